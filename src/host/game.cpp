@@ -1,0 +1,41 @@
+#include "host/game.h"
+
+#include "host/frame_loop.h"
+
+namespace zk {
+
+Game::Game() = default;
+
+int Game::StageNumber() const {
+  double v = Val(StageText);
+  if (v < -2147483648.0 || v > 2147483647.0) return 0;
+  return static_cast<int>(Int(v));
+}
+
+void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
+  g.InputScripted = kFalse;
+  if (g.platform.clock) {
+    g.HasPerfCounter = ToVBool(g.platform.clock->HasPerfCounter());
+    g.TimerFrequency = g.platform.clock->Frequency();
+  }
+  g.DisplayScale = g.ScreenSize == 1 ? 1 : 2;
+  g.DoubleSize = kFalse;
+  if (g.DisplayMode == 3 && g.ScreenSize > 1) g.DoubleSize = kTrue;
+  g.DisplayScale = 1;
+  g.StageText = "0";
+  g.Assets = std::move(assets);
+  if (g.Assets) {
+    g.WKchip = g.VerticalScreen ? &g.Assets->ChipR : &g.Assets->Chip;
+    g.WKmsk = g.VerticalScreen ? &g.Assets->MskR : &g.Assets->MSK;
+  }
+  g.Score = 0;
+  g.RandomState = 0.9876543f;
+  g.RandomSeedLong = FixedSeedLong();
+  g.DialogueActive = kFalse;
+  FillSpriteTable(g.Sprite);
+  MarkAllFree(g);
+  g.KeyCodes = {90, 88, 67, 86};
+  g.Difficulty = "NORMAL";
+}
+
+}  // namespace zk

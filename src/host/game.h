@@ -1,0 +1,148 @@
+// The whole state of one game: the globals, the character table, the sprite table,
+// the pictures it draws with and the platform it talks to. Everything is passed
+// explicitly so tests and tools can run several games in one process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "host/platform.h"
+#include "render/surface.h"
+#include "replay/replay_data.h"
+#include "world/chara.h"
+#include "world/sprite_table.h"
+
+namespace zk {
+
+// Read-only data shared by games: sheets, stage pictures and stage scripts.
+struct GameAssets {
+  Surface Chip, MSK;     // upright sprite sheet and mask, 1280 x 1280
+  Surface ChipR, MskR;   // the same turned a quarter turn (vertical-screen mode)
+  std::map<int, Surface> StagePictures;  // stage number -> picture (320 wide)
+  std::map<int, std::string> StageScripts;  // stage number -> script text (game bytes)
+};
+
+// Player input flags, in the order the player routine keeps them.
+enum InputFlag : int { kFlagLeft = 0, kFlagRight, kFlagUp, kFlagDown, kFlagSlow, kFlagSpecial, kFlagShot };
+
+struct QueuedBoxState {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t colour = 0;
+  int32_t pending = 0;
+};
+
+struct Game {
+  Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // ---- stage and scroll
+  std::string StageText;
+  VBool StageChangeFlag = 0;
+  int32_t StageLength = 0;
+  float StagePosition = 0;
+  float BackgroundScrollSpeed = 0;
+
+  // ---- scoring and progress
+  int32_t Score = 0;
+  int32_t HiScore = 0;
+  std::string Difficulty;
+  std::array<int32_t, 3> SorceryChoice{};
+  std::string ActionHistory;
+  int16_t FrameCounter = 0;
+  VBool InputScripted = 0;
+  std::array<ReplayRecord, 4> ReplayData{};
+
+  // ---- launcher options
+  int32_t DisplayMode = 3;
+  int32_t ScreenSize = 1;
+  VBool VerticalScreen = 0;
+  VBool ReduceCpu = 0;
+  VBool NoEffectPictures = 0;
+  VBool NoRealtimeEffects = 0;
+  VBool RateDetailFlag = 0;
+  int32_t FrameSkipSetting = 1;
+  VBool MusicOff = 0;
+  VBool SoundEffectsOff = 0;
+  bool DebugMode = false;
+
+  // ---- buttons and input
+  int32_t ShotButton = 4;
+  int32_t SpecialButton = 2;
+  int32_t SlowButton = 1;
+  std::array<int32_t, 4> KeyCodes{};
+  int32_t InputDX = 0, InputDY = 0, InputButtons = 0;
+  int32_t PlayerDX = 0, PlayerDY = 0, PlayerButtons = 0;
+  std::array<VBool, 7> InputFlags{};
+  std::array<VBool, 7> PrevInputFlags{};
+
+  // ---- display and timing
+  int32_t DisplayScale = 1;
+  VBool DoubleSize = 0;
+  int32_t DrawThreshold = 1;
+  int32_t DrawCounter = 0;
+  VBool HasPerfCounter = 0;
+  double TimerFrequency = 0;
+  double TimerNow = 0;
+  double LastShowTime = 0;
+  float LoadFactor = 1;
+  int32_t Fps = 0;
+  int32_t FpsFrames = 0;
+  double FpsTime = 0;
+  int32_t TransitionLength = 0;
+  int32_t TransitionCounter = 0;
+  VBool DialogueActive = 0;
+  VBool Paused = 0;
+
+  // ---- other shared state
+  double BulletSpeedFactor = 10000;
+  float RandomState = 0;
+  int32_t RandomSeedLong = 0;
+  std::array<uint8_t, 64> ConfigBytes{};
+
+  // ---- tables
+  CharaTable Chara;
+  SpriteTable Sprite;
+
+  // ---- stage script interpreter
+  std::vector<std::string> ScriptLines;
+  int32_t ScriptLine = 0;
+
+  // ---- pictures
+  std::shared_ptr<const GameAssets> Assets;
+  const Surface* WKchip = nullptr;  // the sheet pair in use
+  const Surface* WKmsk = nullptr;
+  Surface WKpicture;                // work copy of the current stage picture
+  Surface Screen{320, 240};         // the frame being composed
+  Surface Screen2x;                 // the 640 x 480 stretch when DoubleSize is set
+
+  // ---- window drawing state
+  PenMode DrawMode = PenMode::Or;
+  int32_t DrawWidth = 1;
+  QueuedBoxState QueuedBox;
+
+  // ---- window-level state
+  bool FastForward = false;    // debug fast-forward active this frame
+  bool QuitRequested = false;  // the window is being closed
+  bool ReplayNameBoxVisible = false;
+  std::string ReplayNameBoxTag;
+
+  // ---- the platform
+  Platform platform;
+
+  // ---- helpers
+  int StageNumber() const;  // numeric value of StageText
+  bool IsShownFrame() const { return DrawCounter >= DrawThreshold; }
+};
+
+// Points the work sheets at the asset pair the options ask for and fills the
+// sprite table and character table as the window's start-up does. Does not read
+// the settings file (see launcher/config.h) and touches no platform.
+void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets);
+
+}  // namespace zk

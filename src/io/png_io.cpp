@@ -1,0 +1,52 @@
+#include "io/png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+bool ReadPng(const std::string& path, Surface& out, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (error) *error = path + ": " + image.message;
+    return false;
+  }
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  std::vector<uint32_t> buf(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  out.Resize(static_cast<int>(image.width), static_cast<int>(image.height));
+  for (size_t i = 0; i < buf.size(); ++i) out.data()[i] = buf[i] & 0xFFFFFFu;
+  return true;
+}
+
+bool WritePng(const std::string& path, const Surface& s, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(s.width());
+  image.height = static_cast<png_uint_32>(s.height());
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> buf(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+  for (auto& p : buf) p |= 0xFF000000u;
+  const std::string tmp = path + ".tmp";
+  if (!png_image_write_to_file(&image, tmp.c_str(), 0, buf.data(), 0, nullptr)) {
+    if (error) *error = path + ": " + image.message;
+    std::remove(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (error) *error = path + ": cannot rename the temporary file into place";
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zk
