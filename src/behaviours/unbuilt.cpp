@@ -6,6 +6,8 @@
 #include "host/hit_test.h"
 #include "host/keys.h"
 #include "player/player.h"
+#include "player/weapons.h"
+#include "world/emitters.h"
 #include "render/hud.h"
 #include "render/text.h"
 
@@ -36,6 +38,12 @@ void BehaviourItemPopup(Game&, int) {}
 void BehaviourFairy(Game&, int) {}
 
 void UpdatePlayer(Game&, int) {}
+void FireNormalShots(Game&) {}
+void FireChargedWeapon(Game&) {}
+void FireBullet(Game&, double, int32_t, int32_t, int32_t, double) {}
+void FireAimed(Game&, double, int32_t, int32_t, int32_t, double, int32_t&, int32_t&) {}
+void FireAtPlayer(Game&, double, int32_t, double, double, double, int32_t&, int32_t&) {}
+void SpawnSimple(Game&, int32_t, int32_t, double, double, int32_t, int32_t, int32_t, bool, int32_t& slot) { slot = -1; }
 void PlayerHitTest(Game&) {}
 
 void DrawText(Game&, double, double, std::string_view, bool, bool) {}

@@ -1,0 +1,7 @@
+#include "host/headless.h"
+
+namespace zk {
+
+void HeadlessPresenter::ProcessEvents(Game&) {}
+
+}  // namespace zk

@@ -1,0 +1,25 @@
+// Finds the game's data folder and loads sheets, stage pictures and stage scripts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/game.h"
+
+namespace zk {
+
+// The data folder: "data" next to the executable (build tree), then the installed
+// data folder. exePath is argv[0] or /proc/self/exe. Returns "" when none exists.
+std::string FindDataDir(const std::string& exePath);
+
+// Loads everything under dataDir. Missing or broken files are listed in problems
+// (one clear line each) and replaced by blanks, so the game can still start.
+void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems);
+
+// Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8).
+void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);
+
+// Reads a whole file. Returns false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+}  // namespace zk
