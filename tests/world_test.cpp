@@ -1,0 +1,364 @@
+// Character table, random and angle helpers, and the per-character update.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fixtures.h"
+#include "world/advanced.h"
+#include "world/chara.h"
+#include "world/update.h"
+
+namespace zk {
+namespace {
+
+using test::TestGame;
+
+TEST(Random, SequenceFromTheStageSeed) {
+  Game g;
+  g.RandomState = 0.3333f;
+  EXPECT_FLOAT_EQ(NextRandom(g), 0.9667053f);
+  EXPECT_FLOAT_EQ(NextRandom(g), 0.7386475f);
+  EXPECT_FLOAT_EQ(NextRandom(g), 0.9088135f);
+  // Exact bit patterns matter for replays, not just closeness.
+  g.RandomState = 0.3333f;
+  float first = NextRandom(g);
+  EXPECT_EQ(first, 0.9667053222656250f);
+}
+
+TEST(Random, StateOfOneStaysAtZero) {
+  Game g;
+  g.RandomState = 1.0f;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(NextRandom(g), 0.0f);
+}
+
+TEST(Random, SecondGenerator) {
+  int32_t s = 1;
+  EXPECT_FLOAT_EQ(ppRnd(s), 0.0009f);
+  EXPECT_EQ(s, 9);
+  EXPECT_FLOAT_EQ(ppRnd(s), 0.0079f);
+  EXPECT_EQ(s, 79);
+  EXPECT_FLOAT_EQ(ppRnd(s), 0.0692f);
+  EXPECT_EQ(s, 692);
+  s = 2000;  // 17530.8 -> 17531 -> remainder 7531
+  ppRnd(s);
+  EXPECT_EQ(s, 7531);
+  s = 0;
+  EXPECT_EQ(ppRnd(s), 0.0f);
+}
+
+TEST(Angles, Atan2AtTheAxes) {
+  const double pi = 4 * std::atan(1.0);
+  EXPECT_DOUBLE_EQ(Atan2Rad(-5, 0), pi);
+  EXPECT_DOUBLE_EQ(Atan2Rad(0, 0), 0);
+  EXPECT_DOUBLE_EQ(Atan2Rad(0, -3), -pi / 2);
+  EXPECT_DOUBLE_EQ(Atan2Rad(0, 3), pi / 2);
+  EXPECT_DOUBLE_EQ(Atan2Rad(-1, -1), std::atan(1.0) - pi);
+  EXPECT_DOUBLE_EQ(Atan2Rad(-1, 1), -std::atan(1.0) + pi);
+}
+
+TEST(Angles, TowardThePlayer) {
+  TestGame t;
+  CharaRecord& p = t.g.Chara[0];
+  p.x = 1000;
+  p.Y = 1000;
+  p.Width = 160;
+  p.Height = 320;  // centre (1080, 1160)
+  EXPECT_EQ(AngleToPlayer(t.g, 500, 1160), 0);     // exactly left: pointing right
+  EXPECT_EQ(AngleToPlayer(t.g, 1080, 500), 90);    // exactly above: pointing down
+  EXPECT_EQ(AngleToPlayer(t.g, 1080, 2000), -90);  // below: up
+  EXPECT_EQ(AngleToPlayer(t.g, 2000, 1160), 180);
+  EXPECT_EQ(AngleBetween(0, 0, 10, 10), 45);
+  EXPECT_EQ(PolarX(100, 0, 50), 150);
+  EXPECT_EQ(PolarY(100, 90, 50), 50);  // 90 degrees points up here
+}
+
+TEST(Angles, DirectionTowardSameColumnIsStraightDown) {
+  double c, s;
+  DirectionToward(10, 0, 10, 100, c, s);  // point 1 above point 2
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(s, 1);
+  DirectionToward(0, 0, 10, 0, c, s);  // point 1 left of point 2
+  EXPECT_DOUBLE_EQ(c, -1);
+  DirectionToward(20, 0, 10, 0, c, s);
+  EXPECT_DOUBLE_EQ(c, 1);
+}
+
+TEST(ShotTarget, StrictOverlapLiveShootableAndLifeNotBelowZero) {
+  TestGame t;
+  Game& g = t.g;
+  auto place = [&](int i, double x, double y, int w, int h, bool shootable, double life) {
+    CharaRecord& c = g.Chara[i];
+    c.InUse = kTrue;
+    c.x = x;
+    c.Y = y;
+    c.Width = w;
+    c.Height = h;
+    c.ShotHantei = ToVBool(shootable);
+    c.Life = life;
+  };
+  place(10, 100, 100, 100, 100, false, 1);  // the shot
+  place(20, 200, 100, 100, 100, true, 5);   // shares an edge only
+  place(21, 150, 150, 100, 100, true, -1);  // overlaps but life below zero
+  place(22, 199, 199, 100, 100, true, 0);   // overlaps by one unit
+  place(23, 150, 150, 10, 10, false, 5);    // not shootable
+  EXPECT_EQ(FindShotTarget(g, 10, 1), 22);
+  EXPECT_EQ(FindShotTarget(g, 10, 23), -1);
+}
+
+TEST(CharaTable, FreeSlotSearchTwoPasses) {
+  TestGame t;
+  Game& g = t.g;
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), 1);
+  EXPECT_EQ(FindFreeSlot(g, 1, false, true), 1501);
+  EXPECT_EQ(FindFreeSlot(g, 0, false, false), 0);
+  // Fill 1..1501 with harmful characters: nothing can be found.
+  for (int i = 1; i <= 1501; ++i) {
+    SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4});
+  }
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
+  // A spawn into -1 changes nothing visible.
+  SpawnCharacter(g, -1, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 5});
+  EXPECT_EQ(g.Chara[1].Kind, kKindBullet);
+  // A decorative live effect is taken over by pass 2; a free slot wins over it.
+  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 56});
+  SpawnCharacter(g, 900, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 56});
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), 700);
+  EXPECT_EQ(FindFreeSlot(g, 1, false, true), 900);
+  EXPECT_EQ(FindFreeSlot(g, 1, true, false), -1);
+  // Pictureless characters and player kinds are never reclaimed.
+  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0});
+  SpawnCharacter(g, 900, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = 56});
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
+  g.Chara[1200].InUse = 0;
+  g.Chara[1200].Kind = kKindFree;
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), 1200);
+  // 1502 is never returned.
+  g.Chara[1502].Kind = kKindFree;
+  g.Chara[1502].InUse = 0;
+  g.Chara[1200].Kind = kKindBullet;
+  g.Chara[1200].InUse = kTrue;
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
+}
+
+TEST(CharaTable, SpawnDerivesItsFields) {
+  TestGame t;
+  Game& g = t.g;
+  SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7, .Point = 999, .AnimeNumber = 100,
+                        .AnimePattern = 0, .WT1 = "a"});
+  const CharaRecord& e = g.Chara[5];
+  EXPECT_EQ(e.Point, 4);  // 3.5 -> 4
+  EXPECT_EQ(e.AnimePattern, 1);
+  EXPECT_EQ(e.PlayerHantei, 0);
+  EXPECT_EQ(e.Width, 160);
+  EXPECT_EQ(e.Height, 320);
+  EXPECT_EQ(e.MaxLife, 7);
+  EXPECT_EQ(e.RateBase, 102);
+  EXPECT_EQ(e.WT1, "a");
+  struct Case { int32_t life, point, rateBase; };
+  for (auto c : {Case{5, 2, 101}, Case{151, 76, 144}, Case{150, 75, 144}, Case{1, 0, 100}}) {
+    SpawnCharacter(g, 6, {.Kind = kKindEnemy, .InUse = kTrue, .Life = c.life, .AnimePattern = -3});
+    EXPECT_EQ(g.Chara[6].Point, c.point) << c.life;
+    EXPECT_EQ(g.Chara[6].RateBase, c.rateBase) << c.life;
+    EXPECT_EQ(g.Chara[6].AnimePattern, 1);
+  }
+  SpawnCharacter(g, 7, {.Kind = kKindEffect, .InUse = kTrue, .Life = 7, .Point = 33});
+  EXPECT_EQ(g.Chara[7].Point, 33);
+  EXPECT_EQ(g.Chara[7].Width, 10);  // row 0 is 1 x 1
+  SpawnCharacter(g, 8, {.Kind = kKindBullet, .InUse = kTrue});
+  EXPECT_EQ(g.Chara[8].PlayerHantei, kTrue);
+  SpawnCharacter(g, 9, {.Kind = kKindEffect, .InUse = kTrue});
+  g.Chara[9].Kind = kKindBullet;
+  EXPECT_EQ(g.Chara[9].PlayerHantei, 0);
+  EXPECT_THROW(SpawnCharacter(g, 10, {.Kind = kKindEffect, .AnimeNumber = 201}), GameError);
+  EXPECT_THROW(g.Chara[1503], GameError);
+  SetLife(g, 5, 150);
+  EXPECT_EQ(g.Chara[5].Point, 75);
+  EXPECT_EQ(g.Chara[5].RateBase, 144);
+  SetAnime(g, 5, 70);
+  EXPECT_EQ(g.Chara[5].Width, 160);
+  EXPECT_EQ(g.Chara[5].Height, 320);
+}
+
+TEST(CharaTable, ReleasedSlotsAgeOverTwoUpdatePasses) {
+  TestGame t;
+  t.AddStage(7, "stage,07,4000,0\n");
+  t.Start(7);
+  t.Frames(2);
+  Game& g = t.g;
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0, .AI = -1});
+  t.Frames(1);  // behaviour -1 releases it during the pass; it keeps its kind
+  EXPECT_EQ(g.Chara[1].InUse, 0);
+  EXPECT_EQ(g.Chara[1].Kind, kKindEffect);
+  EXPECT_EQ(FindFreeSlot(g, 1, true, false), 2);
+  t.Frames(1);
+  EXPECT_EQ(g.Chara[1].Kind, kKindDead);
+  EXPECT_EQ(FindFreeSlot(g, 1, true, false), 2);
+  t.Frames(1);
+  EXPECT_EQ(g.Chara[1].Kind, kKindFree);
+  EXPECT_EQ(FindFreeSlot(g, 1, true, false), 1);
+}
+
+// A shootable enemy of the given size and age, ready to die on its next update.
+int PlaceDoomedEnemy(Game& g, int slot, int width, int height, int rate, int32_t kind = kKindEnemy) {
+  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 150, .AnimeNumber = 100, .ShotHantei = kTrue,
+                           .AI = 26, .x = 1000, .Y = 500});
+  CharaRecord& c = g.Chara[slot];
+  c.Width = width;
+  c.Height = height;
+  c.Rate = rate;
+  c.Life = -1;
+  return slot;
+}
+
+TEST(KillSequence, RateScoreItemAndEffects) {
+  TestGame t;
+  Game& g = t.g;
+  g.RandomState = 0.3333f;
+  g.RateDetailFlag = kFalse;
+  PlaceDoomedEnemy(g, 50, 160, 160, 120);  // RateBase 144, Point 75
+  UpdateCharacter(g, 50);
+  // Rate = Int(144 - 60) = 84; score = CLng((8.4 + 1) * 75) = 705.
+  EXPECT_EQ(g.Score, 705);
+  // Item in the first free slot, with the first random draw.
+  const CharaRecord& item = g.Chara[1];
+  EXPECT_EQ(item.AI, 61);
+  EXPECT_EQ(item.Kind, kKindPlayer);
+  EXPECT_DOUBLE_EQ(item.x, 1080 - 4);
+  EXPECT_DOUBLE_EQ(item.WK2, 0.9667053222656250 * 10 - 30);
+  // Rate popup: Int(84/16)+7 = 12, the text is Point x Rate.
+  const CharaRecord& popup = g.Chara[2];
+  EXPECT_EQ(popup.AI, 11);
+  EXPECT_EQ(popup.WK1, 12);
+  EXPECT_EQ(popup.WT1, "6300");
+  // S = 320 < 321: the small hit sound.
+  ASSERT_EQ(t.sound.effects.size(), 1u);
+  EXPECT_EQ(t.sound.effects[0].number, "01");
+  EXPECT_EQ(t.sound.effects[0].channel, "1");
+  EXPECT_EQ(g.Chara[3].AI, 8);  // flash lines
+  EXPECT_EQ(g.Chara[3].WK1, 1000);
+  EXPECT_EQ(g.Chara[4].AI, 3);  // debris
+  EXPECT_DOUBLE_EQ(g.Chara[4].WK1, 32 * 0.0029296875 * 32);
+  EXPECT_EQ(g.Chara[4].WT2, "1");
+  // The enemy became smoke in its own slot.
+  const CharaRecord& smoke = g.Chara[50];
+  EXPECT_EQ(smoke.AI, 7);
+  EXPECT_EQ(smoke.Kind, kKindEffect);
+  EXPECT_EQ(smoke.WK1, 1);  // Int(320/320)*6-5
+  EXPECT_DOUBLE_EQ(smoke.WK2, 320 * 5 / 300.0);
+  EXPECT_DOUBLE_EQ(smoke.x, 1080);
+}
+
+TEST(KillSequence, RateLimits) {
+  struct Case { int rate; int32_t expectedRate; bool popup; };
+  // RateBase 144: rate <= 30 gives 100; Int(144 - r/2) above 100 is 100; below 2 is 1.
+  for (auto c : {Case{30, 100, true}, Case{32, 100, true}, Case{200, 44, true}, Case{286, 1, false},
+                 Case{288, 1, false}, Case{500, 1, false}}) {
+    TestGame t;
+    Game& g = t.g;
+    g.RandomState = 0.3333f;
+    g.RateDetailFlag = kTrue;
+    PlaceDoomedEnemy(g, 50, 160, 160, c.rate);
+    UpdateCharacter(g, 50);
+    EXPECT_EQ(g.Score, CLng((c.expectedRate / 10.0 + 1) * 75)) << c.rate;
+    EXPECT_EQ(g.Chara[2].AI == 36, c.popup) << c.rate;
+  }
+}
+
+TEST(KillSequence, HitSoundBySize) {
+  struct Case { int w, h; std::string sound; std::string channel; };
+  // 320 -> "01"; 321..640 -> one of "10", "17", "22" by a random draw; 641 -> "08" on channel 3.
+  for (auto c : {Case{160, 160, "01", "1"}, Case{161, 160, "", "1"}, Case{320, 320, "", "1"},
+                 Case{321, 320, "08", "3"}}) {
+    TestGame t;
+    Game& g = t.g;
+    g.RandomState = 0.3333f;
+    PlaceDoomedEnemy(g, 50, c.w, c.h, 100);
+    UpdateCharacter(g, 50);
+    ASSERT_FALSE(t.sound.effects.empty());
+    const auto& e = t.sound.effects[0];
+    if (!c.sound.empty()) EXPECT_EQ(e.number, c.sound);
+    else EXPECT_TRUE(e.number == "10" || e.number == "17" || e.number == "22") << e.number;
+    EXPECT_EQ(e.channel, c.channel);
+    if (c.w + c.h >= 641) {
+      EXPECT_EQ(g.Chara[0].WK1, 20);
+      EXPECT_EQ(g.Chara[3].AI, 24);
+    }
+  }
+}
+
+TEST(Update, CancelledBulletTakesTwoFrames) {
+  TestGame t;
+  Game& g = t.g;
+  SpawnCharacter(g, 40, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 4, .AI = 26});
+  g.Chara[40].Life = -5;
+  UpdateCharacter(g, 40);
+  EXPECT_EQ(g.Chara[40].PlayerHantei, 0);
+  EXPECT_EQ(g.Chara[40].Life, -1);
+  EXPECT_EQ(g.Chara[40].Rate, 2 * 100 + 2);
+  EXPECT_EQ(g.Chara[40].AI, 26);
+  UpdateCharacter(g, 40);
+  EXPECT_EQ(g.Chara[40].AI, 7);
+  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.Chara[1].Kind, kKindFree);  // no item from a bullet
+  EXPECT_EQ(g.Chara[1].InUse, 0);
+}
+
+TEST(Update, NextAiBossAndAgeing) {
+  TestGame t;
+  Game& g = t.g;
+  SpawnCharacter(g, 30, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = 26, .NextAI = -1, .WK1 = 5});
+  g.Chara[30].Life = -2;
+  UpdateCharacter(g, 30);  // switches to -1 and runs it in the same frame
+  EXPECT_EQ(g.Chara[30].AI, -1);
+  EXPECT_EQ(g.Chara[30].NextAI, 0);
+  EXPECT_EQ(g.Chara[30].WK1, 0);
+  EXPECT_EQ(g.Chara[30].InUse, 0);
+
+  SpawnCharacter(g, 31, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .ShotHantei = kTrue, .AI = 26,
+                         .WT2 = "BOSS"});
+  g.Chara[31].Life = -3;
+  UpdateCharacter(g, 31);
+  EXPECT_EQ(g.Chara[31].WT2, "DEAD");
+  EXPECT_EQ(g.Chara[31].Life, 0);
+  EXPECT_EQ(g.Chara[31].ShotHantei, 0);
+  EXPECT_EQ(g.Chara[31].AI, 26);
+
+  SpawnCharacter(g, 32, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = 27});
+  g.Chara[32].Rate = 9999;
+  UpdateCharacter(g, 32);
+  EXPECT_EQ(g.Chara[32].Rate, 10001);
+  UpdateCharacter(g, 32);
+  EXPECT_EQ(g.Chara[32].Rate, 10001);
+  g.Chara[0].Rate = 10;
+  g.Chara[0].InUse = kTrue;
+  g.Chara[0].AI = 26;
+  g.Chara[0].Life = 5;
+  UpdateCharacter(g, 0);
+  EXPECT_EQ(g.Chara[0].Rate, 10);  // the player's count of items never ages
+}
+
+TEST(Update, NonEnemyKillsScoreNothingButDropAnItem) {
+  TestGame t;
+  Game& g = t.g;
+  g.RandomState = 0.3333f;
+  PlaceDoomedEnemy(g, 50, 160, 160, 10, kKindGround);
+  UpdateCharacter(g, 50);
+  EXPECT_EQ(g.Score, 0);
+  EXPECT_EQ(g.Chara[1].AI, 61);
+  EXPECT_EQ(g.Chara[50].AI, 7);
+}
+
+TEST(Update, UnhandledNumbersLeaveTheCharacterAlone) {
+  TestGame t;
+  Game& g = t.g;
+  for (int ai : {26, 27, 35, 77, 107, 500, -2}) {
+    SpawnCharacter(g, 60, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = ai, .x = 5, .WK1 = 3});
+    UpdateCharacter(g, 60);
+    EXPECT_EQ(g.Chara[60].InUse, kTrue) << ai;
+    EXPECT_EQ(g.Chara[60].x, 5) << ai;
+    EXPECT_EQ(g.Chara[60].WK1, 3) << ai;
+  }
+}
+
+}  // namespace
+}  // namespace zk
