@@ -140,9 +140,6 @@ std::string FormatNumber(double v) { return General(v, 15); }
 std::string FormatSingle(float v) { return General(static_cast<double>(v), 7); }
 
 std::string FormatMask(std::string_view value, std::string_view mask) {
-  size_t slots = 0;
-  for (char c : mask)
-    if (c == '@') ++slots;
   std::string out(mask);
   // Fill the "@" positions from the right with the value's characters.
   long vi = static_cast<long>(value.size()) - 1;
@@ -152,7 +149,6 @@ std::string FormatMask(std::string_view value, std::string_view mask) {
   }
   // A value longer than the mask keeps its extra leading characters in front.
   if (vi >= 0) out.insert(0, value.substr(0, vi + 1));
-  (void)slots;
   return out;
 }
 

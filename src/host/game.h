@@ -65,7 +65,7 @@ struct Game {
   VBool ReduceCpu = 0;
   VBool NoEffectPictures = 0;
   VBool NoRealtimeEffects = 0;
-  VBool RateDetailFlag = 0;
+  VBool RateDetailFlag = kTrue;  // the launcher always turns it on
   int32_t FrameSkipSetting = 1;
   VBool MusicOff = 0;
   VBool SoundEffectsOff = 0;
