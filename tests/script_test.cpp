@@ -57,8 +57,9 @@ TEST(StageScript, LongFormFieldsAndExamples) {
              "player,4000,5,7,0,true,1,1,whatever,true,26,0,10,20,1,2,3,6'comment,7,8,A,BOSS,C,1,2,3,4,5,6,ignored\n"
              "simple,3650,enemy,92,-5000,-5000\n");
   t.Start(1);
-  t.Frames(2);
+  t.Frames(1);  // load and "stage"
   Game& g = t.g;
+  RunStageScript(g);  // the spawn lines, before any behaviour moves them
   const CharaRecord& e = g.Chara[1];
   EXPECT_EQ(e.Life, 150);
   EXPECT_EQ(e.Point, 75);
@@ -103,7 +104,8 @@ TEST(StageScript, SelectionScreenLine) {
              "enemy,999,1,0,0,false,1,1,false,false,23,0,-500,-750,0,0,0,0,0,0,PRIMARY,FLAME ARROW,THIRD,33\n",
              480);
   t.Start(99);
-  t.Frames(2);
+  t.Frames(1);
+  RunStageScript(t.g);
   const CharaRecord& sel = t.g.Chara[1];
   EXPECT_EQ(sel.AI, 23);
   EXPECT_EQ(sel.x, -500);
@@ -121,7 +123,8 @@ TEST(StageScript, SimpleFormKinds) {
     TestGame t;
     t.AddStage(1, std::string("stage,01,400,0\nsimple,200,") + c.word + ",92.6,-5000,12abc\n", 400);
     t.Start(1);
-    t.Frames(2);
+    t.Frames(1);
+    RunStageScript(t.g);
     const CharaRecord& s = t.g.Chara[1];
     EXPECT_EQ(s.Kind, c.kind) << c.word;
     EXPECT_EQ(s.AI, 93);
@@ -188,7 +191,8 @@ TEST(StageScript, JikiCarriesLifeFromStageTwoAndPlacesTheCompanion) {
     t.g.ReplayData[stage == 100 ? 0 : stage].EventCount = 9;
     t.g.InputFlags[kFlagShot] = kTrue;
     t.Start(stage);
-    t.Frames(2);
+    t.Frames(1);
+    RunStageScript(t.g);  // "jiki", before the player routine's first update
     const Game& g = t.g;
     EXPECT_EQ(g.Chara[0].AI, 0);
     EXPECT_EQ(g.Chara[0].x, 1440);
