@@ -38,7 +38,11 @@ void FinishBullet(Game& g, int slot, int32_t sprite, double s) {
   if (IsDirectionSprite(sprite)) {
     c.AnimeCount = 0;
     c.AnimeLoop = kFalse;
-    double a = RadToDeg(Atan2Rad(c.WK1, c.WK2));
+    // The heading comes back from the 57.29578 conversion a few millionths of a
+    // degree off, which would put headings on a multiple of 15 degrees (straight
+    // up, down, left, diagonals) on either side of a boundary, and give opposite
+    // headings different pictures. Ten-thousandths of a degree are kept.
+    double a = RoundHalfEven(RadToDeg(Atan2Rad(c.WK1, c.WK2)) * 10000.0) / 10000.0;
     if (a < 0) a += 180;
     if (a > 180) a -= 180;  // opposite headings look the same
     int pattern = 1;
