@@ -147,8 +147,10 @@ bool ParseRecord(Reader& r, int index, ReplayRecord& rec, std::string& error) {
     return false;
   }
   if (index == 0) {
-    if (rec.SorceryPrimary < 0 || rec.SorceryPrimary > 2 || rec.SorcerySecondary < 0 ||
-        rec.SorcerySecondary > 2 || rec.SorceryOption < 0 || rec.SorceryOption > 3) {
+    // The widest values the game itself can hold (the settings file keeps two bits
+    // for the first and third choice, one for the second); 0 before any game.
+    if (rec.SorceryPrimary < 0 || rec.SorceryPrimary > 4 || rec.SorcerySecondary < 0 ||
+        rec.SorcerySecondary > 2 || rec.SorceryOption < 0 || rec.SorceryOption > 4) {
       error = "record 0 names a sorcery that does not exist";
       return false;
     }
