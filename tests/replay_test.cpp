@@ -290,8 +290,14 @@ TEST(ReplayFile, OverwriteNeedsAYes) {
   EXPECT_TRUE(SaveReplay(g, "old.zkr", dir.str()));
   EXPECT_EQ(ReadBytes(dir.file("old.zkr")).size(), 4 * 48023u + 6);
   // No temporary file is left behind.
-  EXPECT_EQ(GetReplayList(dir.str()), "old.zkr");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("old.zkr.tmp")));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.str())) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1u);
+  // A folder that cannot take the file: reported, nothing left behind.
+  dialogs.told.clear();
+  EXPECT_FALSE(SaveReplay(g, "new.zkr", dir.file("no-such-folder")));
+  ASSERT_EQ(dialogs.told.size(), 1u);
+  EXPECT_EQ(dialogs.told[0].rfind("Replay not saved.|", 0), 0u);
   // Without anyone to ask, an existing file is kept.
   g.replayDialogs = nullptr;
   EXPECT_FALSE(SaveReplay(g, "old.zkr", dir.str()));

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/game.h"
@@ -321,12 +322,18 @@ bool WriteReplayFile(Game& g, const std::string& path, std::string& error) {
     }
   }
   const std::vector<uint8_t> bytes = SerializeReplay(g.ReplayData);
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A fresh temporary file next to the target, renamed over it once complete, so a
+  // failed save never leaves a half-written replay behind.
+  std::string tempName = path + ".XXXXXX";
+  std::vector<char> templ(tempName.begin(), tempName.end());
+  templ.push_back('\0');
+  const int fd = ::mkstemp(templ.data());
   if (fd < 0) {
-    error = "cannot create " + temp + ": " + std::strerror(errno);
+    error = "cannot create a file next to " + path + ": " + std::strerror(errno);
     return false;
   }
+  const std::string temp(templ.data());
+  ::fchmod(fd, 0644);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
