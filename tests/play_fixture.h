@@ -23,8 +23,8 @@ inline std::shared_ptr<GameAssets> MakeFixtureAssets(const std::string& stageOne
   return a;
 }
 
-// A game that sits in stage 1 with the heroine placed (the script's first frames
-// have run). The platform pointers given are attached first.
+// A game about to load stage 1 of the fixture: its first frame loads the stage, the
+// second places the heroine. Attach the platform pointers before calling this.
 inline void StartFixtureStage(Game& g, std::shared_ptr<const GameAssets> assets) {
   InitializeGame(g, std::move(assets));
   StartOfPlay(g);
