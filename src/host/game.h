@@ -19,6 +19,8 @@
 
 namespace zk {
 
+class ReplayDialogs;
+
 // Read-only data shared by games: sheets, stage pictures and stage scripts.
 struct GameAssets {
   Surface Chip, MSK;     // upright sprite sheet and mask, 1280 x 1280
@@ -80,6 +82,9 @@ struct Game {
   int32_t PlayerDX = 0, PlayerDY = 0, PlayerButtons = 0;
   std::array<VBool, 7> InputFlags{};
   std::array<VBool, 7> PrevInputFlags{};
+  // Slot found by the player routine for the first character its weapons create
+  // this frame (-1: none free).
+  int32_t PlayerFirstSpawnSlot = -1;
 
   // ---- display and timing
   int32_t DisplayScale = 1;
@@ -134,6 +139,8 @@ struct Game {
 
   // ---- the platform
   Platform platform;
+  // Message boxes of the replay files (overwrite question, load problems).
+  ReplayDialogs* replayDialogs = nullptr;
 
   // ---- helpers
   int StageNumber() const;  // numeric value of StageText

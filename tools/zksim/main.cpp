@@ -1,4 +1,5 @@
 // zksim: runs the game headless for a number of frames and reports on the result.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "host/headless.h"
 #include "host/keys.h"
 #include "host/state_hash.h"
+#include "replay/replay.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "sim_input.h"
@@ -21,7 +23,9 @@ namespace {
 const char* kUsage =
     "usage: zksim [--stages DIR] [--data DIR] --stage N [--frames K] [--input FILE] [--debug]\n"
     "             [--difficulty EASY|NORMAL|HARD] [--dump FILE] [--hash] [--png FILE]\n"
-    "             [--on-error stop|resume]\n";
+    "             [--on-error stop|resume] [--sorcery P,S,O] [--record FILE | --replay FILE]\n"
+    "  --record FILE  play a new game from stage 1 with live input and save its replay at the end\n"
+    "  --replay FILE  play back a replay file from stage 1 (its sorcery and difficulty)\n";
 
 struct Options {
   std::string stagesDir;
@@ -35,7 +39,19 @@ struct Options {
   bool hash = false;
   std::string pngFile;
   bool resumeOnError = false;
+  std::array<int32_t, 3> sorcery{1, 1, 1};
+  std::string recordFile;
+  std::string replayFile;
 };
+
+// "P,S,O" with P and S in 1..2 and O in 1..3.
+bool ParseSorcery(const std::string& text, std::array<int32_t, 3>& out) {
+  if (text.size() != 5 || text[1] != ',' || text[3] != ',') return false;
+  const int p = text[0] - '0', s = text[2] - '0', o = text[4] - '0';
+  if (p < 1 || p > 2 || s < 1 || s > 2 || o < 1 || o > 3) return false;
+  out = {p, s, o};
+  return true;
+}
 
 int Usage(const std::string& message) {
   std::cerr << "zksim: " << message << "\n" << kUsage;
@@ -114,12 +130,26 @@ int main(int argc, char** argv) {
     } else if (a == "--on-error") {
       if (!value(v) || (v != "stop" && v != "resume")) return Usage("--on-error is stop or resume");
       o.resumeOnError = v == "resume";
+    } else if (a == "--sorcery") {
+      if (!value(v) || !ParseSorcery(v, o.sorcery))
+        return Usage("--sorcery is P,S,O: PRIMARY 1-2, SECONDARY 1-2, OPTION 1-3 (for example 2,1,3)");
+    } else if (a == "--record") {
+      if (!value(o.recordFile)) return Usage("--record needs a file");
+    } else if (a == "--replay") {
+      if (!value(o.replayFile)) return Usage("--replay needs a file");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
     } else {
       return Usage("unknown option " + a);
     }
+  }
+  if (!o.recordFile.empty() && !o.replayFile.empty()) return Usage("--record and --replay cannot be combined");
+  const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
+  if (fromStageOne) {
+    // Games and their replays always start at stage 1.
+    if (!o.stage.empty() && o.stage != "1") return Usage("--record and --replay start at stage 1");
+    o.stage = "1";
   }
   if (o.stage.empty()) return Usage("--stage is required");
 
@@ -170,8 +200,20 @@ int main(int argc, char** argv) {
   g.DebugMode = o.debug;
   g.RateDetailFlag = zk::kTrue;
   zk::StartOfPlay(g);
+  g.SorceryChoice = o.sorcery;
   g.StageText = o.stage;
   g.StageChangeFlag = zk::kTrue;
+  if (!o.recordFile.empty()) {
+    // As the sorcery selection screen starts a new game.
+    zk::CopyGameSettingsToReplay(g);
+  } else if (!o.replayFile.empty()) {
+    std::string error;
+    if (!zk::ReadReplayFile(g, o.replayFile, error)) {
+      std::cerr << "zksim: " << error << "\n";
+      return 2;
+    }
+    zk::StartReplayPlayback(g);
+  }
 
   long long ran = 0;
   size_t nextKey = 0;
@@ -200,6 +242,13 @@ int main(int argc, char** argv) {
   if (!o.pngFile.empty()) {
     std::string error;
     if (!zk::WritePng(o.pngFile, g.Screen, &error)) {
+      std::cerr << "zksim: " << error << "\n";
+      status = 1;
+    }
+  }
+  if (!o.recordFile.empty()) {
+    std::string error;
+    if (!zk::WriteReplayFile(g, o.recordFile, error)) {
       std::cerr << "zksim: " << error << "\n";
       status = 1;
     }

@@ -1,0 +1,50 @@
+// A small world for tests of the heroine, enemy fire and replays: a blank sheet, a
+// plain stage picture and a stage script made here, run through the real frame loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/frame_loop.h"
+#include "host/game.h"
+#include "host/headless.h"
+
+namespace zk::testing {
+
+// Stage 1 of the fixture: the stage line and the heroine; everything else is
+// placed by the tests themselves.
+inline std::shared_ptr<GameAssets> MakeFixtureAssets(const std::string& stageOneScript =
+                                                         "stage,01,4000,1\r\njiki\r\n") {
+  auto a = std::make_shared<GameAssets>();
+  a->Chip = Surface(1280, 1280, 0);
+  a->MSK = Surface(1280, 1280, 0xFFFFFF);
+  a->StagePictures[1] = Surface(320, 4000, 0x202020);
+  a->StageScripts[1] = stageOneScript;
+  return a;
+}
+
+// A game about to load stage 1 of the fixture: its first frame loads the stage, the
+// second places the heroine. Attach the platform pointers before calling this.
+inline void StartFixtureStage(Game& g, std::shared_ptr<const GameAssets> assets) {
+  InitializeGame(g, std::move(assets));
+  StartOfPlay(g);
+  g.StageText = "1";
+  g.StageChangeFlag = kTrue;
+}
+
+// A bare table with the heroine in slot 0 as the stage script places her, for
+// tests that call one routine at a time.
+inline void PlaceHeroine(Game& g, const char* stage = "1") {
+  InitializeGame(g, nullptr);
+  g.StageText = stage;
+  g.BulletSpeedFactor = 10000;
+  g.RandomState = 0.3333f;
+  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 0,
+                        .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
+  g.ActionHistory.clear();
+  g.FrameCounter = 0;
+  g.InputFlags.fill(0);
+}
+
+}  // namespace zk::testing
