@@ -46,14 +46,5 @@ void FireAtPlayer(Game&, double, int32_t, double, double, double, int32_t&, int3
 void SpawnSimple(Game&, int32_t, int32_t, double, double, int32_t, int32_t, int32_t, bool, int32_t& slot) { slot = -1; }
 void PlayerHitTest(Game&) {}
 
-void DrawText(Game&, double, double, std::string_view, bool, bool) {}
-void DrawBigText(Game&, double, double, std::string_view, int) {}
-void DrawTypingText(Game&, double, double, std::string_view, int, bool) {}
-void DrawHud(Game&) {}
-void DrawDebugOverlay(Game&) {}
-void OnKeyDown(Game&, int) {}
-void DrawPauseOverlay(Game&) {}
-void DrawPauseScreen(Game&) {}
-bool WriteCharacterDump(const Game&, const std::string&) { return false; }
 
 }  // namespace zk
