@@ -1,5 +1,6 @@
 #include "host/keys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,10 +71,17 @@ void OnKeyDown(Game& g, int key) {
 void DrawPauseOverlay(Game& g) {
   // The game always composes its frame at 320 x 240 (the 640 x 480 picture is a
   // stretch of it), so the mesh and the band use those sizes in both screen sizes.
+  // Black copy-pen lines at every odd column (1 ... 319) and every odd row up to
+  // 240: written directly, as whole rows and single pixels.
   Surface& s = g.Screen;
-  for (int k = 1; k <= 319; k += 2) {
-    RasterLine(s, k, 0, k, 239, 0, PenMode::Copy, 1);
-    if (k <= 240) RasterLine(s, 0, k, 319, k, 0, PenMode::Copy, 1);
+  const int w = std::min(s.width(), 320), h = s.height();
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = s.row(y);
+    if (y % 2 == 1 && y <= 240) {
+      std::fill(row, row + s.width(), 0u);
+    } else {
+      for (int x = 1; x < w; x += 2) row[x] = 0;
+    }
   }
   // Only the red channel of what lies under the band survives.
   RasterFillRect(s, 0, 144, 320, 174, FromGameColor(255), PenMode::And);

@@ -7,12 +7,25 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
+#include <vector>
 
 #include "render/surface.h"
 
 namespace zk {
 
+// One rendered glyph: its one-bit picture as bytes, where it sits against the pen
+// and how far it moves the pen.
+struct CachedGlyph {
+  int left = 0, top = 0, width = 0, rows = 0;
+  long advance = 0;  // 26.6 pixels
+  std::vector<uint8_t> on;
+};
+
 struct FreeTypeFont::Impl {
+  // Rendered glyphs by code point, size and slant: the file list redraws the same
+  // names every frame. Emptied when it grows past a few thousand entries.
+  std::unordered_map<uint64_t, CachedGlyph> cache;
   FT_Library library = nullptr;
   FT_Face face = nullptr;
   std::string error;
@@ -113,21 +126,39 @@ void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uin
   long penX = static_cast<long>(x) * 64;
   for (size_t i = 0; i < utf8.size();) {
     const char32_t cp = NextCodePoint(utf8, i);
-    const FT_UInt index = FT_Get_Char_Index(m.face, cp);
-    // Crisp one-bit glyphs, like the window's text on a 320 x 240 screen.
-    if (FT_Load_Glyph(m.face, index, FT_LOAD_TARGET_MONO) != 0) continue;
-    if (FT_Render_Glyph(m.face->glyph, FT_RENDER_MODE_MONO) != 0) continue;
-    const FT_GlyphSlot slot = m.face->glyph;
-    const FT_Bitmap& b = slot->bitmap;
-    const int left = static_cast<int>(penX >> 6) + slot->bitmap_left;
-    const int top = baseline - slot->bitmap_top;
-    for (unsigned row = 0; row < b.rows; ++row) {
-      const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
-      for (unsigned col = 0; col < b.width; ++col)
-        if (bits[col >> 3] & (0x80 >> (col & 7)))
-          PlotPixel(s, left + static_cast<int>(col), top + static_cast<int>(row), rgb, PenMode::Copy);
+    const uint64_t key = static_cast<uint64_t>(cp) | (static_cast<uint64_t>(italic) << 21) |
+                         (static_cast<uint64_t>(charSize) << 22);
+    auto it = m.cache.find(key);
+    if (it == m.cache.end()) {
+      CachedGlyph glyph;
+      const FT_UInt index = FT_Get_Char_Index(m.face, cp);
+      // Crisp one-bit glyphs, like the window's text on a 320 x 240 screen.
+      if (FT_Load_Glyph(m.face, index, FT_LOAD_TARGET_MONO) == 0 &&
+          FT_Render_Glyph(m.face->glyph, FT_RENDER_MODE_MONO) == 0) {
+        const FT_GlyphSlot slot = m.face->glyph;
+        const FT_Bitmap& b = slot->bitmap;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(b.width);
+        glyph.rows = static_cast<int>(b.rows);
+        glyph.advance = slot->advance.x;
+        glyph.on.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+        for (int row = 0; row < glyph.rows; ++row) {
+          const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
+          for (int col = 0; col < glyph.width; ++col)
+            glyph.on[static_cast<size_t>(row) * glyph.width + col] = (bits[col >> 3] & (0x80 >> (col & 7))) != 0;
+        }
+      }
+      if (m.cache.size() > 4096) m.cache.clear();
+      it = m.cache.emplace(key, std::move(glyph)).first;
     }
-    penX += slot->advance.x;
+    const CachedGlyph& glyph = it->second;
+    const int left = static_cast<int>(penX >> 6) + glyph.left;
+    const int top = baseline - glyph.top;
+    for (int row = 0; row < glyph.rows; ++row)
+      for (int col = 0; col < glyph.width; ++col)
+        if (glyph.on[static_cast<size_t>(row) * glyph.width + col]) PlotPixel(s, left + col, top + row, rgb, PenMode::Copy);
+    penX += glyph.advance;
   }
 }
 
