@@ -167,9 +167,10 @@ int main(int argc, char** argv) {
   g.platform.input = &input;
   g.platform.presenter = &presenter;
   g.platform.errors = &errors;
-  // Window-font texts use the system font when one is installed.
+  // Window-font texts use the system font; without one they are left out and the
+  // font says so once, the first time such a text is drawn.
   zk::FreeTypeFont font(zk::DefaultWindowFontPath());
-  if (font.ok()) g.platform.font = &font;
+  g.platform.font = &font;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
