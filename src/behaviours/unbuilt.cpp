@@ -36,14 +36,5 @@ void BehaviourFairy(Game&, int) {}
 void FireNormalShots(Game&) {}
 void FireChargedWeapon(Game&) {}
 
-void DrawText(Game&, double, double, std::string_view, bool, bool) {}
-void DrawBigText(Game&, double, double, std::string_view, int) {}
-void DrawTypingText(Game&, double, double, std::string_view, int, bool) {}
-void DrawHud(Game&) {}
-void DrawDebugOverlay(Game&) {}
-void OnKeyDown(Game&, int) {}
-void DrawPauseOverlay(Game&) {}
-void DrawPauseScreen(Game&) {}
-bool WriteCharacterDump(const Game&, const std::string&) { return false; }
 
 }  // namespace zk

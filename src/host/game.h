@@ -129,6 +129,8 @@ struct Game {
   // ---- window drawing state
   PenMode DrawMode = PenMode::Or;
   int32_t DrawWidth = 1;
+  double FontSize = 9;      // the window font's size in points (window-font texts)
+  bool FontItalic = false;  // the window font's italic switch
   QueuedBoxState QueuedBox;
 
   // ---- window-level state

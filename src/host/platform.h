@@ -10,6 +10,7 @@
 namespace zk {
 
 struct Game;
+class Surface;
 
 // Reads the keyboard and joystick into InputDX, InputDY and InputButtons.
 class InputSource {
@@ -76,6 +77,16 @@ class SettingsStore {
   virtual void Save(Game& g) = 0;
 };
 
+// Draws texts in a system font (the window-font mode of the bitmap text). Texts are
+// UTF-8; size is in points at 96 dots per inch, like the window's font size.
+class TextRenderer {
+ public:
+  virtual ~TextRenderer() = default;
+  // Draws text with the top-left of its line box at (x, y) in colour rgb (0xRRGGBB).
+  virtual void DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size,
+                        bool italic) = 0;
+};
+
 // What the platform offers; any pointer may be null (the game then does without).
 struct Platform {
   InputSource* input = nullptr;
@@ -85,6 +96,7 @@ struct Platform {
   ErrorHandler* errors = nullptr;
   TextPrompt* prompt = nullptr;
   SettingsStore* settings = nullptr;
+  TextRenderer* font = nullptr;  // window-font texts; none = they are not drawn
 };
 
 }  // namespace zk

@@ -1,6 +1,10 @@
 // Heads-up display and the debug overlay.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace zk {
 
 struct Game;
@@ -9,5 +13,20 @@ struct Game;
 void DrawHud(Game& g);
 // The block of debug lines (frame loop step 12, DebugMode only).
 void DrawDebugOverlay(Game& g);
+
+// The texts and positions the HUD draws, for tests and tools.
+std::string HudScoreText(const Game& g);  // "SCORE ... HI SCORE ..." at (5, 5)
+std::string HudRateText(const Game& g);   // "RATE ..." at (5, 14)
+std::string HudLifeText(const Game& g);   // "LIFE " and the hearts
+std::string HudPowerText(const Game& g);  // "POWER ...%"
+int HudGaugeX(const Game& g);             // 0, or 160 when the player is in the lower-left quarter
+int32_t HudLifeColour(const Game& g);     // game colour (blue-green-red) of the life bar
+
+struct DebugLine {
+  int y;
+  std::string text;  // game text
+};
+// The debug overlay's lines in drawing order (all at x = 10, small digits).
+std::vector<DebugLine> DebugOverlayLines(const Game& g);
 
 }  // namespace zk

@@ -16,6 +16,7 @@
 #include "replay/replay.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
+#include "render/system_font.h"
 #include "sim_input.h"
 
 namespace {
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
     std::string text, error;
     if (!zk::ReadWholeFile(o.inputFile, text)) return Usage("cannot read the input file " + o.inputFile);
     if (!zk::ParseSimInput(text, inputLines, error)) return Usage(error);
+    for (const auto& l : inputLines)
+      if (l.isKey && KeyCodeFor(l.key) < 0)
+        return Usage("unknown key " + l.key + " at frame " + std::to_string(l.frame) +
+                     " (P, ESC, F4, L, ENTER, S, D or N)");
   }
 
   // Data: pictures from the data folder, scripts from --stages or the data folder.
@@ -192,6 +197,10 @@ int main(int argc, char** argv) {
   g.platform.input = &input;
   g.platform.presenter = &presenter;
   g.platform.errors = &errors;
+  // Window-font texts use the system font; without one they are left out and the
+  // font says so once, the first time such a text is drawn.
+  zk::FreeTypeFont font(zk::DefaultWindowFontPath());
+  g.platform.font = &font;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
@@ -255,5 +264,6 @@ int main(int argc, char** argv) {
   }
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
+  std::printf("paused=%d quit=%d\n", g.Paused ? 1 : 0, g.QuitRequested ? 1 : 0);
   return status;
 }
