@@ -1,6 +1,7 @@
 #include "paint.h"
 
 #include <algorithm>
+#include <array>
 
 namespace stagegen {
 
@@ -35,10 +36,41 @@ float ValueNoise(float x, float y, float cell, int periodY, uint32_t seed) {
   return Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty);
 }
 
+float GradientNoise(float x, float y, float cell, int periodY, uint32_t seed) {
+  int cellsY = 0;
+  float cellY = cell;
+  if (periodY > 0) {
+    cellsY = std::max(1, static_cast<int>(std::lround(periodY / cell)));
+    cellY = static_cast<float>(periodY) / static_cast<float>(cellsY);
+  }
+  const float fx = x / cell, fy = y / cellY;
+  const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+  const float rx = fx - ix, ry = fy - iy;
+  const int y0 = Wrap(iy, cellsY), y1 = Wrap(iy + 1, cellsY);
+  auto dot = [&](int gx, int gy, float dx, float dy) {
+    // Sixteen gradient directions, none along the axes (axis-aligned gradients
+    // leave visible grid lines in shaded height fields).
+    static const auto kDir = [] {
+      std::array<std::array<float, 2>, 16> d{};
+      for (int i = 0; i < 16; ++i) {
+        const double a = (i + 0.5) * 6.283185307179586 / 16.0;
+        d[i] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+      }
+      return d;
+    }();
+    const int k = static_cast<int>(Hash(gx, gy, seed) * 16.0f) & 15;
+    return kDir[k][0] * dx + kDir[k][1] * dy;
+  };
+  const float a = dot(ix, y0, rx, ry), b = dot(ix + 1, y0, rx - 1, ry);
+  const float c = dot(ix, y1, rx, ry - 1), d = dot(ix + 1, y1, rx - 1, ry - 1);
+  const float tx = Quintic(rx), ty = Quintic(ry);
+  return Clamp01(0.5f + 0.75f * Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty));
+}
+
 float Fbm(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
   float sum = 0, amp = 1, norm = 0;
   for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
-    sum += amp * ValueNoise(x, y, cell, periodY, seed + 1013u * static_cast<uint32_t>(i));
+    sum += amp * GradientNoise(x, y, cell, periodY, seed + 1013u * static_cast<uint32_t>(i));
     norm += amp;
     amp *= 0.5f;
     cell *= 0.5f;
@@ -49,9 +81,21 @@ float Fbm(float x, float y, float cell, int octaves, int periodY, uint32_t seed)
 float Ridged(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
   float sum = 0, amp = 1, norm = 0;
   for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
-    float n = ValueNoise(x, y, cell, periodY, seed + 7919u * static_cast<uint32_t>(i));
+    float n = GradientNoise(x, y, cell, periodY, seed + 7919u * static_cast<uint32_t>(i));
     n = 1.0f - std::fabs(n * 2.0f - 1.0f);
     sum += amp * n * n;
+    norm += amp;
+    amp *= 0.5f;
+    cell *= 0.5f;
+  }
+  return norm > 0 ? sum / norm : 0.5f;
+}
+
+float Billow(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
+  float sum = 0, amp = 1, norm = 0;
+  for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
+    const float n = GradientNoise(x, y, cell, periodY, seed + 4099u * static_cast<uint32_t>(i));
+    sum += amp * std::fabs(n * 2.0f - 1.0f);
     norm += amp;
     amp *= 0.5f;
     cell *= 0.5f;

@@ -69,9 +69,14 @@ inline float Hash(int x, int y, uint32_t seed) {
 // noise repeats every periodY rows: the lattice is stretched slightly so that a
 // whole number of cells fits into the period.
 float ValueNoise(float x, float y, float cell, int periodY, uint32_t seed);
-// Fractal sum of `octaves` value-noise layers, each half the cell of the one
+// Gradient (Perlin-style) noise in [0, 1], smoother than value noise, with the same
+// vertical period rule.
+float GradientNoise(float x, float y, float cell, int periodY, uint32_t seed);
+// Fractal sum of `octaves` gradient-noise layers, each half the cell of the one
 // before; result roughly in [0, 1).
 float Fbm(float x, float y, float cell, int octaves, int periodY, uint32_t seed);
+// Billowy variant (rounded puffs with creases between), for clouds and smoke.
+float Billow(float x, float y, float cell, int octaves, int periodY, uint32_t seed);
 // Ridged variant (sharp crests), for mountains and cracks.
 float Ridged(float x, float y, float cell, int octaves, int periodY, uint32_t seed);
 

@@ -153,11 +153,12 @@ zk::Surface MakeTitleScreen(const std::string& fontPath) {
   {
     // Castle silhouette on the hill.
     const Col sil = Rgb(0x100e2c);
-    c.Rect(52, 138, 112, 160, sil);
-    c.Rect(60, 120, 72, 160, sil);
-    c.Rect(92, 116, 104, 160, sil);
-    c.Rect(76, 104, 88, 160, sil);
-    for (float x = 52; x < 112; x += 5) c.Rect(x, 135, x + 3, 138, sil);
+    const float d = 12;  // drop below the logo
+    c.Rect(52, 138 + d, 112, 172, sil);
+    c.Rect(60, 120 + d, 72, 172, sil);
+    c.Rect(92, 116 + d, 104, 172, sil);
+    c.Rect(76, 104 + d, 88, 172, sil);
+    for (float x = 52; x < 112; x += 5) c.Rect(x, 135 + d, x + 3, 138 + d, sil);
     auto spire = [&](float x0, float x1, float base, float tip) {
       for (int y = static_cast<int>(tip); y < base; ++y) {
         const float t = (y - tip) / (base - tip);
@@ -165,14 +166,14 @@ zk::Surface MakeTitleScreen(const std::string& fontPath) {
         c.Rect((x0 + x1) * 0.5f - half, static_cast<float>(y), (x0 + x1) * 0.5f + half, y + 1.0f, sil);
       }
     };
-    spire(58, 74, 120, 100);
-    spire(90, 106, 116, 96);
-    spire(74, 90, 104, 80);
+    spire(58, 74, 120 + d, 100 + d);
+    spire(90, 106, 116 + d, 96 + d);
+    spire(74, 90, 104 + d, 84 + d);
     const Col lamp = Rgb(0xffc860);
     const float windows[][2] = {{65, 126}, {97, 122}, {81, 112}, {81, 124}, {58, 146}, {70, 146}, {100, 146}};
     for (auto& w : windows) {
-      c.Rect(w[0], w[1], w[0] + 2, w[1] + 3, lamp);
-      c.Disc(w[0] + 1, w[1] + 1.5f, 4, lamp, 0.12f);
+      c.Rect(w[0], w[1] + d, w[0] + 2, w[1] + d + 3, lamp);
+      c.Disc(w[0] + 1, w[1] + d + 1.5f, 4, lamp, 0.12f);
     }
   }
   Ridge(c, [](float x) {

@@ -193,7 +193,7 @@ zk::Surface MakeForestStage() {
   for (int y = 0; y < P; ++y) {
     const float cw = CastleWeight(static_cast<float>(y));
     for (int x = 0; x < W; ++x) {
-      float d = Fbm(static_cast<float>(x), static_cast<float>(y), 96, 4, P, 11) + 0.1f;
+      float d = 0.5f + (Fbm(static_cast<float>(x), static_cast<float>(y), 96, 4, P, 11) - 0.5f) * 2.0f + 0.02f;
       d -= 0.45f * villageWeight(static_cast<float>(x), static_cast<float>(y));
       d -= 0.6f * cw;
       density[static_cast<size_t>(y) * W + x] = d;
@@ -264,7 +264,10 @@ zk::Surface MakeForestStage() {
       const float depth = Smooth(0.0f, 0.9f, 1.0f - d / r.riverHalf);
       Col w = Mix(Rgb(0x4aa0a8), Rgb(0x1c4f86), depth);
       // Ripples stretched along the flow.
-      const float rip = ValueNoise(x * 4.5f, static_cast<float>(y), 13, P, 41);
+      // Ripples run along the flow in the river and across the wind on the lake.
+      const float lakeness = Smooth(14, 30, r.riverHalf);
+      const float rip = Lerp(ValueNoise(x * 4.5f, static_cast<float>(y), 13, P, 41),
+                             ValueNoise(static_cast<float>(x), y * 4.0f, 12, 4 * P, 45), lakeness);
       const float rip2 = ValueNoise(x * 2.0f, static_cast<float>(y), 10, P, 43);
       if (rip > 0.78f) w = Mix(w, Rgb(0xc8eef0), (rip - 0.78f) * 3.0f);
       w = Scale(w, 0.95f + 0.1f * rip2);
