@@ -280,6 +280,16 @@ zk::Surface MakeSelectScreen() {
         const float d = std::hypot(x + 0.5f - cx, (y + 0.5f - cy) * 2.0f);
         c.Blend(x, y, rune, 0.22f * std::exp(-d / 28.0f));
       }
+    // A column of light rises from the circle, where the heroine shows her sorcery.
+    for (int y = 0; y < static_cast<int>(cy - oy); ++y)
+      for (int x = 0; x < 104; ++x) {
+        const float fall = std::exp(-std::fabs(x + 0.5f - cx) / 11.0f) * Smooth(0, 170, static_cast<float>(y));
+        c.Blend(x, oy + y, Mix(rune, Rgb(0xffffff), 0.3f), 0.28f * fall);
+      }
+    for (int i = 0; i < 40; ++i) {  // motes drifting up the column
+      const float x = cx + rng.Range(-16, 16), y = oy + rng.Range(10, cy - oy - 10);
+      c.Disc(x, y, rng.Range(0.6f, 1.3f), Mix(rune, Rgb(0xffffff), 0.6f), rng.Range(0.4f, 0.9f));
+    }
     ring(42, 1.2f, 0.9f);
     ring(36, 0.8f, 0.7f);
     ring(20, 0.8f, 0.6f);
@@ -296,14 +306,28 @@ zk::Surface MakeSelectScreen() {
     // The list panel on the right: darker glass with a thin gold frame.
     const float px0 = 110, py0 = 10, px1 = 312, py1 = 216;
     c.ShadowRect(px0 + 4, oy + py0 + 4, px1 + 4, oy + py1 + 4, 0.5f);
-    c.Rect(px0, oy + py0, px1, oy + py1, Rgb(0x04060c), 0.62f);
+    for (int y = static_cast<int>(py0); y < py1; ++y)  // darker glass, a touch lighter at the top
+      c.Rect(px0, oy + static_cast<float>(y), px1, oy + y + 1.0f, Mix(Mix(deep, rune, 0.12f), Rgb(0x02030a), (y - py0) / (py1 - py0)), 0.7f);
     c.Rect(px0, oy + py0, px1, oy + py0 + 1, Rgb(0xd8b060));
     c.Rect(px0, oy + py1 - 1, px1, oy + py1, Rgb(0x8a6a30));
     c.Rect(px0, oy + py0, px0 + 1, oy + py1, Rgb(0xd8b060));
     c.Rect(px1 - 1, oy + py0, px1, oy + py1, Rgb(0x8a6a30));
     c.Rect(px0 + 4, oy + py0 + 28, px1 - 4, oy + py0 + 29, Mix(Rgb(0xd8b060), rune, 0.3f), 0.7f);
     for (float x : {px0, px1 - 1})
-      for (float y : {py0, py1 - 1}) c.Disc(x + 0.5f, oy + y + 0.5f, 2.5f, Rgb(0xf0d080));
+      for (float y : {py0, py1 - 1}) {
+        c.Disc(x + 0.5f, oy + y + 0.5f, 3.0f, Rgb(0x6a4a18));
+        c.Disc(x + 0.5f, oy + y + 0.5f, 2.2f, Rgb(0xf0d080));
+        c.Disc(x, oy + y, 0.8f, Rgb(0xffffff));
+      }
+    // Small diamonds on the frame's middle points.
+    for (float x : {(px0 + px1) * 0.5f}) {
+      for (float y : {py0, py1 - 1}) {
+        c.Line(x - 4, oy + y + 0.5f, x, oy + y - 2.5f, 1, Rgb(0xf0d080));
+        c.Line(x, oy + y - 2.5f, x + 4, oy + y + 0.5f, 1, Rgb(0xf0d080));
+        c.Line(x - 4, oy + y + 0.5f, x, oy + y + 3.5f, 1, Rgb(0xf0d080));
+        c.Line(x, oy + y + 3.5f, x + 4, oy + y + 0.5f, 1, Rgb(0xf0d080));
+      }
+    }
   }
   return c.ToSurface(kSelectLength);
 }
