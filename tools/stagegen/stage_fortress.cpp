@@ -69,16 +69,23 @@ zk::Surface MakeFortressStage() {
   std::vector<LavaRow> lava(P);
   for (int y = 0; y < P; ++y) lava[y] = MakeLavaRow(static_cast<float>(y));
 
-  // Craters, kept clear of the lava river and the fortress.
+  auto roadX = [](float y) {
+    const float t = y / P;
+    const float x = 160 - 60 * std::sin(kTau * 2 * t + 1.3f) + 20 * std::sin(kTau * 5 * t + 2.0f);
+    return Lerp(x, kFortX, 1.0f - Smooth(kFortY + 250, kFortY + 650, y));
+  };
+  const float roadFrom = kFortY + kFortR - 10, roadTo = kFortY + 1400;
+  // Craters, kept clear of the lava river, the road and the fortress.
   std::vector<Crater> craters;
   {
     Rng rng(321);
     for (int k = 0; k < 60 && craters.size() < 16; ++k) {
-      const float y = rng.Range(0, P), r = rng.Range(9, 20);
+      const float y = rng.Range(0, P), r = rng.Range(11, 24);
       const float x = rng.Range(r + 4, W - r - 4);
       const LavaRow& l = lava[static_cast<int>(y) % P];
       if (std::fabs(x - l.x) < l.half + r + 16) continue;
       if (FortWeight(y) > 0.05f) continue;
+      if (y > roadFrom - 30 && y < roadTo + 30 && std::fabs(x - roadX(y)) < r * 1.5f + 14) continue;
       bool apart = true;
       for (const Crater& o : craters) {
         float dy = std::fabs(o.y - y);
@@ -121,14 +128,17 @@ zk::Surface MakeFortressStage() {
       const float e = E(x, y);
       const float lit = HillShade((E(x + 1, y) - E(x - 1, y)) * 0.5f * 70.0f, (E(x, y + 1) - E(x, y - 1)) * 0.5f * 70.0f);
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+      // Fields of black glassy flow rock between grey ash plains.
+      const float flow = Smooth(0.42f, 0.58f, Fbm(fx, fy, 170, 3, P, 319));
       Col g = Mix(basalt, ash, Smooth(0.45f, 0.7f, Fbm(fx, fy, 60, 3, P, 307)));
+      g = Mix(g, Rgb(0x1e1c22), flow * 0.75f);
       g = Mix(g, rust, Smooth(0.55f, 0.75f, Fbm(fx, fy, 90, 2, P, 309)) * 0.6f);
       g = Scale(g, 0.45f + 0.85f * std::max(0.0f, lit));
       g = Scale(g, 0.9f + 0.2f * Hash(x, y, 313));
       // Glowing cracks in the rock.
-      const float crack = Ridged(fx, fy, 34, 2, P, 315);
+      const float crack = Ridged(fx + 25 * (Fbm(fx, fy, 40, 2, P, 321) - 0.5f), fy, 48, 1, P, 315);
       const float crackZone = Smooth(0.45f, 0.65f, Fbm(fx, fy, 160, 2, P, 317));
-      if (crack > 0.9f) g = Mix(g, Mix(Rgb(0xc02a0a), Rgb(0xffb040), (crack - 0.9f) * 8.0f), crackZone * Smooth(0.9f, 0.95f, crack));
+      if (crack > 0.955f) g = Mix(g, Mix(Rgb(0xa0200a), Rgb(0xff9a30), (crack - 0.955f) * 22.0f), 0.8f * crackZone * Smooth(0.955f, 0.985f, crack));
       // Light from the lava river on the rock around it.
       const float dl = std::fabs(x + 0.5f - l.x) * norm - l.half;
       float heat = std::exp(-std::max(dl, 0.0f) / 9.0f) * 0.55f;
@@ -185,12 +195,6 @@ zk::Surface MakeFortressStage() {
   }
 
   // The road of dark flagstones with braziers, from the start up to the fortress gate.
-  auto roadX = [](float y) {
-    const float t = y / P;
-    const float x = 160 - 60 * std::sin(kTau * 2 * t + 1.3f) + 20 * std::sin(kTau * 5 * t + 2.0f);
-    return Lerp(x, kFortX, 1.0f - Smooth(kFortY + 250, kFortY + 650, y));
-  };
-  const float roadFrom = kFortY + kFortR - 10, roadTo = kFortY + 1400;
   for (int y = static_cast<int>(roadFrom); y < roadTo; ++y) {
     const float rx = roadX(static_cast<float>(y));
     const float slope = (roadX(y + 1.0f) - roadX(y - 1.0f)) * 0.5f;
@@ -202,6 +206,14 @@ zk::Surface MakeFortressStage() {
       Col stone = Mix(Rgb(0x3e3840), Rgb(0x5e5664), Hash(x / 4, y / 3 + (x / 4) % 2, 331));
       if (x % 4 == 0 || (y + 2 * ((x / 4) & 1)) % 3 == 0) stone = Scale(stone, 0.7f);
       if (d > 6.5f) stone = Rgb(0x201c20);
+      const LavaRow& l = lava[y % P];
+      const float overLava = std::fabs(x + 0.5f - l.x) - l.half;
+      if (overLava < 4) {  // a solid bridge with parapets over the lava
+        if (d > 6.5f) stone = Rgb(0x6a6068);
+        c.Set(x, y, stone);
+        if (d > 6.5f && x > rx) c.Shade(x + 2, y + 2, 0.6f, Rgb(0x000000));
+        continue;
+      }
       const float broken = Hash(x / 3, y / 3, 333) < 0.25f + 0.7f * (1 - fade) ? 1.0f : 0.0f;
       c.Blend(x, y, stone, (1.0f - Smooth(7, 8, d)) * (1.0f - broken * 0.8f));
     }
@@ -210,6 +222,8 @@ zk::Surface MakeFortressStage() {
     const float rx = roadX(y);
     for (float side : {-1.0f, 1.0f}) {
       const float bx = rx + side * 12, by = y;
+      const LavaRow& l = lava[static_cast<int>(by) % P];
+      if (std::fabs(bx - l.x) < l.half + 6) continue;  // no brazier on the bridge
       for (int gy = -14; gy <= 14; ++gy)
         for (int gx = -14; gx <= 14; ++gx) {
           const float d = std::hypot(static_cast<float>(gx), static_cast<float>(gy));
