@@ -112,9 +112,34 @@ void DrawCastle(Canvas& c, std::vector<uint8_t>& use) {
   c.Rect(118, 464, 202, 556, stone);
   c.Roof(124, 470, 196, 550, Rgb(0x4c5a80));
   DrawTower(c, 160, 510, 17, Rgb(0x3c4e8a));
-  // A well in the yard.
-  c.Disc(184, 620, 6, Rgb(0x8a8478));
-  c.Disc(184, 620, 4, Rgb(0x2a5070));
+  // Gardens either side of the road through the yard: hedged beds with flowers
+  // and a few trees.
+  const float beds[][4] = {{110, 584, 146, 644}, {174, 584, 210, 644}, {110, 462 - 30, 146, 452}, {174, 432, 210, 452}};
+  Rng rng(91);
+  for (auto& b : beds) {
+    c.Rect(b[0], b[1], b[2], b[3], Rgb(0x3e6a2c));
+    c.Rect(b[0] + 2, b[1] + 2, b[2] - 2, b[3] - 2, Rgb(0x5e8e3a));
+    for (int k = 0; k < 30; ++k)
+      c.Set(static_cast<int>(rng.Range(b[0] + 3, b[2] - 3)), static_cast<int>(rng.Range(b[1] + 3, b[3] - 3)),
+            k % 3 == 0 ? Rgb(0xf0e0f0) : (k % 3 == 1 ? Rgb(0xe05060) : Rgb(0xf0c040)));
+  }
+  const float yardTrees[][2] = {{118, 596}, {138, 632}, {202, 596}, {182, 632}, {120, 442}, {200, 442}};
+  for (auto& t : yardTrees) {
+    c.ShadowEllipse(t[0] + 4, t[1] + 4, 6, 6, 0.5f);
+    c.Dome(t[0], t[1], 5.5f, Rgb(0x4e8c32), 0.12f, static_cast<uint32_t>(t[0] + t[1]));
+  }
+  // A fountain in the yard.
+  c.ShadowEllipse(188, 620, 8, 8, 0.4f);
+  c.Disc(184, 616, 7, Rgb(0xc8c0b0));
+  c.Disc(184, 616, 5.5f, Rgb(0x3a7aa8));
+  c.Disc(183, 615, 1.5f, Rgb(0xe8f4ff));
+  // Market stalls with striped awnings along the road inside the gate.
+  for (int k = 0; k < 4; ++k) {
+    const float y = 656 + (k % 2) * 12, x = k < 2 ? 132 : 172;
+    c.ShadowRect(x + 2, y + 2, x + 12, y + 9, 0.5f);
+    for (int s = 0; s < 5; ++s)
+      c.Rect(x + s * 2.0f, y, x + s * 2.0f + 2, y + 7, s % 2 ? Rgb(0xf0ece0) : Rgb(k % 2 ? 0x3a6ac0 : 0xc03a3a));
+  }
   // Curtain walls with battlements on the outer edge.
   auto wall = [&](float x0, float y0, float x1, float y1) {
     c.ShadowRect(x0 + 4, y0 + 4, x1 + 5, y1 + 5, 0.35f);
