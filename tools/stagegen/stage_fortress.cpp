@@ -182,12 +182,12 @@ zk::Surface MakeFortressStage() {
         if (!p) continue;
         if (q > 1.0f) {  // outer slope of the rim
           const float t = (q - 1.0f) / 0.5f;
-          *p = Mix(*p, Scale(*p, 1.0f + 0.4f * facing), 1 - t);
+          *p = Mix(*p, Scale(*p, 0.8f + 0.35f * facing), 1 - t);
         } else if (q > 0.8f) {  // rim crest
-          *p = Mix(Rgb(0x4a403c), Rgb(0x8a7a70), 0.5f + 0.5f * facing);
+          *p = Mix(Rgb(0x241e1c), Rgb(0x6a5a50), 0.5f + 0.5f * facing);
         } else if (q > 0.45f) {  // inner wall, lit from the pool below
           const float t = (q - 0.45f) / 0.35f;
-          *p = Mix(Rgb(0xa0401a), Scale(Rgb(0x3a2a26), 1.0f - 0.5f * facing), t);
+          *p = Mix(Rgb(0x8a3414), Scale(Rgb(0x2e2220), 1.0f - 0.5f * facing), t);
         } else {
           *p = LavaColour(1.0f - q * 1.2f, Crust(x, y) * 0.6f * Smooth(0.2f, 0.45f, q));
         }
