@@ -125,7 +125,6 @@ zk::Surface MakeFortressStage() {
     const LavaRow& l = lava[y];
     const float norm = 1.0f / std::sqrt(1.0f + l.slope * l.slope);
     for (int x = 0; x < W; ++x) {
-      const float e = E(x, y);
       const float lit = HillShade((E(x + 1, y) - E(x - 1, y)) * 0.5f * 70.0f, (E(x, y + 1) - E(x, y - 1)) * 0.5f * 70.0f);
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       // Fields of black glassy flow rock between grey ash plains.
@@ -147,7 +146,6 @@ zk::Surface MakeFortressStage() {
         if (d < 40) heat = std::max(heat, std::exp(-std::max(d, 0.0f) / 8.0f) * 0.45f);
       }
       g = Add(Scale(g, 1.0f - heat * 0.3f), Scale(glow, heat * 0.45f));
-      (void)e;
       c.Set(x, y, g);
     }
   }

@@ -103,7 +103,7 @@ zk::Surface MakeSkyStage() {
       const float lit = HillShade(dzdx, dzdy);
       const float n = Hash(x, y, 221) * 0.08f - 0.04f;
       Col g = Mix(forest, meadow, Smooth(0.2f, 0.35f, e + n) * 0.6f);
-      // Woods: speckled crowns on the lower slopes.
+      // Woods: dotted crowns on the lower slopes.
       const float woods = 1.0f - Smooth(0.25f, 0.4f, e);
       if (Hash(x / 2, y / 2, 227) > 0.55f) g = Mix(g, Scale(forest, 0.6f), 0.6f * woods);
       g = Mix(g, rock, Smooth(0.38f, 0.52f, e + n));
