@@ -335,6 +335,68 @@ zk::Surface MakeFortressStage() {
     c.Disc(kFortX - 7, kFortY - 8, 4, Rgb(0xd0a0ff), 0.35f);  // a gleam on the dome
   }
 
+  // Ruined outposts along the way: square walls broken open in places, with a fire
+  // still burning inside.
+  {
+    Rng rng(371);
+    const float wantY[] = {1150, 1750, 2450, 2950, 3350};
+    for (float wy : wantY) {
+      for (int tries = 0; tries < 30; ++tries) {
+        const float s = rng.Range(30, 40);
+        const float x0 = rng.Range(8, W - 8 - s), y0 = wy + rng.Range(-60, 60);
+        bool clear = true;
+        for (float y = y0 - 10; y < y0 + s + 10 && clear; y += 4) {
+          const LavaRow& l = lava[(static_cast<int>(y) % P + P) % P];
+          if (l.x + l.half + 12 > x0 && l.x - l.half - 12 < x0 + s) clear = false;
+          if (y > roadFrom && y < roadTo && std::fabs(roadX(y) - (x0 + s / 2)) < s / 2 + 20) clear = false;
+        }
+        for (const Crater& k : craters)
+          if (craterDist(x0 + s / 2, y0 + s / 2, k) < k.r * 1.6f + s * 0.75f) clear = false;
+        if (!clear) continue;
+        const float x1 = x0 + s, y1 = y0 + s, t = 4;
+        for (int y = static_cast<int>(y0); y < y1; ++y)
+          for (int x = static_cast<int>(x0); x < x1; ++x) {
+            Col f = Mix(Rgb(0x2e2a2e), Rgb(0x423c42), Hash(x / 4, y / 4, 373));
+            if (x % 4 == 0 || y % 4 == 0) f = Scale(f, 0.8f);
+            c.Blend(x, y, f, 0.85f);
+          }
+        // Four walls in short blocks; some blocks have fallen into rubble.
+        for (float x = x0; x < x1 - 0.5f; x += 6) {
+          for (float yy : {y0, y1 - t}) {
+            const float bx1 = std::min(x + 6, x1);
+            if (rng.U() < 0.28f) {
+              c.Disc((x + bx1) / 2 + rng.Range(-2, 2), yy + t / 2 + rng.Range(-3, 3), 1.5f, Rgb(0x4a424a));
+              continue;
+            }
+            c.ShadowRect(x + 3, yy + 3, bx1 + 3, yy + t + 3, 0.6f);
+            c.Rect(x, yy, bx1, yy + t, Rgb(0x4e4656));
+            c.Rect(x, yy, bx1, yy + 1, Rgb(0x6e6478));
+          }
+        }
+        for (float y = y0 + t; y < y1 - t - 0.5f; y += 6) {
+          for (float xx : {x0, x1 - t}) {
+            const float by1 = std::min(y + 6, y1 - t);
+            if (rng.U() < 0.28f) {
+              c.Disc(xx + t / 2 + rng.Range(-3, 3), (y + by1) / 2 + rng.Range(-2, 2), 1.5f, Rgb(0x4a424a));
+              continue;
+            }
+            c.ShadowRect(xx + 3, y + 3, xx + t + 3, by1 + 3, 0.6f);
+            c.Rect(xx, y, xx + t, by1, Rgb(0x4e4656));
+            c.Rect(xx, y, xx + 1, by1, Rgb(0x6e6478));
+          }
+        }
+        const float fx = (x0 + x1) / 2, fy = (y0 + y1) / 2;
+        for (int gy = -16; gy <= 16; ++gy)
+          for (int gx = -16; gx <= 16; ++gx)
+            if (Col* p = c.At(static_cast<int>(fx) + gx, static_cast<int>(fy) + gy))
+              *p = Add(*p, Scale(Rgb(0xff7020), 0.5f * std::exp(-std::hypot(gx, gy) / 6.0f)));
+        c.Disc(fx, fy, 3, Rgb(0x2a2020));
+        c.Disc(fx, fy, 2, Rgb(0xffc060));
+        break;
+      }
+    }
+  }
+
   // Black obelisks scattered over the waste, with long shadows.
   {
     Rng rng(361);
