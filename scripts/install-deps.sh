@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-misaki fonts-vlgothic
   espeak-ng sox fluidsynth timgm6mb-soundfont
   xvfb xauth x11-apps
+  fonts-dejavu-core
 )
 
 missing=()
