@@ -198,6 +198,8 @@ TEST(Midic, ReportsFaultsWithTheirLine) {
       {"track t\n c7 c1\n", "does not fit", 2},
       {"", "no tracks", 0},
       {"track t\n r1 {tempo 9} |\n", "out of range", 2},
+      {"track t\n ((((c64)64)64)64)64 |\n", "runaway repeat", 2},
+      {"track t\n ((((({vol 1})64)64)64)64)64 r1 |\n", "runaway repeat", 2},
   };
   for (const auto& c : cases) {
     try {

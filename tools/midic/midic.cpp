@@ -176,6 +176,7 @@ private:
   }
 
   void Emit(uint32_t tick, std::vector<uint8_t> bytes) {
+    if (events_->size() >= 2 * kMaxNotes) Fail("too many events (runaway repeat?)");
     events_->push_back(MidiEvent{tick, std::move(bytes)});
   }
 
@@ -227,7 +228,18 @@ private:
     return key;
   }
 
+  // Far beyond any tune, but keeps runaway repeats from eating memory and keeps every delta
+  // time inside the four bytes a MIDI file allows.
+  static constexpr uint32_t kMaxTicks = 1u << 26;
+  static constexpr size_t kMaxNotes = 500000;
+
+  void Advance(uint32_t len) {
+    tick_ += len;
+    if (tick_ > kMaxTicks) Fail("tune too long (runaway repeat?)");
+  }
+
   void AddNote(int key, uint32_t len, bool drum) {
+    if (notes_.size() >= kMaxNotes) Fail("too many notes (runaway repeat?)");
     if (!drum) key += transpose_;
     if (key < 0 || key > 127) Fail("note out of the MIDI range");
     uint32_t sounding = drum ? std::min<uint32_t>(len, kTicksPerQuarter / 2)
@@ -255,7 +267,7 @@ private:
     if (keys.empty()) Fail("empty chord");
     const uint32_t len = Length();
     for (const auto& [key, drum] : keys) AddNote(key, len, drum);
-    tick_ += len;
+    Advance(len);
   }
 
   void Control() {
@@ -279,6 +291,7 @@ private:
     if (word == "tempo") {
       need(1, 20, 400);
       const uint32_t us = static_cast<uint32_t>(60000000 / args[0]);
+      if (conductor_.size() >= kMaxNotes) Fail("too many tempo changes");
       conductor_.push_back(MidiEvent{tick_, {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16),
                                              static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)}});
     } else if (word == "program") {
@@ -343,7 +356,7 @@ private:
       if (c == '{') { Control(); continue; }
       if (c == '>') { ++pos_; ++octave_; continue; }
       if (c == '<') { ++pos_; --octave_; continue; }
-      if (c == 'r') { ++pos_; tick_ += Length(); continue; }
+      if (c == 'r') { ++pos_; Advance(Length()); continue; }
       if (c == 'o') { ++pos_; octave_ = Number(); if (octave_ > 9) Fail("octave out of range"); continue; }
       if (c == 'l') { ++pos_; default_len_ = OneLength(); continue; }
       if (c == 'v') { ++pos_; velocity_ = Number(); if (velocity_ < 1 || velocity_ > 127) Fail("velocity must be 1..127"); continue; }
@@ -356,21 +369,21 @@ private:
         uint32_t len = default_len_;
         if (Peek() == ',') { ++pos_; len = Length(); }
         AddNote(key, len, true);
-        tick_ += len;
+        Advance(len);
         continue;
       }
       if (DrumKey(c) >= 0) {
         ++pos_;
         const uint32_t len = Length();
         AddNote(DrumKey(c), len, true);
-        tick_ += len;
+        Advance(len);
         continue;
       }
       const int key = NoteKey(octave_);
       if (key >= 0) {
         const uint32_t len = Length();
         AddNote(key, len, false);
-        tick_ += len;
+        Advance(len);
         continue;
       }
       Fail(std::string("unexpected '") + c + "'");

@@ -14,7 +14,7 @@ constexpr double kPi = std::numbers::pi;
 
 double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
-// Small, fast and fully specified generator, so noise is the same on every build.
+// Small, fast generator of our own with a fixed algorithm, so noise is the same on every build.
 struct Rng {
   uint64_t s;
   explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
