@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,24 @@ TEST(Sfx, WavWrittenAndReadBack) {
   ASSERT_TRUE(mono.has_value());
   EXPECT_EQ(mono->size(), 200u);  // 100 stereo frames at half the rate
   EXPECT_FALSE(zk::sfx::ReadWavAsMono44k(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10)).has_value());
+}
+
+TEST(Sfx, EveryPatchStillSoundsWithoutASpeechSynthesiser) {
+  // A build machine without espeak-ng renders the voice cues from their non-verbal layers:
+  // every patch in the game must then still parse and make itself heard.
+  int patches = 0;
+  for (const auto& e : std::filesystem::directory_iterator(ZK_SFX_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("zkse", 0) != 0 || e.path().extension() != ".txt") continue;
+    ++patches;
+    std::ifstream in(e.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<int16_t> s;
+    ASSERT_NO_THROW(s = RenderText(text.str())) << e.path();
+    EXPECT_GT(Peak(s), 32768 / 16) << e.path() << " is silent without speech";
+  }
+  EXPECT_EQ(patches, 39);
 }
 
 }  // namespace
