@@ -103,6 +103,10 @@ TEST(Sfx, NoiseIsRepeatableAndFollowsTheSeed) {
   const std::string patch = "length 0.2\nlayer\n  wave noise\n  hold 0.2\n";
   EXPECT_EQ(RenderText("seed 4\n" + patch), RenderText("seed 4\n" + patch));
   EXPECT_NE(RenderText("seed 4\n" + patch), RenderText("seed 5\n" + patch));
+  // A hold rate makes coarser noise, whichever order the lines come in.
+  const auto coarse = RenderText("length 0.2\nlayer\n  pitch 500\n  wave noise\n  hold 0.2\n");
+  EXPECT_EQ(coarse, RenderText("length 0.2\nlayer\n  wave noise\n  pitch 500\n  hold 0.2\n"));
+  EXPECT_NE(coarse, RenderText(patch));
 }
 
 TEST(Sfx, LoopedSoundRunsOnFromItsEndIntoItsStart) {

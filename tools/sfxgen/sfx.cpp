@@ -263,7 +263,8 @@ Patch ParsePatch(std::string_view text) {
       const auto it = kWaves.find(args[0]);
       if (it == kWaves.end()) throw SfxError(line, "unknown wave '" + args[0] + "'");
       need_layer().wave = it->second;
-      if (it->second == Wave::kNoise) layer->pitch = Sweep{0, 0, 0};
+      // Noise is white unless the layer asks for a hold rate, before or after this line.
+      if (it->second == Wave::kNoise && !layer->pitch_set) layer->pitch = Sweep{0, 0, 0};
     } else if (key == "at") { count(1, 1); need_layer().at = range(num(0), 0, 10); }
     else if (key == "hold") { count(1, 1); need_layer().hold = range(num(0), 0, 10); }
     else if (key == "adsr") {
@@ -273,7 +274,11 @@ Patch ParsePatch(std::string_view text) {
       l.decay = range(num(1), 0, 10);
       l.sustain = range(num(2), 0, 1);
       l.release = range(num(3), 0.0001, 10);
-    } else if (key == "pitch") { count(1, 3); need_layer().pitch = sweep(0, true); }
+    } else if (key == "pitch") {
+      count(1, 3);
+      need_layer().pitch = sweep(0, true);
+      layer->pitch_set = true;
+    }
     else if (key == "arp") {
       if (args.size() < 2) throw SfxError(line, "arp needs a step time and offsets");
       Layer& l = need_layer();

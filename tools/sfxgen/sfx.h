@@ -43,6 +43,7 @@ struct Layer {
   double hold = 0.1;     // note-on to release
   double attack = 0.002, decay = 0.0, sustain = 1.0, release = 0.05;
   Sweep pitch{440, 440, 0};  // Hz; for noise the sample-and-hold rate (0 = white)
+  bool pitch_set = false;
   std::vector<double> arp;   // semitone offsets stepped through every arp_step seconds
   double arp_step = 0;
   double vib_rate = 0, vib_depth = 0;  // Hz, semitones
