@@ -1,0 +1,77 @@
+// midic: compiles one tune text into a Standard MIDI File.
+//   midic SONG.txt OUT.mid      write the file (through a temporary file, renamed into place)
+//   midic --info SONG.txt       print bars, ticks and seconds without writing anything
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "midic.h"
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  text = ss.str();
+  return true;
+}
+
+bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  const std::filesystem::path tmp = path.string() + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      out.close();
+      std::filesystem::remove(tmp);
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool info = argc == 3 && std::string(argv[1]) == "--info";
+  if (!info && argc != 3) {
+    std::cerr << "usage: midic SONG.txt OUT.mid | midic --info SONG.txt\n";
+    return 2;
+  }
+  const std::string in_path = info ? argv[2] : argv[1];
+  std::string text;
+  if (!ReadText(in_path, text)) {
+    std::cerr << "midic: cannot read " << in_path << "\n";
+    return 1;
+  }
+  try {
+    const zk::midic::Song song = zk::midic::ParseSong(text);
+    const std::vector<uint8_t> smf = zk::midic::EncodeSmf(song);
+    if (info) {
+      std::printf("%s: %u bars, %u ticks, %.2f s, %zu tracks, %zu bytes\n", in_path.c_str(),
+                  song.length_ticks / song.bar_ticks, song.length_ticks, song.Seconds(),
+                  song.tracks.size(), smf.size());
+      return 0;
+    }
+    if (!WriteAtomically(argv[2], smf)) {
+      std::cerr << "midic: cannot write " << argv[2] << "\n";
+      return 1;
+    }
+  } catch (const zk::midic::MidicError& e) {
+    std::cerr << in_path << ": " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
