@@ -1,0 +1,24 @@
+// Procedural sprites: everything not drawn by hand in assets/art/sprites.
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "canvas.h"
+#include "world/sprite_table.h"
+
+namespace artgen {
+
+// Draws every pattern of every filled row that is not in handDrawn.
+void DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& table,
+                           const std::set<std::pair<int, int>>& handDrawn);
+// Additions drawn over finished sprites (sparkles under the heroine's feet...).
+void DrawOverlays(Sheet& sheet, const zk::SpriteTable& table);
+// Speaker portraits (row 20), their window masks (row 19) and the boss cut-ins.
+void DrawPortraits(Sheet& sheet, const zk::SpriteTable& table);
+// The attack-name plates of rows 181-200. Names are read from the caption file.
+bool DrawCaptions(Sheet& sheet, const zk::SpriteTable& table, const std::string& captionFile,
+                  std::string& error);
+
+}  // namespace artgen
