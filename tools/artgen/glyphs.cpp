@@ -147,6 +147,8 @@ void DrawVoicing(Sheet& s, int x, int y, bool round) {
 
 }  // namespace
 
+bool Glyph5x7Exists(char c) { return Glyph5x7(c) != nullptr; }
+
 int TextWidth5x7(const std::string& text, int spacing) {
   return text.empty() ? 0 : static_cast<int>(text.size()) * (5 + spacing) - spacing;
 }

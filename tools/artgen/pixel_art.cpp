@@ -67,14 +67,15 @@ bool LoadPixelArt(const std::string& path, const zk::SpriteTable& table, Sheet& 
       }
       drawn.insert({row, pattern});
       i += c.h();
-    } else if (cmd == "mirror") {
+    } else if (cmd == "mirror" || cmd == "copy") {
       int row, pattern, fromRow, fromPattern;
       if (!(ls >> row >> pattern >> fromRow >> fromPattern) || !validPattern(row, pattern) ||
           !validPattern(fromRow, fromPattern))
-        return fail(i, "expected 'mirror <row> <pattern> <from-row> <from-pattern>'");
+        return fail(i, "expected '" + cmd + " <row> <pattern> <from-row> <from-pattern>'");
+      if (!drawn.count({fromRow, fromPattern})) return fail(i, "the source picture is not drawn yet");
       Cell dst = PatternCell(sheet, table, row, pattern), src = PatternCell(sheet, table, fromRow, fromPattern);
-      if (dst.w() != src.w() || dst.h() != src.h()) return fail(i, "mirror between rows of different sizes");
-      dst.MirrorFrom(src);
+      if (dst.w() != src.w() || dst.h() != src.h()) return fail(i, cmd + " between rows of different sizes");
+      if (cmd == "mirror") dst.MirrorFrom(src); else dst.CopyFrom(src);
       drawn.insert({row, pattern});
     } else {
       return fail(i, "unknown command '" + cmd + "'");

@@ -4,7 +4,8 @@
 //   # comment
 //   colour <char> <RRGGBB>       ('.' is always transparent)
 //   sprite <row> <pattern>       followed by SizeH lines of SizeW characters
-//   mirror <row> <pattern> <from-row> <from-pattern>
+//   mirror <row> <pattern> <from-row> <from-pattern>   (left-right mirror)
+//   copy <row> <pattern> <from-row> <from-pattern>
 //
 // Sizes come from the sprite table, so a picture that does not fit its row is an
 // error, not a silent crop.
