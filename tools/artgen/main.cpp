@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   for (int y = 0; y < kSheetSize; ++y)
     for (int x = 0; x < kSheetSize; ++x)
       if (sheet.pic.at(x, y)) sheet.mask.set(x, y, 0);
+  DrawPortraitMasks(sheet, table);
 
   fs::create_directories(out, ec);
   struct Job { const char* name; zk::Surface pic; };

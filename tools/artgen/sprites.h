@@ -17,6 +17,9 @@ void DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& table,
 void DrawOverlays(Sheet& sheet, const zk::SpriteTable& table);
 // Speaker portraits (row 20), their window masks (row 19) and the boss cut-ins.
 void DrawPortraits(Sheet& sheet, const zk::SpriteTable& table);
+// Sets the mask sheet under the portraits: row 19's solid and striped window
+// shapes under portraits 1-4 and solid shapes under 5-8. Run after everything else.
+void DrawPortraitMasks(Sheet& sheet, const zk::SpriteTable& table);
 // The attack-name plates of rows 181-200. Names are read from the caption file.
 bool DrawCaptions(Sheet& sheet, const zk::SpriteTable& table, const std::string& captionFile,
                   std::string& error);
