@@ -50,39 +50,26 @@ class MisakiFont {
   FT_Face face_ = nullptr;
 };
 
-// The font's full-width glyphs are 7 columns of ink; the kana cells hold 6. Drop an
-// empty edge column if there is one, else merge the two neighbouring columns that
-// differ in the fewest rows (the merge that changes the shape least).
+// The font's full-width glyphs are 7 columns of ink; the kana cells hold 6. Drop
+// the column whose loss hurts least: a pixel with no inked neighbour in its row is
+// lost (cost 1), and two strokes that would touch once the column is gone cost 2.
 std::array<std::array<bool, 6>, 8> Squeeze(const Bits8& b) {
-  auto colEmpty = [&](int c) {
-    for (int r = 0; r < 8; ++r)
-      if (b[r][c]) return false;
-    return true;
-  };
-  std::array<int, 6> from{};
-  int merge = -1;
-  if (colEmpty(0)) {
-    for (int i = 0; i < 6; ++i) from[i] = i + 1;
-  } else if (colEmpty(6)) {
-    for (int i = 0; i < 6; ++i) from[i] = i;
-  } else {
-    int best = 1 << 30;
-    const int order[] = {2, 3, 1, 4, 0, 5};
-    for (int i : order) {
-      int cost = 0;
-      for (int r = 0; r < 8; ++r) cost += b[r][i] != b[r][i + 1];
-      if (cost < best) best = cost, merge = i;
+  int drop = 6, best = 1 << 30;
+  const int order[] = {6, 0, 3, 2, 4, 1, 5};
+  for (int c : order) {
+    int cost = 0;
+    for (int r = 0; r < 8; ++r) {
+      bool left = c > 0 && b[r][c - 1], right = c < 6 && b[r][c + 1];
+      if (b[r][c] && !left && !right) cost += 1;
+      if (!b[r][c] && left && right) cost += 2;
     }
-    for (int i = 0, c = 0; i < 6; ++i, ++c) {
-      from[i] = c;
-      if (c == merge) ++c;
-    }
+    if (cost < best) best = cost, drop = c;
   }
   std::array<std::array<bool, 6>, 8> out{};
   for (int r = 0; r < 8; ++r)
-    for (int i = 0; i < 6; ++i) {
-      out[r][i] = b[r][from[i]];
-      if (merge >= 0 && from[i] == merge) out[r][i] = b[r][merge] || b[r][merge + 1];
+    for (int i = 0, c = 0; i < 6; ++i, ++c) {
+      if (c == drop) ++c;
+      out[r][i] = b[r][c];
     }
   return out;
 }
@@ -316,17 +303,21 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
       if (kCursor[r][i] == '#') s.Put(544 + i, 104 + r, i < 3 ? 0xFFE070 : kInk);
   labels.push_back({">>", 544, 104, 11, 8});
 
-  // Key caps: Esc, P, F4 in small letters inside a frame.
+  // Key caps: Esc, P, F4 as small white keys with the letters cut out, which reads
+  // better at this size than outlined letters.
   auto keyCap = [&](int x, int w, const std::string& text) {
-    for (int i = 1; i < w - 1; ++i) s.Put(x + i, 104, kInk), s.Put(x + i, 110, kInk);
-    for (int r = 1; r < 7; ++r) s.Put(x, 104 + r, kInk), s.Put(x + w - 1, 104 + r, kInk);
+    for (int r = 0; r < 8; ++r)
+      for (int i = 0; i < w; ++i) {
+        bool corner = (r == 0 || r == 7) && (i == 0 || i == w - 1);
+        if (!corner) s.Put(x + i, 104 + r, r == 7 ? 0xB0B0C0 : kInk);
+      }
     int tw = static_cast<int>(text.size()) * 4 - 1;
     int tx = x + (w - tw) / 2;
     for (char c : text) {
       const char* const* rows = Glyph3x5(c);
       for (int r = 0; r < 5; ++r)
         for (int i = 0; i < 3; ++i)
-          if (rows[r][i] == '#') s.Put(tx + i, 105 + r, kInk);
+          if (rows[r][i] == '#') s.Clear(tx + i, 105 + r);
       tx += 4;
     }
   };
@@ -346,8 +337,8 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
       x += 9;
     }
     for (int i = 0; i < 11; ++i) {
-      s.Put(616 + i, 43, 0x8AA8FF);
-      s.Put(616 + 69 - i, 43, 0x8AA8FF);
+      s.Put(616 + i, 43, kInk);
+      s.Put(616 + 69 - i, 43, kInk);
     }
     labels.push_back({"PAUSE", 616, 40, 70, 8});
   }
@@ -379,8 +370,8 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
     labels.push_back({"6 CLEAR", 616, 22, 133, 11});
   }
 
-  // Large font, A-Z: the small capitals doubled with a bold right edge, white fading
-  // to a cool blue so the 16-pixel titles read as headings.
+  // Large font, A-Z: the small capitals doubled with a bold right edge. Pure white,
+  // like every glyph, so that the XOR pass of the shadow clears to black.
   for (char c = 'A'; c <= 'Z'; ++c) {
     int e = c - 'A', x = 624 + (e % 7) * 16, y = 64 + (e / 7) * 16;
     const char* const* rows = Glyph5x7(c);
@@ -390,7 +381,7 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
         for (int dy = 0; dy < 2; ++dy)
           for (int dx = 0; dx < 3; ++dx) {
             int py = 1 + r * 2 + dy;
-            s.Put(x + 1 + i * 2 + dx, y + py, Mix(0xFFFFFF, 0x8AC8FF, py / 14.0));
+            s.Put(x + 1 + i * 2 + dx, y + py, kInk);
           }
       }
     labels.push_back({std::string("BIG ") + c, x, y, 16, 16});

@@ -14,6 +14,7 @@
 #include "glyphs.h"
 #include "io/png_io.h"
 #include "pixel_art.h"
+#include "preview.h"
 #include "sprites.h"
 #include "world/sprite_table.h"
 
@@ -71,7 +72,8 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
     gx += w;
     gshelf = std::max(gshelf, g.h * gs + 10);
   }
-  int H = gy + gshelf + 8;
+  int textTop = gy + gshelf + 24;
+  int H = textTop + 14 + 480 + 8;
   zk::Surface out(W, H, 0x101018);
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& it = items[i];
@@ -102,6 +104,12 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
       for (int xx = 0; xx < g.w * gs; ++xx) out.set(px + xx, py + yy, sh.pic.at(g.x + xx / gs, g.y + yy / gs) ? sh.pic.at(g.x + xx / gs, g.y + yy / gs) : 0x282838);
     DrawLabel(out, px, py + g.h * gs + 2, g.label, 0x9090A0);
   }
+  // Sample texts at their real size and doubled.
+  DrawLabel(out, 8, textTop, "TEXTS AT 1X AND 2X", 0xF0C040);
+  zk::Surface panel = TextSamples(sh.pic);
+  zk::Blit(out, 8, textTop + 14, 320, 240, panel, 0, 0, zk::Rop::Copy);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) out.set(344 + x, textTop + 14 + y, panel.at(x / 2, y / 2));
   return out;
 }
 

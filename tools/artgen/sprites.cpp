@@ -179,62 +179,68 @@ void Familiar(Cell& c, int p) {
 }
 
 void Branch(Cell& c, bool baseRight, double depth, uint32_t seed) {
-  // A leafy branch reaching in from one edge. depth 0 far (dim) to 1 near.
-  const uint32_t bark = Mix(0x2a1a14, pal::Brown, 0.3 + 0.5 * depth);
-  const uint32_t leafDark = Mix(0x0f2a1a, pal::GreenDark, 0.4 + 0.6 * depth);
-  const uint32_t leaf = Mix(0x1a3a24, pal::Green, 0.35 + 0.6 * depth);
-  const uint32_t leafLight = Mix(0x2a4a2a, pal::GreenLight, 0.3 + 0.5 * depth);
+  // A leafy branch reaching in from one edge, seen from above as it falls past.
+  // depth 0 is far (dim, bluish) and 1 near (full colour).
+  const uint32_t bark = Mix(0x2a2030, pal::Brown, 0.35 + 0.55 * depth);
+  const uint32_t barkLight = Mix(0x3a3040, pal::BrownLight, 0.3 + 0.5 * depth);
+  const uint32_t leafDark = Mix(0x14283a, pal::GreenDark, 0.35 + 0.65 * depth);
+  const uint32_t leaf = Mix(0x1f3a44, pal::Green, 0.3 + 0.7 * depth);
+  const uint32_t leafLight = Mix(0x2a4a50, pal::GreenLight, 0.25 + 0.6 * depth);
   const double W = c.w(), H = c.h();
+  const double dir = baseRight ? -1.0 : 1.0;
   struct Seg { double x0, y0, x1, y1, w; };
   std::vector<Seg> segs;
-  std::vector<std::pair<double, double>> tips;
-  std::function<void(double, double, double, double, double, int)> grow = [&](double x, double y, double ang, double len, double wid, int lvl) {
-    double x1 = x + len * std::cos(ang), y1 = y + len * std::sin(ang);
-    segs.push_back({x, y, x1, y1, wid});
-    if (lvl >= 3 || len < 8) {
-      tips.push_back({x1, y1});
-      return;
+  struct Leaf { double x, y, ang, r; };
+  std::vector<Leaf> leaves;
+  const double margin = H * 0.12 + 2;
+  auto clampY = [&](double y) { return std::clamp(y, margin, H - margin); };
+  auto clampX = [&](double x) { return std::clamp(x, margin * 0.6, W - margin * 0.6); };
+  // The main bough: from the edge, gently curving.
+  double x = baseRight ? W : 0.0, y = H * (0.45 + 0.1 * (Noise01(seed, 1) - 0.5));
+  double len = W * 0.85, steps = 6, wid = std::max(2.5, H * 0.09);
+  double bend = (Noise01(seed, 2) - 0.5) * 0.5;
+  for (int i = 0; i < steps; ++i) {
+    double nx = x + dir * len / steps, ny = clampY(y + std::sin(bend + i * 0.5) * H * 0.05);
+    segs.push_back({x, y, nx, ny, wid * (1.0 - i / (steps + 1.0))});
+    // twigs alternate up and down
+    if (i >= 1) {
+      double side = (i % 2) ? -1.0 : 1.0;
+      double tl = H * (0.22 + 0.12 * Noise01(seed, i, 3));
+      double tx = clampX(nx + dir * tl * 0.6), ty = clampY(ny + side * tl);
+      segs.push_back({nx, ny, tx, ty, std::max(1.0, wid * 0.35)});
+      for (int l = 0; l < 5; ++l) {
+        double t = 0.4 + l * 0.15;
+        double lx = nx + (tx - nx) * t, ly = ny + (ty - ny) * t;
+        leaves.push_back({lx, ly, std::atan2(ty - ny, tx - nx) + ((l % 2) ? 0.9 : -0.9), H * (0.05 + 0.03 * depth)});
+      }
+      leaves.push_back({tx, ty, std::atan2(ty - ny, tx - nx), H * (0.06 + 0.03 * depth)});
     }
-    int kids = 2 + static_cast<int>(Hash(seed, lvl, static_cast<uint32_t>(x1 * 7)) % 2);
-    for (int k = 0; k < kids; ++k) {
-      double da = (Noise01(seed, lvl * 10 + k, static_cast<uint32_t>(y1)) - 0.5) * 1.4;
-      grow(x1, y1, ang + da, len * (0.55 + 0.15 * Noise01(seed, k, lvl)), wid * 0.6, lvl + 1);
-    }
-    tips.push_back({x1, y1});
+    x = nx, y = ny;
+  }
+  for (int l = 0; l < 4; ++l)
+    leaves.push_back({x + dir * l * 2, y + (l - 1.5) * 3, (dir > 0 ? 0.0 : kPi) + (l - 1.5) * 0.6, H * (0.06 + 0.03 * depth)});
+  auto drawSeg = [&](const Seg& sg, double grow, uint32_t col) {
+    double l = std::hypot(sg.x1 - sg.x0, sg.y1 - sg.y0);
+    for (double t = 0; t <= 1.0; t += 0.4 / std::max(1.0, l)) c.Disc(sg.x0 + (sg.x1 - sg.x0) * t, sg.y0 + (sg.y1 - sg.y0) * t, sg.w * 0.5 + grow, col);
   };
-  double sx = baseRight ? W - 1 : 0, sy = H * (0.35 + 0.3 * Noise01(seed, 1));
-  double ang = baseRight ? kPi + (Noise01(seed, 2) - 0.5) * 0.5 : (Noise01(seed, 2) - 0.5) * 0.5;
-  grow(sx, sy, ang, W * 0.45, std::max(2.0, H * 0.07), 0);
-  // leaves first (behind), then the wood, then leaves in front
-  for (size_t i = 0; i < tips.size(); ++i) {
-    auto [tx, ty] = tips[i];
-    double r = H * (0.12 + 0.06 * Noise01(seed, static_cast<uint32_t>(i), 5));
-    c.Disc(tx, ty, r + 1, pal::Ink);
-    c.Disc(tx, ty, r, leafDark);
-  }
-  for (auto& s : segs) {
-    double len = std::hypot(s.x1 - s.x0, s.y1 - s.y0);
-    for (double t = 0; t <= 1.0; t += 0.5 / std::max(1.0, len)) {
-      double x = s.x0 + (s.x1 - s.x0) * t, y = s.y0 + (s.y1 - s.y0) * t;
-      c.Disc(x, y, s.w * 0.5 + 0.8, pal::Ink);
-    }
-  }
-  for (auto& s : segs) {
-    double len = std::hypot(s.x1 - s.x0, s.y1 - s.y0);
-    for (double t = 0; t <= 1.0; t += 0.5 / std::max(1.0, len)) {
-      double x = s.x0 + (s.x1 - s.x0) * t, y = s.y0 + (s.y1 - s.y0) * t;
-      c.Disc(x, y, s.w * 0.5, bark);
-    }
-  }
-  for (size_t i = 0; i < tips.size(); ++i) {
-    auto [tx, ty] = tips[i];
-    double r = H * (0.08 + 0.05 * Noise01(seed, static_cast<uint32_t>(i), 9));
-    for (int l = 0; l < 3; ++l) {
-      double ox = (Noise01(seed, static_cast<uint32_t>(i), 20 + l) - 0.5) * r * 2.2;
-      double oy = (Noise01(seed, static_cast<uint32_t>(i), 40 + l) - 0.5) * r * 2.2;
-      c.Disc(tx + ox, ty + oy, r, leaf);
-      c.Disc(tx + ox - r * 0.3, ty + oy - r * 0.3, r * 0.45, leafLight);
-    }
+  for (auto& sg : segs) drawSeg(sg, 0.9, pal::Ink);
+  for (auto& sg : segs) drawSeg(sg, 0.0, bark);
+  for (auto& sg : segs)
+    if (sg.w > 2.5) c.Line(sg.x0, sg.y0 - sg.w * 0.2, sg.x1, sg.y1 - sg.w * 0.2, barkLight);
+  // Leaves: pointed ovals along the twig directions.
+  for (size_t i = 0; i < leaves.size(); ++i) {
+    const Leaf& lf = leaves[i];
+    double ca = std::cos(lf.ang), sa = std::sin(lf.ang), r = lf.r;
+    double cx = lf.x + ca * r * 1.4, cy = lf.y + sa * r * 1.4;
+    for (int py = static_cast<int>(cy - 3 * r); py <= static_cast<int>(cy + 3 * r); ++py)
+      for (int px = static_cast<int>(cx - 3 * r); px <= static_cast<int>(cx + 3 * r); ++px) {
+        double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
+        double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
+        double q = (u / (r * 1.9)) * (u / (r * 1.9)) + (v / r) * (v / r);
+        if (q > 1.25) continue;
+        uint32_t col = q > 0.8 ? pal::Ink : (v < -r * 0.2 ? leafLight : (std::abs(v) < 0.6 ? leafDark : leaf));
+        c.Put(px, py, col);
+      }
   }
 }
 
