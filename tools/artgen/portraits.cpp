@@ -84,12 +84,18 @@ void Figure(Pen& p, const Look& k) {
     p.Ell(ex + side * 0.3, ey + 1.6, 2.6, 2.6, Mix(k.eye, pal::White, 0.35));
     p.Ell(ex + side * 0.3, ey - 0.4, 1.5, 2.3, pal::Ink);
     p.Ell(ex - 1.4, ey - 1.6, 1.1, 1.1, pal::White);
-    p.Line(ex - 5, ey - 4.3, ex + 4.5, ey - 4.6, pal::Ink, 1.6);
-    p.Line(ex - 4, ey - 9, ex + 3, ey - 9.6, k.hairDark, 1.2);
+    // lashes and brows as gentle arches, the outer end a little lower
+    double o = side * 1.0;
+    p.Line(ex - 5 * o - (side < 0 ? 0 : 0), ey - 3.2, ex, ey - 4.9, pal::Ink, 1.6);
+    p.Line(ex, ey - 4.9, ex + 5 * o, ey - 3.6, pal::Ink, 1.6);
+    p.Line(ex - 3.5 * o, ey - 10.5, ex + 0.5 * o, ey - 11.5, k.hairDark, 1.0);
+    p.Line(ex + 0.5 * o, ey - 11.5, ex + 3.5 * o, ey - 10.8, k.hairDark, 1.0);
   }
   p.Ell(22, 62, 2.6, 1.1, 0xffa0a0);
   p.Ell(42, 62, 2.6, 1.1, 0xffa0a0);
-  p.Line(30.5, 65.5, 33.5, 65.5, 0xc04050);
+  p.Line(30, 65, 31, 66, 0xc04050);
+  p.Line(31, 66, 33, 66, 0xc04050);
+  p.Line(33, 66, 34, 65, 0xc04050);
   p.Line(31.5, 60.5, 32.5, 60.5, pal::SkinShade);
 
   switch (k.wear) {
@@ -188,13 +194,13 @@ void DrawPortraits(Sheet& sheet, const zk::SpriteTable& t) {
   const int who[3] = {5, 3, 4};
   for (int i = 0; i < 3; ++i) {
     Cell c = PatternCell(sheet, t, 50 + i, 1);
-    Pen p{c, 2.5, 0, 10};
+    Pen p{c, 2.0, 16, 16};
     Figure(p, kLooks[who[i] - 1]);
     c.Outline(pal::Ink);
     // Fade the bottom edge out in a dither so the picture does not end in a hard line.
-    for (int y = 200; y < 240; ++y)
+    for (int y = 216; y < 240; ++y)
       for (int x = 0; x < 160; ++x)
-        if (Noise01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 50) < (y - 200) / 40.0) c.Clear(x, y);
+        if (Noise01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 50) < (y - 216) / 24.0) c.Clear(x, y);
   }
 }
 
