@@ -300,7 +300,7 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
                                   "#...#......", "...........", "..........."};
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 11; ++i)
-      if (kCursor[r][i] == '#') s.Put(544 + i, 104 + r, i < 3 ? 0xFFE070 : kInk);
+      if (kCursor[r][i] == '#') s.Put(544 + i, 104 + r, kInk);
   labels.push_back({">>", 544, 104, 11, 8});
 
   // Key caps: Esc, P, F4 as small white keys with the letters cut out, which reads

@@ -90,9 +90,11 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
         for (int xx = 0; xx < r.SizeW * it.scale; ++xx) {
           int sx = r.SrcX + r.SizeW * p + xx / it.scale, sy = r.SrcY + yy / it.scale;
           if (sx >= kSheetSize || sy >= kSheetSize) continue;
-          // The portrait rows show their pictures; the mask of row 19 is shown as is.
+          // Row 19 is a mask: shown as a silhouette. Row 20 shares its cells, so its
+          // pictures are shown without the striped masks.
           if (it.row == 19) out.set(ox + xx, oy + yy, sh.mask.at(sx, sy) ? 0x24242f : 0xD0D0E0);
-          else if (sh.mask.at(sx, sy) == 0) out.set(ox + xx, oy + yy, sh.pic.at(sx, sy));
+          else if (it.row == 20 ? sh.pic.at(sx, sy) != 0 : sh.mask.at(sx, sy) == 0)
+            out.set(ox + xx, oy + yy, sh.pic.at(sx, sy));
         }
     }
   }
