@@ -110,6 +110,10 @@ TEST_F(ArtAssets, RowsOtherCodeReliesOnKeepTheirGeometry) {
     EXPECT_EQ(table_[row].SizeH, 64);
   }
   EXPECT_GE(table_[9].Patterns, 10);  // exploding familiars vanish at pattern 10
+  // Branch pieces are placed one far-row height above the screen and then may be
+  // switched to a nearer row: no nearer row may be taller, or it pops in.
+  for (int far : {43, 44, 45, 46})
+    for (int nearer : {61, 62, 63, 64, 65, 66, 67, 68}) EXPECT_LE(table_[nearer].SizeH, table_[far].SizeH);
   for (int row : {3, 81, 82}) EXPECT_EQ(table_[row].SizeW, 32) << "bosses are centred for 32 px";
   for (int row : {50, 51, 52}) EXPECT_LE(table_[row].SizeW, 160) << "cut-ins wait out of sight at x -160";
 }

@@ -133,11 +133,14 @@ void FillSpriteTable(SpriteTable& t) {
   t.SetSprite(39, 100, 1, 64, 72, 0, 368);
   t.SetSprite(40, 100, 1, 64, 72, 64, 368);
   t.SetSprite(41, 100, 1, 64, 72, 128, 368);
-  // Falling branches, far (43-46), middle (61-64) and near (65-68).
-  t.SetSprite(43, 100, 1, 160, 64, 192, 368);
-  t.SetSprite(44, 100, 1, 160, 64, 352, 368);
-  t.SetSprite(45, 100, 1, 160, 64, 512, 368);
-  t.SetSprite(46, 100, 1, 160, 64, 672, 368);
+  // Falling branches, far (43-46), middle (61-64) and near (65-68). A piece is
+  // placed one far-row height above the screen before it may be switched to a
+  // nearer, taller picture, so the far rows are as tall as the near ones (the small
+  // far branch sits in the middle of a transparent box) and nothing pops in.
+  t.SetSprite(43, 100, 1, 160, 192, 0, 1024);
+  t.SetSprite(44, 100, 1, 160, 192, 160, 1024);
+  t.SetSprite(45, 100, 1, 160, 192, 320, 1024);
+  t.SetSprite(46, 100, 1, 160, 192, 480, 1024);
   t.SetSprite(61, 100, 1, 176, 128, 352, 496);
   t.SetSprite(62, 100, 1, 176, 128, 528, 496);
   t.SetSprite(63, 100, 1, 176, 128, 704, 496);

@@ -382,6 +382,8 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
         c.Disc(32 + 16 * std::cos(a), 32 + 14 * std::sin(a), 10, i % 2 ? pal::PurpleDark : 0x4a2a7a);
         c.Disc(29 + 16 * std::cos(a), 29 + 14 * std::sin(a), 4, pal::Purple);
       }
+      c.Disc(32, 32, 12, 0x4a2a7a);
+      c.Disc(30, 30, 5, pal::Purple);
       double x = 20 + p * 7, y = 10;
       for (int s = 0; s < 6; ++s) {
         double nx = 16 + Noise01(p, s) * 32, ny = y + 8;
@@ -425,11 +427,17 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
       c.Put(static_cast<int>(8 + 6.5 * std::cos(a)), static_cast<int>(8 + 6.5 * std::sin(a)), pal::White);
       break;
     }
-    case 43: case 44: case 61: case 62: case 66: case 65:
-      Branch(c, true, row >= 65 ? 1.0 : row >= 61 ? 0.65 : 0.3, static_cast<uint32_t>(row));
+    case 43: case 44: case 45: case 46: {
+      // far branches: a small picture in the middle of the tall box
+      Cell mid(sheet, c.x0(), c.y0() + (c.h() - 64) / 2, c.w(), 64);
+      Branch(mid, row <= 44, 0.3, static_cast<uint32_t>(row));
       break;
-    case 45: case 46: case 63: case 64: case 68: case 67:
-      Branch(c, false, row >= 65 ? 1.0 : row >= 61 ? 0.65 : 0.3, static_cast<uint32_t>(row));
+    }
+    case 61: case 62: case 66: case 65:
+      Branch(c, true, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row));
+      break;
+    case 63: case 64: case 68: case 67:
+      Branch(c, false, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row));
       break;
     case 48: Plane(c, p); break;
     case 56: case 57: {  // item: a spinning gem
