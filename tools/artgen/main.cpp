@@ -39,7 +39,7 @@ void Checker(zk::Surface& s, int x, int y, int w, int h) {
 
 // Every sprite row with its number, then every glyph cell enlarged and labelled.
 zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::vector<GlyphLabel>& glyphs) {
-  const int W = 1600;
+  const int W = 1640;
   struct Item { int row, scale, w, h; };
   std::vector<Item> items;
   for (int row = 0; row < zk::kSpriteRows; ++row) {
@@ -73,7 +73,7 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
     gshelf = std::max(gshelf, g.h * gs + 10);
   }
   int textTop = gy + gshelf + 24;
-  int H = textTop + 14 + 480 + 8;
+  int H = textTop + 14 + 488 + 8;
   zk::Surface out(W, H, 0x101018);
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& it = items[i];
@@ -107,7 +107,11 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
     DrawLabel(out, px, py + g.h * gs + 2, g.label, 0x9090A0);
   }
   // Sample texts at their real size and doubled.
-  DrawLabel(out, 8, textTop, "TEXTS AT 1X AND 2X", 0xF0C040);
+  DrawLabel(out, 8, textTop, "TEXTS AT 1X AND 2X, A MOCK PLAY SCREEN", 0xF0C040);
+  zk::Surface mock = MockScreen(sh.pic, sh.mask, t);
+  zk::Blit(out, 8, textTop + 14 + 240 + 8, 320, 240, mock, 0, 0, zk::Rop::Copy);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) out.set(344 + 640 + 8 + x, textTop + 14 + y, mock.at(x / 2, y / 2));
   zk::Surface panel = TextSamples(sh.pic);
   zk::Blit(out, 8, textTop + 14, 320, 240, panel, 0, 0, zk::Rop::Copy);
   for (int y = 0; y < 480; ++y)

@@ -116,3 +116,44 @@ zk::Surface TextSamples(const zk::Surface& chip) {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+zk::Surface MockScreen(const zk::Surface& chip, const zk::Surface& msk, const zk::SpriteTable& t) {
+  zk::Surface s(320, 240);
+  // A forest floor of blotches, roughly what stage one scrolls over.
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) {
+      double n = Noise01(static_cast<uint32_t>(x / 6), static_cast<uint32_t>(y / 6), 5);
+      s.set(x, y, Mix(0x1f3a2a, 0x3a5a34, n * 0.8 + 0.1 * ((x / 24 + y / 24) % 2)));
+    }
+  auto spr = [&](int row, int p, int x, int y) {
+    const auto& r = t[row];
+    int sx = r.SrcX + r.SizeW * (p - 1);
+    zk::Blit(s, x, y, r.SizeW, r.SizeH, msk, sx, r.SrcY, zk::Rop::And);
+    zk::Blit(s, x, y, r.SizeW, r.SizeH, chip, sx, r.SrcY, zk::Rop::Or);
+  };
+  spr(45, 1, -60, -40);
+  spr(62, 1, 200, 60);
+  spr(85, 3, 132, 158);
+  spr(100, 2, 156, 174);
+  spr(90, 1, 156, 150), spr(90, 1, 156, 120), spr(91, 1, 150, 95);
+  spr(30, 1, 60, 30), spr(30, 2, 100, 20), spr(30, 3, 220, 34), spr(32, 1, 140, 10);
+  spr(48, 1, 270, 80), spr(2, 2, 30, 90), spr(34, 1, 20, 130);
+  for (int k = 1; k <= 12; ++k) spr(4, k, 60 + k * 14, 70 + (k % 3) * 5);
+  for (int i = 0; i < 8; ++i) spr(16, 1 + i % 2, 80 + i * 18, 110);
+  for (int i = 0; i < 6; ++i) spr(18, 1 + i * 2, 200 + i * 12, 130 + i * 6);
+  spr(14, 1, 120, 140), spr(15, 2, 130, 146), spr(109, 1, 250, 150);
+  spr(9, 4, 230, 40), spr(10, 3, 40, 170), spr(56, 3, 100, 190), spr(56, 7, 110, 196), spr(71, 1, 260, 190);
+  spr(180, 4, 180, 100), spr(42, 2, 196, 104);
+  spr(69, 1, 140, 222);
+  PreviewText(s, chip, 5, 5, zk::GameText("SCORE       4200       HI SCORE      12340"), false);
+  PreviewText(s, chip, 5, 14, zk::GameText("RATE   30"), false);
+  PreviewText(s, chip, 10, 225, zk::GameText("LIFE vvv"), true);
+  PreviewText(s, chip, 90, 225, zk::GameText("POWER 100%"), false);
+  zk::RasterLine(s, 10, 235, 76, 235, 0x00FF00, zk::PenMode::Copy, 1);
+  zk::RasterLine(s, 90, 235, 150, 235, 0x0000FF, zk::PenMode::Copy, 1);
+  return s;
+}
+
+}  // namespace artgen

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/surface.h"
+#include "world/sprite_table.h"
 
 namespace artgen {
 
@@ -13,5 +14,8 @@ void PreviewText(zk::Surface& dst, const zk::Surface& chip, int x, int y, const 
 void PreviewBigText(zk::Surface& dst, const zk::Surface& chip, int x, int y, const std::string& text);
 // A 320 x 240 panel of sample texts over a dim background.
 zk::Surface TextSamples(const zk::Surface& chip);
+// A made-up play screen: sprites blitted through their masks over a stage-like
+// ground, with the HUD, to judge readability at the real size.
+zk::Surface MockScreen(const zk::Surface& chip, const zk::Surface& msk, const zk::SpriteTable& t);
 
 }  // namespace artgen

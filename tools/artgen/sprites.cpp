@@ -197,7 +197,7 @@ void Branch(Cell& c, bool baseRight, double depth, uint32_t seed) {
   auto clampX = [&](double x) { return std::clamp(x, margin * 0.6, W - margin * 0.6); };
   // The main bough: from the edge, gently curving.
   double x = baseRight ? W : 0.0, y = H * (0.45 + 0.1 * (Noise01(seed, 1) - 0.5));
-  double len = W * 0.85, steps = 6, wid = std::max(2.5, H * 0.09);
+  double len = W * 0.72, steps = 6, wid = std::max(2.5, H * 0.09);
   double bend = (Noise01(seed, 2) - 0.5) * 0.5;
   for (int i = 0; i < steps; ++i) {
     double nx = x + dir * len / steps, ny = clampY(y + std::sin(bend + i * 0.5) * H * 0.05);
@@ -227,21 +227,30 @@ void Branch(Cell& c, bool baseRight, double depth, uint32_t seed) {
   for (auto& sg : segs) drawSeg(sg, 0.0, bark);
   for (auto& sg : segs)
     if (sg.w > 2.5) c.Line(sg.x0, sg.y0 - sg.w * 0.2, sg.x1, sg.y1 - sg.w * 0.2, barkLight);
-  // Leaves: pointed ovals along the twig directions.
-  for (size_t i = 0; i < leaves.size(); ++i) {
-    const Leaf& lf = leaves[i];
-    double ca = std::cos(lf.ang), sa = std::sin(lf.ang), r = lf.r;
-    double cx = lf.x + ca * r * 1.4, cy = lf.y + sa * r * 1.4;
-    for (int py = static_cast<int>(cy - 3 * r); py <= static_cast<int>(cy + 3 * r); ++py)
-      for (int px = static_cast<int>(cx - 3 * r); px <= static_cast<int>(cx + 3 * r); ++px) {
-        double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
-        double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
-        double q = (u / (r * 1.9)) * (u / (r * 1.9)) + (v / r) * (v / r);
-        if (q > 1.25) continue;
-        uint32_t col = q > 0.8 ? pal::Ink : (v < -r * 0.2 ? leafLight : (std::abs(v) < 0.6 ? leafDark : leaf));
-        c.Put(px, py, col);
-      }
-  }
+  // Leaves: pointed ovals along the twig directions. All outlines first, then all
+  // fills, so overlapping leaves share one outer outline.
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      const Leaf& lf = leaves[i];
+      double ca = std::cos(lf.ang), sa = std::sin(lf.ang), r = lf.r;
+      // keep every leaf whole inside the picture: a cut leaf shows a straight edge
+      const double reach = r * 1.9 * 1.15 + 1;
+      double cx = std::clamp(lf.x + ca * r * 1.4, reach, W - reach);
+      double cy = std::clamp(lf.y + sa * r * 1.4, reach, H - reach);
+      for (int py = static_cast<int>(cy - 3 * r); py <= static_cast<int>(cy + 3 * r); ++py)
+        for (int px = static_cast<int>(cx - 3 * r); px <= static_cast<int>(cx + 3 * r); ++px) {
+          double dx = px + 0.5 - cx, dy = py + 0.5 - cy;
+          double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
+          double q = (u / (r * 1.9)) * (u / (r * 1.9)) + (v / r) * (v / r);
+          if (pass == 0) {
+            if (q <= 1.3) c.Put(px, py, pal::Ink);
+          } else if (q <= 1.0) {
+            uint32_t col = v < -r * 0.25 ? leafLight : (std::abs(v) < 0.6 ? leafDark : leaf);
+            if (q > 0.75 && v > 0) col = leafDark;
+            c.Put(px, py, col);
+          }
+        }
+    }
 }
 
 void Tile(Cell& c, int side) {
