@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zk_artgen: %s\n", error.c_str());
       return 1;
     }
-  DrawProceduralSprites(sheet, table, hand);
+  if (!DrawProceduralSprites(sheet, table, hand, error)) {
+    std::fprintf(stderr, "zk_artgen: %s\n", error.c_str());
+    return 1;
+  }
   DrawPortraits(sheet, table);
   DrawOverlays(sheet, table);
   if (!DrawCaptions(sheet, table, (src / "captions.txt").string(), error)) {

@@ -19,27 +19,8 @@ namespace {
 // pattern k is drawn along the middle of its sector (y grows down the screen).
 double DirectionAngle(int k) { return 15.0 * k - 7.5; }
 
-const GirlLook kFairy{0xf0c040, 0xfff08a, 0x3aa858, 0x9ae07a, 0xc8fcff, 0x2a3a8a, 1, false, false, false};
 const GirlLook kShooter{0x8aa8ff, 0xc8fcff, 0xd8384a, 0xff7a6a, 0xffc8e8, 0x2a3a8a, 1, false, false, false};
 const GirlLook kBigFairy{0xff8ac8, 0xffc8e8, 0x8a4ad0, 0xc89aff, 0xc8fcff, 0x8a1f3a, 1, false, false, false};
-// The bosses: the forest keeper of stage one, the mirror witch of stage two and the
-// crowned sorceress of stage three (their portraits share these colours).
-const GirlLook kBoss1{0x3aa858, 0x9ae07a, 0x8a5a3a, 0xc8905a, 0x9ae07a, 0x1f5a3a, 2, false, false, false};
-const GirlLook kBoss2{0x4a5ac8, 0x8aa8ff, 0xf8f4f0, 0xc8fcff, 0x60e0f0, 0x2a9aa8, 3, false, false, false};
-const GirlLook kBoss3{0xd8384a, 0xff7a6a, 0x3a1a5a, 0x8a4ad0, 0x3a1a5a, 0xf0c040, 2, true, false, true};
-
-void Halo(Cell& c, double cx, double cy, double r, int p, uint32_t col) {
-  for (int i = 0; i < 8; ++i) {
-    double a = (i * 45 + p * 11) * kPi / 180.0;
-    c.Put(static_cast<int>(cx + r * std::cos(a)), static_cast<int>(cy + r * 0.45 * std::sin(a)), col);
-  }
-}
-
-void Boss(Cell& c, int p, const GirlLook& look, uint32_t haloCol) {
-  double flap = 0.5 + 0.5 * std::sin(p * kPi / 2);
-  Halo(c, 16, 28, 13, p, haloCol);
-  Girl(c, 16, 1, 29, look, flap);
-}
 
 void Skull(Cell& c, int p, uint32_t eye) {
   double cx = 24, cy = 20;
@@ -345,7 +326,8 @@ void Spare(Cell& c, int idx) {
   c.Outline(pal::Ink);
 }
 
-void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
+// Returns false for a row this code has no picture for.
+bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
   Cell c = PatternCell(sheet, t, row, p);
   const double tt = P > 1 ? (p - 1) / double(P - 1) : 0.0;
   switch (row) {
@@ -359,9 +341,6 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
       c.Poly({{6, 12}, {10, 12}, {8, 15}}, pal::Purple);
       break;
     }
-    case 3: Boss(c, p, kBoss1, pal::GreenLight); break;
-    case 81: Boss(c, p, kBoss2, pal::CyanLight); break;
-    case 82: Boss(c, p, kBoss3, pal::Gold); break;
     case 4: AxisBullet(c, 8, 8, DirectionAngle(p), 6.5, 3.2, pal::Ink, pal::Red, pal::PinkLight); break;
     case 5: AxisBullet(c, 8, 8, DirectionAngle(p), 6.5, 3.2, pal::BlueDark, pal::Cyan, pal::White); break;
     case 18: AxisBullet(c, 8, 8, DirectionAngle(p), 7.0, 1.7, pal::Ink, pal::Gold, pal::White); break;
@@ -408,7 +387,6 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
     case 16: RoundBullet(c, 8, 8, p == 1 ? 5.5 : 6, 0xe040c0, pal::White); break;
     case 17: RoundBullet(c, 8, 8, p == 1 ? 5.5 : 6, pal::Cyan, pal::White); break;
     case 109: RoundBullet(c, 8, 8, p == 1 ? 5 : 5.5, pal::Orange, pal::Yellow); break;
-    case 30: Girl(c, 16, 3, 27, kFairy, (p % 2) ? 1.0 : 0.2); break;
     case 80: Girl(c, 8, 1, 14, kShooter, (p % 2) ? 1.0 : 0.2); break;
     case 79: {
       for (int side = -1; side <= 1; side += 2) {
@@ -636,7 +614,7 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
     case 86: Spare(c, 5); break;
     case 92: Spare(c, 6); break;
     case 93: Spare(c, 7); break;
-    default: {
+    case 59: case 60: case 78: case 83: case 95: case 101: case 104: case 105: case 108: {
       // Spare animated rows: wisps in the palette's colours.
       static const uint32_t kCols[] = {pal::Red, pal::Orange, pal::Green, pal::Teal, pal::Blue, pal::Purple, pal::Pink, pal::Gold, pal::GreyLight};
       uint32_t col = kCols[Hash(row) % 9];
@@ -644,12 +622,16 @@ void DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
       c.Put(6, 8 + (p == 2), pal::Ink), c.Put(9, 8 + (p == 2), pal::Ink);
       break;
     }
+    default:
+      return false;
   }
+  return true;
 }
 
 }  // namespace
 
-void DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& t, const std::set<std::pair<int, int>>& hand) {
+bool DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& t, const std::set<std::pair<int, int>>& hand,
+                           std::string& error) {
   for (int row = 1; row < zk::kSpriteRows; ++row) {
     if (!zk::IsFilledSpriteRow(row) || row == 19 || row == 20 || (row >= 181 && row <= 200)) continue;
     if (row >= 50 && row <= 52) continue;  // cut-in portraits
@@ -657,9 +639,14 @@ void DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& t, const std::se
     for (int p = 1; p <= r.Patterns; ++p) {
       if (hand.count({row, p})) continue;
       if (r.SrcX + r.SizeW * p > kSheetSize) break;
-      DrawRow(sheet, t, row, p, r.Patterns);
+      if (!DrawRow(sheet, t, row, p, r.Patterns)) {
+        error = "sprite row " + std::to_string(row) + " pattern " + std::to_string(p) +
+                " has no picture: draw it in assets/art/sprites";
+        return false;
+      }
     }
   }
+  return true;
 }
 
 void DrawOverlays(Sheet& sheet, const zk::SpriteTable& t) {

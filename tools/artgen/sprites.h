@@ -10,9 +10,10 @@
 
 namespace artgen {
 
-// Draws every pattern of every filled row that is not in handDrawn.
-void DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& table,
-                           const std::set<std::pair<int, int>>& handDrawn);
+// Draws every pattern of every filled row that is not in handDrawn. Fails for a
+// pattern that neither the hand-drawn files nor this code provide.
+bool DrawProceduralSprites(Sheet& sheet, const zk::SpriteTable& table,
+                           const std::set<std::pair<int, int>>& handDrawn, std::string& error);
 // Additions drawn over finished sprites (sparkles under the heroine's feet...).
 void DrawOverlays(Sheet& sheet, const zk::SpriteTable& table);
 // Speaker portraits (row 20), their window masks (row 19) and the boss cut-ins.
