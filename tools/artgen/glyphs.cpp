@@ -288,7 +288,7 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
     labels.push_back({"S" + std::to_string(d), 320 + 5 * d, 0, 5, 5});
   }
   // Signs with cells of their own.
-  static const char* kAmp[] = {"...", "...", ".#.", "###", ".#.", "...", "...", "..."};  // a narrow joiner
+  static const char* kAmp[] = {"...", "...", "...", "##.", "##.", "...", "...", "..."};  // a middle dot joining two words
   PutRows(s, 512, 0, kAmp, 8, kInk);
   labels.push_back({"&", 512, 0, 3, 8});
   static const char* kBang[] = {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#..", "....."};
