@@ -331,16 +331,6 @@ bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
   Cell c = PatternCell(sheet, t, row, p);
   const double tt = P > 1 ? (p - 1) / double(P - 1) : 0.0;
   switch (row) {
-    case 2: {  // small diver: a winged imp
-      double flap = (p % 2) ? 1.0 : 0.3;
-      c.Poly({{8, 9}, {1, 3 + 4 * (1 - flap)}, {3, 11}}, pal::PurpleDark);
-      c.Poly({{8, 9}, {15, 3 + 4 * (1 - flap)}, {13, 11}}, pal::PurpleDark);
-      c.Outline(pal::Ink);
-      SeedDisc(c, 8, 8, 4.5, pal::Purple, pal::PurpleLight);
-      c.Put(6, 8, pal::Yellow), c.Put(9, 8, pal::Yellow);
-      c.Poly({{6, 12}, {10, 12}, {8, 15}}, pal::Purple);
-      break;
-    }
     case 4: AxisBullet(c, 8, 8, DirectionAngle(p), 6.5, 3.2, pal::Ink, pal::Red, pal::PinkLight); break;
     case 5: AxisBullet(c, 8, 8, DirectionAngle(p), 6.5, 3.2, pal::BlueDark, pal::Cyan, pal::White); break;
     case 18: AxisBullet(c, 8, 8, DirectionAngle(p), 7.0, 1.7, pal::Ink, pal::Gold, pal::White); break;
