@@ -57,6 +57,9 @@ struct Game {
   int16_t FrameCounter = 0;
   VBool InputScripted = 0;
   std::array<ReplayRecord, 4> ReplayData{};
+  // The free slot the player routine looked up at the start of its weapon work
+  // this frame; the first shot of the frame goes there.
+  int32_t PlayerSpawnSlot = -1;
 
   // ---- launcher options
   int32_t DisplayMode = 3;
@@ -125,6 +128,10 @@ struct Game {
   PenMode DrawMode = PenMode::Or;
   int32_t DrawWidth = 1;
   QueuedBoxState QueuedBox;
+  // The window font used by window-font texts (DrawText with its font flag):
+  // popups shrink it frame by frame, the game-over screen resets it.
+  double WindowFontSize = 8;
+  bool WindowFontItalic = false;
 
   // ---- window-level state
   bool FastForward = false;    // debug fast-forward active this frame
