@@ -14,6 +14,13 @@
 
 namespace zk {
 
+std::string LimitMessageLines(std::string_view message) {
+  int found = 0;
+  for (size_t k = 0; k < message.size(); ++k)
+    if (message[k] == '/' && ++found == 4) return std::string(message.substr(0, k + 1)) + "MORE...";
+  return std::string(message);
+}
+
 void PlayerAura(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
@@ -64,16 +71,7 @@ void PlayerAura(Game& g, int i) {
     c.Y -= 80;
   }
   if (!c.WT2.empty()) {
-    // At most four lines; a longer message says there is more.
-    size_t pos = std::string::npos;
-    int found = 0;
-    for (size_t k = 0; k < c.WT2.size(); ++k) {
-      if (c.WT2[k] == '/' && ++found == 4) {
-        pos = k;
-        break;
-      }
-    }
-    if (pos != std::string::npos) c.WT2 = c.WT2.substr(0, pos + 1) + "MORE...";
+    c.WT2 = LimitMessageLines(c.WT2);
     DrawText(g, 250 * g.DisplayScale, 15 * g.DisplayScale, c.WT2, false, true);
     c.WT2.clear();
   }

@@ -2,6 +2,9 @@
 // the bomb, the player's helpers and the test spawner.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zk {
 
 struct Game;
@@ -19,5 +22,9 @@ void TestTarget(Game& g, int i);       // 59
 void CapturedBullet(Game& g, int i);   // 60
 void Companion(Game& g, int i);        // 70
 void TestSpawner(Game& g, int i);      // 999
+
+// The aura's message line: at most four lines, and a fifth saying "MORE..." when
+// the message has more.
+std::string LimitMessageLines(std::string_view message);
 
 }  // namespace zk

@@ -21,7 +21,9 @@ namespace {
 const char* kUsage =
     "usage: zksim [--stages DIR] [--data DIR] --stage N [--frames K] [--input FILE] [--debug]\n"
     "             [--difficulty EASY|NORMAL|HARD] [--dump FILE] [--hash] [--png FILE]\n"
-    "             [--on-error stop|resume]\n";
+    "             [--on-error stop|resume] [--ai N]\n"
+    "  --ai N  answers N to every question the game asks (the test stage 100 asks\n"
+    "          which behaviour number to run)\n";
 
 struct Options {
   std::string stagesDir;
@@ -35,6 +37,7 @@ struct Options {
   bool hash = false;
   std::string pngFile;
   bool resumeOnError = false;
+  std::string aiAnswer;
 };
 
 int Usage(const std::string& message) {
@@ -62,6 +65,16 @@ class SimErrors : public zk::ErrorHandler {
 
  private:
   bool resume_;
+};
+
+// Gives the same answer to every question.
+class RepeatPrompt : public zk::TextPrompt {
+ public:
+  explicit RepeatPrompt(std::string answer) : answer_(std::move(answer)) {}
+  std::string Ask(zk::Game&, const std::string&) override { return answer_; }
+
+ private:
+  std::string answer_;
 };
 
 // Maps the key names of the input file to the window's key codes.
@@ -114,6 +127,8 @@ int main(int argc, char** argv) {
     } else if (a == "--on-error") {
       if (!value(v) || (v != "stop" && v != "resume")) return Usage("--on-error is stop or resume");
       o.resumeOnError = v == "resume";
+    } else if (a == "--ai") {
+      if (!value(o.aiAnswer) || !IsNumber(o.aiAnswer)) return Usage("--ai needs a behaviour number");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -162,6 +177,8 @@ int main(int argc, char** argv) {
   g.platform.input = &input;
   g.platform.presenter = &presenter;
   g.platform.errors = &errors;
+  RepeatPrompt prompt(o.aiAnswer);
+  if (!o.aiAnswer.empty()) g.platform.prompt = &prompt;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
