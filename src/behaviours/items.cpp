@@ -118,7 +118,11 @@ void BehaviourItem(Game& g, int i) {
       PullAxis(c.WL2, p.CenterY(), c.CenterY());
       c.x += c.WL1 / 100.0;
       c.Y += c.WL2 / 100.0;
-      if (Touches(c, p)) CollectItem(g, i);
+      if (Touches(c, p)) {
+        // The freed slot may already hold the pickup's popup: leave it alone.
+        CollectItem(g, i);
+        return;
+      }
     }
   }
   if (c.Life < 3) {
