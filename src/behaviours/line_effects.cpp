@@ -28,6 +28,18 @@ int32_t Rgb(double r, double gr, double b) {
   return part(r) + part(gr) * 256 + part(b) * 65536;
 }
 
+// Whether any part of a ring of this radius and pen width can fall on the screen.
+// A grown ring whose hole holds the whole screen, or that lies beside it, is not
+// worth tracing: its cost grows with its radius times the pen width squared.
+bool RingMayShow(const Surface& screen, double cx, double cy, double radius, int width) {
+  const double reach = radius + width + 2;
+  const double w = screen.width(), h = screen.height();
+  if (cx + reach < 0 || cx - reach > w || cy + reach < 0 || cy - reach > h) return false;
+  const double dx = std::max(std::fabs(cx), std::fabs(cx - w));
+  const double dy = std::max(std::fabs(cy), std::fabs(cy - h));
+  return radius - width - 2 <= std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace
 
 void LightningTrail(Game& g, int i) {
@@ -121,8 +133,10 @@ void ExpandingRing(Game& g, int i) {
       Pen(g, c.Point >= 1 ? c.Point : 1);
       // The window's own circle: no vertical-screen mapping, and drawn even with
       // real-time effects off, since rings tell the player something happened.
-      RasterArc(g.Screen, c.x / 10.0 * s, c.Y / 10.0 * s, s * c.WK3, 0, 0, 1,
-                FromGameColor(static_cast<uint32_t>(CLng(c.WS2))), g.DrawMode, g.DrawWidth);
+      const double cx = c.x / 10.0 * s, cy = c.Y / 10.0 * s, radius = s * c.WK3;
+      if (RingMayShow(g.Screen, cx, cy, radius, g.DrawWidth))
+        RasterArc(g.Screen, cx, cy, radius, 0, 0, 1, FromGameColor(static_cast<uint32_t>(CLng(c.WS2))),
+                  g.DrawMode, g.DrawWidth);
       Pen(g, s);
     }
     c.Life -= 1;
