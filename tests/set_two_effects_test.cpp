@@ -8,6 +8,7 @@
 #include "behaviour_fixture.h"
 #include "behaviours/behaviours.h"
 #include "behaviours/set_two.h"
+#include "render/prompt_box.h"
 
 namespace zk {
 namespace {
@@ -382,6 +383,18 @@ TEST_F(SetTwoTest, DoNothingNumbersLeaveTheCharacterAlone) {
     EXPECT_EQ(g.Chara[7].x, 10);
     EXPECT_EQ(g.Chara[7].WK1, 3);
   }
+}
+
+TEST_F(SetTwoTest, PromptBoxFramesTheQuestionAndKeepsThePen) {
+  g.DrawMode = PenMode::Or;
+  g.DrawWidth = 3;
+  g.Screen.Fill(0x808080);
+  DrawPromptBox(g, "AI number", "12");
+  EXPECT_EQ(g.Screen.at(60, 90), 0xFFFFFFu);   // frame corner
+  EXPECT_EQ(g.Screen.at(100, 115), 0u);        // the panel is cleared, not ORed
+  EXPECT_EQ(g.Screen.at(10, 10), 0x808080u);   // outside untouched
+  EXPECT_EQ(g.DrawMode, PenMode::Or);
+  EXPECT_EQ(g.DrawWidth, 3);
 }
 
 }  // namespace
