@@ -176,6 +176,11 @@ TEST_F(WeaponsTest, FirstShotGoesToTheSlotThePlayerLookedUp) {
   EXPECT_EQ(g.Chara[700].AnimeNumber, 90);
   EXPECT_EQ(g.Chara[700].x, P().x);  // the main shot
   EXPECT_EQ(WithAI(1), (std::vector<int>{1, 2, 700}));
+  // The slot is used once: a later frame without a look-up searches for itself.
+  EXPECT_EQ(g.PlayerSpawnSlot, Game::kNoSpawnSlot);
+  P().WK2 = 4;
+  FireNormalShots(g);
+  EXPECT_EQ(WithAI(1), (std::vector<int>{1, 2, 3, 700}));
 }
 
 TEST_F(WeaponsTest, FullTableSkipsShotsButStillSounds) {

@@ -58,8 +58,11 @@ struct Game {
   VBool InputScripted = 0;
   std::array<ReplayRecord, 4> ReplayData{};
   // The free slot the player routine looked up at the start of its weapon work
-  // this frame; the first shot of the frame goes there.
-  int32_t PlayerSpawnSlot = -1;
+  // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
+  // the frame goes there. The weapons reset it to kNoSpawnSlot once they have
+  // run, and look a slot up themselves when none was handed over.
+  static constexpr int32_t kNoSpawnSlot = -2;
+  int32_t PlayerSpawnSlot = kNoSpawnSlot;
 
   // ---- launcher options
   int32_t DisplayMode = 3;

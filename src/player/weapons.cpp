@@ -23,7 +23,9 @@ class ShotSlots {
   int Next() {
     if (first_) {
       first_ = false;
-      return g_.PlayerSpawnSlot;
+      const int s = g_.PlayerSpawnSlot;
+      g_.PlayerSpawnSlot = Game::kNoSpawnSlot;
+      if (s != Game::kNoSpawnSlot) return s;
     }
     return FindFreeSlot(g_, 1, false, false);
   }
@@ -205,6 +207,8 @@ void FireNormalShots(Game& g) {
     FireDestroy(g);
   else
     FireGenocide(g);
+  // A slot looked up for this frame must not be reused in a later one.
+  g.PlayerSpawnSlot = Game::kNoSpawnSlot;
 }
 
 void FireChargedWeapon(Game& g) {
@@ -212,6 +216,7 @@ void FireChargedWeapon(Game& g) {
     FireNapalm(g);
   else
     FireLaser(g);
+  g.PlayerSpawnSlot = Game::kNoSpawnSlot;
 }
 
 }  // namespace zk
