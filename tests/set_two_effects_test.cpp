@@ -316,8 +316,10 @@ TEST_F(SetTwoTest, CapturedBulletIsHeldThenThrownAway) {
   EXPECT_EQ(b.WK1, 1);  // released on the next update
   b.x = 1440;
   b.Y = 520;  // its centre 1000 above the heroine's
+  b.WL1 = 2;  // left over from its life as a bullet
   Update(300);
   EXPECT_EQ(b.AI, 1);
+  EXPECT_EQ(b.WL1, 0);
   EXPECT_EQ(b.WK1, 1000);
   EXPECT_EQ(b.WK2, 0);
   EXPECT_EQ(b.WK3, 3);

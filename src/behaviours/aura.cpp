@@ -162,6 +162,7 @@ void CapturedBullet(Game& g, int i) {
     const double dy = p.CenterY() - c.CenterY();
     const double d = std::sqrt(dx * dx + dy * dy);
     c.AI = 1;
+    c.WL1 = 0;  // straight flight, whatever the bullet kept in its mode field
     c.WK1 = d * dy / 1000.0;
     c.WK2 = -d * dx / 1000.0;
     c.WK3 = 3;
