@@ -88,3 +88,22 @@ TEST(Numbers, AtMaskFillsFromTheRight) {
 
 }  // namespace
 }  // namespace zk
+
+#include "base/text_codec.h"
+
+namespace zk {
+namespace {
+
+TEST(TextCodec, KanaAndTypedNamesSurviveTheRoundTrip) {
+  for (const char* s : {"ｼｮｳｼﾞｮｷﾄｳﾁｭｳw", "ﾃｽﾄ", "+ﾀｲﾏｰ ", "SCORE 0", "リプレイ", "ﾃｽﾄリプレイ1"}) {
+    const std::string game = GameText(s);
+    EXPECT_EQ(Utf8Text(game), s);
+  }
+  EXPECT_EQ(GameText("ｱ").size(), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(GameText("｡")[0]), 0xA1);
+  EXPECT_EQ(static_cast<unsigned char>(GameText("ﾟ")[0]), 0xDF);
+  EXPECT_EQ(Utf8Text("\x85"), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace zk

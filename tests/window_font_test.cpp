@@ -155,8 +155,8 @@ TEST_F(SystemFontTest, JapaneseFileNamesAndKanaShowUp) {
   a.g().platform.font = &font;
   DrawText(a.g(), 10, 10, GameText("ｾｰﾌﾞ"), true, false);
   Surface b(320, 240, 0);
-  font.DrawUtf8(b, 11, 11, "ｾｰﾌﾞ", 0x000000, 9, false);
-  font.DrawUtf8(b, 10, 10, "ｾｰﾌﾞ", 0xFFFFFF, 9, false);
+  font.DrawUtf8(b, 11, 11, "ｾｰﾌﾞ", 0x000000, a.g().FontSize, false);
+  font.DrawUtf8(b, 10, 10, "ｾｰﾌﾞ", 0xFFFFFF, a.g().FontSize, false);
   EXPECT_TRUE(a.g().Screen == b);
   EXPECT_GT(CountColour(b, 0xFFFFFF), 10);
 }

@@ -22,28 +22,44 @@ std::string GameText(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// Length of a three- or four-byte UTF-8 sequence starting at i, or 1. Two-byte
+// sequences are not recognised: their lead bytes 0xC2-0xDF are kana in game text.
+size_t SequenceLength(std::string_view t, size_t i) {
+  const unsigned char c = static_cast<unsigned char>(t[i]);
+  if (c < 0xE0 || c > 0xF4) return 1;
+  const size_t need = c >= 0xF0 ? 3 : 2;
+  if (i + need >= t.size()) return 1;
+  for (size_t k = 1; k <= need; ++k)
+    if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 1;
+  return need + 1;
+}
+
+}  // namespace
+
 std::string Utf8Text(std::string_view s) {
+  // Character by character as the bitmap font reads game text: kana bytes become
+  // half-width katakana, UTF-8 sequences of three or four bytes (typed file names)
+  // pass through whole, ASCII stays, and any other byte becomes U+FFFD.
   std::string out;
   out.reserve(s.size() * 3);
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    bool lone = c >= 0xA1 && c <= 0xDF;
-    if (lone) {
-      // A byte in the kana range is a kana unless it starts a valid UTF-8 sequence
-      // that GameText left alone (texts typed by the user).
-      int need = (c & 0xE0) == 0xC0 ? 1 : ((c & 0xF0) == 0xE0 ? 2 : 0);
-      bool utf8 = need > 0 && i + need < s.size() + 0;
-      for (int k = 1; utf8 && k <= need; ++k)
-        utf8 = i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-      if (!utf8) {
-        unsigned cp = c - 0xA1 + 0xFF61;
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        continue;
-      }
+  for (size_t i = 0; i < s.size();) {
+    const size_t len = SequenceLength(s, i);
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (len > 1) {
+      out.append(s.substr(i, len));
+    } else if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c >= 0xA1 && c <= 0xDF) {
+      const unsigned cp = c - 0xA1 + 0xFF61;
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.append("\xEF\xBF\xBD");
     }
-    out.push_back(static_cast<char>(c));
+    i += len;
   }
   return out;
 }

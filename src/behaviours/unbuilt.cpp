@@ -13,28 +13,12 @@
 
 namespace zk {
 
-void BehaviourMagicShot(Game&, int) {}
 void BehaviourCarrier(Game&, int) {}
-void BehaviourParticleBurst(Game&, int) {}
-void BehaviourParticle(Game&, int) {}
-void BehaviourLightning(Game&, int) {}
-void BehaviourDamageCloud(Game&, int) {}
-void BehaviourSmoke(Game&, int) {}
-void BehaviourFlashLines(Game&, int) {}
 void BehaviourBossDuel(Game&, int) {}
-void BehaviourShrinkingPopup(Game&, int) {}
 void BehaviourDiverSideways(Game&, int) {}
-void BehaviourGameOver(Game&, int) {}
 void BehaviourScenerySpawner(Game&, int) {}
 void BehaviourDiverUpward(Game&, int) {}
-void BehaviourLaser(Game&, int) {}
-void BehaviourItem(Game&, int) {}
 void BehaviourFairyWave(Game&, int) {}
-void BehaviourItemPopup(Game&, int) {}
 void BehaviourFairy(Game&, int) {}
-
-void FireNormalShots(Game&) {}
-void FireChargedWeapon(Game&) {}
-
 
 }  // namespace zk

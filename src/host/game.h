@@ -59,6 +59,12 @@ struct Game {
   int16_t FrameCounter = 0;
   VBool InputScripted = 0;
   std::array<ReplayRecord, 4> ReplayData{};
+  // The free slot the player routine looked up at the start of its weapon work
+  // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
+  // the frame goes there. The weapons reset it to kNoSpawnSlot once they have
+  // run, and look a slot up themselves when none was handed over.
+  static constexpr int32_t kNoSpawnSlot = -2;
+  int32_t PlayerSpawnSlot = kNoSpawnSlot;
 
   // ---- launcher options
   int32_t DisplayMode = 3;
@@ -82,9 +88,6 @@ struct Game {
   int32_t PlayerDX = 0, PlayerDY = 0, PlayerButtons = 0;
   std::array<VBool, 7> InputFlags{};
   std::array<VBool, 7> PrevInputFlags{};
-  // Slot found by the player routine for the first character its weapons create
-  // this frame (-1: none free).
-  int32_t PlayerFirstSpawnSlot = -1;
 
   // ---- display and timing
   int32_t DisplayScale = 1;
@@ -129,8 +132,10 @@ struct Game {
   // ---- window drawing state
   PenMode DrawMode = PenMode::Or;
   int32_t DrawWidth = 1;
-  double FontSize = 9;      // the window font's size in points (window-font texts)
-  bool FontItalic = false;  // the window font's italic switch
+  // The window font used by window-font texts (DrawText with its font flag):
+  // popups shrink it frame by frame, the game-over screen resets it.
+  double FontSize = 8;      // points
+  bool FontItalic = false;
   QueuedBoxState QueuedBox;
 
   // ---- window-level state

@@ -135,7 +135,7 @@ void UpdatePlayer(Game& g, int index) {
   else if (p.Y < -80)
     p.Y = -80;
 
-  g.PlayerFirstSpawnSlot = FindFreeSlot(g, 1, false, false);
+  g.PlayerSpawnSlot = FindFreeSlot(g, 1, false, false);
   if (p.WK2 < 100) p.WK2 += 1;
 
   // Buttons: one function per frame, SPECIAL over SLOW over SHOT.

@@ -19,13 +19,23 @@ constexpr int kMaxHearts = 64;
 
 }  // namespace
 
-std::string HudScoreText(const Game& g) {
+namespace {
+
+void BuildScoreText(const Game& g, std::string& s) {
   // The mask's last "0" is printed as it stands, so the score reads ten times its
   // value; a zero score gets an all-"@" mask and shows a single 0.
-  std::string s = "SCORE ";
+  s.clear();
+  s += "SCORE ";
   s += FormatMask(std::to_string(g.Score), g.Score != 0 ? "@@@@@@@@@0" : "@@@@@@@@@@");
   s += "       HI SCORE ";
   s += FormatMask(std::to_string(g.HiScore), "@@@@@@@@@0");
+}
+
+}  // namespace
+
+std::string HudScoreText(const Game& g) {
+  std::string s;
+  BuildScoreText(g, s);
   return s;
 }
 
@@ -59,7 +69,11 @@ int32_t HudLifeColour(const Game& g) {
 
 void DrawHud(Game& g) {
   if (!g.DialogueActive) {
-    DrawText(g, 5, 5, HudScoreText(g), false, false);
+    // The score line is longer than a short string; reusing one buffer keeps the
+    // frame free of allocations.
+    thread_local std::string scoreLine;
+    BuildScoreText(g, scoreLine);
+    DrawText(g, 5, 5, scoreLine, false, false);
     DrawText(g, 5, 14, HudRateText(g), false, false);
   }
   const CharaRecord& p = g.Chara[0];

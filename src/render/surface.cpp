@@ -163,6 +163,9 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
   double sweep = end - start;
   if (sweep <= 0) sweep += twoPi;  // equal angles: the whole ellipse
   double rmax = std::max(rx, ry);
+  // Nothing to do when the whole ellipse misses the picture.
+  const double reach = rmax + width + 1;
+  if (cx + reach < 0 || cy + reach < 0 || cx - reach >= s.width() || cy - reach >= s.height()) return;
   int steps = std::max(8, static_cast<int>(std::ceil(sweep * (rmax + 1) * 1.5)));
   int lastX = INT32_MIN, lastY = INT32_MIN;
   for (int k = 0; k <= steps; ++k) {
@@ -172,6 +175,7 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
     if (px == lastX && py == lastY) continue;
     lastX = px;
     lastY = py;
+    if (px < -width || py < -width || px >= s.width() + width || py >= s.height() + width) continue;
     Dab(s, px, py, rgb, mode, width);
   }
 }

@@ -164,31 +164,8 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
   }
 }
 
-// Game text to UTF-8 for the window font, character by character as the glyph
-// mode reads it: kana bytes become half-width katakana, UTF-8 sequences of three or
-// four bytes (typed and listed file names) pass through whole, ASCII stays, and any
-// other byte becomes U+FFFD. (Reading a kana byte after a byte 0xC2-0xDF as a
-// two-byte sequence, or a continuation byte 0xA1-0xBF as a kana, would garble both
-// kana texts such as "ﾃｽﾄ" and Japanese file names such as "リプレイ".)
-std::string WindowFontUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() * 3);
-  for (size_t i = 0; i < text.size();) {
-    const size_t len = CharLen(text, i);
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (len > 1) {
-      out.append(text.substr(i, len));
-    } else if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c >= 0xA1 && c <= 0xDF) {
-      out.append(Utf8Text(text.substr(i, 1)));
-    } else {
-      out.append("\xEF\xBF\xBD");
-    }
-    i += len;
-  }
-  return out;
-}
+// Game text to UTF-8 for the window font (see Utf8Text).
+std::string WindowFontUtf8(std::string_view text) { return Utf8Text(text); }
 
 void DrawWindowFontText(Game& g, double x, double y, std::string_view text) {
   TextRenderer* font = g.platform.font;

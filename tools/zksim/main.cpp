@@ -24,9 +24,11 @@ namespace {
 const char* kUsage =
     "usage: zksim [--stages DIR] [--data DIR] --stage N [--frames K] [--input FILE] [--debug]\n"
     "             [--difficulty EASY|NORMAL|HARD] [--dump FILE] [--hash] [--png FILE]\n"
-    "             [--on-error stop|resume] [--sorcery P,S,O] [--record FILE | --replay FILE]\n"
+    "             [--on-error stop|resume] [--sorcery P,S,O] [--record FILE | --replay FILE] [--ai N]\n"
     "  --record FILE  play a new game from stage 1 with live input and save its replay at the end\n"
-    "  --replay FILE  play back a replay file from stage 1 (its sorcery and difficulty)\n";
+    "  --replay FILE  play back a replay file from stage 1 (its sorcery and difficulty)\n"
+    "  --ai N         answers N to every question the game asks (the test stage 100 asks\n"
+    "                 which behaviour number to run)\n";
 
 struct Options {
   std::string stagesDir;
@@ -43,6 +45,7 @@ struct Options {
   std::array<int32_t, 3> sorcery{1, 1, 1};
   std::string recordFile;
   std::string replayFile;
+  std::string aiAnswer;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -79,6 +82,16 @@ class SimErrors : public zk::ErrorHandler {
 
  private:
   bool resume_;
+};
+
+// Gives the same answer to every question.
+class RepeatPrompt : public zk::TextPrompt {
+ public:
+  explicit RepeatPrompt(std::string answer) : answer_(std::move(answer)) {}
+  std::string Ask(zk::Game&, const std::string&) override { return answer_; }
+
+ private:
+  std::string answer_;
 };
 
 // Maps the key names of the input file to the window's key codes.
@@ -138,6 +151,8 @@ int main(int argc, char** argv) {
       if (!value(o.recordFile)) return Usage("--record needs a file");
     } else if (a == "--replay") {
       if (!value(o.replayFile)) return Usage("--replay needs a file");
+    } else if (a == "--ai") {
+      if (!value(o.aiAnswer) || !IsNumber(o.aiAnswer)) return Usage("--ai needs a behaviour number");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -201,6 +216,8 @@ int main(int argc, char** argv) {
   // font says so once, the first time such a text is drawn.
   zk::FreeTypeFont font(zk::DefaultWindowFontPath());
   g.platform.font = &font;
+  RepeatPrompt prompt(o.aiAnswer);
+  if (!o.aiAnswer.empty()) g.platform.prompt = &prompt;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
@@ -263,7 +280,8 @@ int main(int argc, char** argv) {
     }
   }
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
-  std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
   std::printf("paused=%d quit=%d\n", g.Paused ? 1 : 0, g.QuitRequested ? 1 : 0);
+  // The summary is always the last line.
+  std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
   return status;
 }
