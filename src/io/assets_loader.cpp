@@ -76,16 +76,25 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
   sheet("chipr.png", out.ChipR, 0x000000);
   sheet("mskr.png", out.MskR, 0xFFFFFF);
   LoadStageScripts((root / "stages").string(), out, problems);
-  for (const auto& [stage, text] : out.StageScripts) {
-    (void)text;
-    const std::string path = (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string();
+  // Every stage picture present, so a script supplied later finds its picture.
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root / "pictures", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".png") continue;
+    const std::string digits = name.substr(5, name.size() - 5 - 4);
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+      continue;
     Surface pic;
     std::string error;
-    if (ReadPng(path, pic, &error)) {
-      out.StagePictures[stage] = std::move(pic);
-    } else {
-      problems.push_back("Stage picture missing or broken: " + error);
-    }
+    if (ReadPng(entry.path().string(), pic, &error))
+      out.StagePictures[std::stoi(digits)] = std::move(pic);
+    else
+      problems.push_back("Stage picture broken: " + error);
+  }
+  for (const auto& [stage, text] : out.StageScripts) {
+    (void)text;
+    if (!out.StagePictures.count(stage))
+      problems.push_back("Stage picture missing: " + (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string());
   }
 }
 

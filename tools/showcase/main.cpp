@@ -1,0 +1,171 @@
+// zkshowcase: plays a few short scripted scenes headless and saves their frames as
+// PNG pictures (the screenshots of the README). Everything on screen is the real
+// game: the stage pictures, the sheet, the player routine, weapons, emitters,
+// effects and the HUD; only the enemies are placed by this program.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/text_codec.h"
+#include "host/frame_loop.h"
+#include "host/game.h"
+#include "host/headless.h"
+#include "host/keys.h"
+#include "io/assets_loader.h"
+#include "io/png_io.h"
+#include "render/system_font.h"
+#include "render/text.h"
+#include "world/emitters.h"
+
+namespace {
+
+using namespace zk;
+
+struct Scene {
+  std::string name;
+  int stage;
+  std::array<int32_t, 3> sorcery;
+  int frames;
+  std::function<void(Game&, int frame)> script;  // runs before every frame
+};
+
+int Spawn(Game& g, int sprite, double x, double y, double vx, double vy, int life) {
+  const int s = FindFreeSlot(g, 1, false, false);
+  SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .AnimeNumber = sprite,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = 9,
+                        .x = x, .Y = y, .WK1 = vx, .WK2 = vy});
+  g.Chara[s].WT2 = "SHOWCASE";  // keeps the projectile mover from treating it as a fresh bullet
+  return s;
+}
+
+void Ring(Game& g, int enemy, int sprite, double speed, int count, double phase) {
+  const CharaRecord& e = g.Chara[enemy];
+  if (!e.InUse || e.AI != 9) return;
+  for (int k = 0; k < count; ++k)
+    FireBullet(g, speed, sprite, CLng(e.CenterX()), CLng(e.CenterY()), phase + 360.0 * k / count);
+}
+
+bool RunScene(const Scene& s, const std::shared_ptr<GameAssets>& assets, TextRenderer* font,
+              const std::string& outDir) {
+  Game g;
+  VirtualClock clock;
+  ScriptedInput input;
+  HeadlessPresenter presenter;
+  FixedErrorPolicy errors(ErrorHandler::Choice::Resume);
+  g.platform.clock = &clock;
+  g.platform.input = &input;
+  g.platform.presenter = &presenter;
+  g.platform.errors = &errors;
+  g.platform.font = font;
+  InitializeGame(g, assets);
+  g.SorceryChoice = s.sorcery;
+  StartOfPlay(g);
+  g.StageText = std::to_string(s.stage);
+  g.StageChangeFlag = kTrue;
+  for (int f = 0; f < s.frames; ++f) {
+    s.script(g, f);
+    RunFrame(g);
+  }
+  for (const auto& e : errors.errors) std::fprintf(stderr, "zkshowcase: %s: %s\n", s.name.c_str(), e.c_str());
+  std::string error;
+  const std::string path = outDir + "/" + s.name + ".png";
+  if (!WritePng(path, g.Screen, &error)) {
+    std::fprintf(stderr, "zkshowcase: %s\n", error.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: zkshowcase OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::string outDir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  const std::string dataDir = FindDataDir(argv[0]);
+  if (dataDir.empty()) {
+    std::fprintf(stderr, "zkshowcase: no data folder next to %s\n", argv[0]);
+    return 1;
+  }
+  auto assets = std::make_shared<GameAssets>();
+  std::vector<std::string> problems;
+  LoadGameAssets(dataDir, *assets, problems);
+  for (const auto& p : problems) std::fprintf(stderr, "zkshowcase: warning: %s\n", p.c_str());
+  // Showcase scripts: the real stage pictures with just the heroine placed.
+  for (int stage : {1, 2, 3}) {
+    char text[64];
+    std::snprintf(text, sizeof text, "stage,%02d,4000,0.5\r\njiki\r\n", stage);
+    assets->StageScripts[stage] = text;
+  }
+  FreeTypeFont font(DefaultWindowFontPath());
+
+  std::vector<Scene> scenes;
+  // Stage one: GENOCIDE at high power against skulls firing rings.
+  scenes.push_back({"screenshot-stage1", 1, {1, 1, 1}, 200, [](Game& g, int f) {
+    static std::vector<int> skulls;
+    if (f == 0) skulls.clear();
+    if (f == 3) {
+      g.Chara[0].Point = 1600;
+      g.Chara[0].Y = 1900;
+      for (int k = 0; k < 3; ++k) skulls.push_back(Spawn(g, 31, 500 + k * 900, -300 - k * 150, 0, 9, 3000));
+    }
+    if (f > 3) {
+      g.InputButtons = g.ShotButton;
+      g.InputDX = (f / 40) % 2 ? 1 : -1;
+      g.InputDY = 0;
+    }
+    if (f > 120 && f % 22 == 0)
+      for (size_t k = 0; k < skulls.size(); ++k) Ring(g, skulls[k], k % 2 ? 4 : 5, 14, 12, f * 3.0);
+  }});
+  // Stage two: DESTROY with the laser held, fairies streaming down.
+  scenes.push_back({"screenshot-stage2", 2, {2, 1, 2}, 220, [](Game& g, int f) {
+    static std::vector<int> fairies;
+    if (f == 0) fairies.clear();
+    if (f == 3) g.Chara[0].Point = 900;
+    if (f > 3 && f % 12 == 0 && f < 160)
+      fairies.push_back(Spawn(g, 30, 200 + (f * 131) % 2700, -300, ((f / 12) % 3 - 1) * 3.0, 10, 600));
+    g.InputButtons = f > 60 ? g.SlowButton : g.ShotButton;
+    g.InputDX = f < 60 ? ((f / 20) % 2 ? 1 : -1) : 0;
+    g.InputDY = f < 30 ? 1 : 0;
+    if (f > 150 && f % 30 == 0)
+      for (int e : fairies) Ring(g, e, 18, 12, 5, 90 - 50 + f);
+  }});
+  // Stage three: the sorcery at full power among a storm of needles.
+  scenes.push_back({"screenshot-stage3", 3, {1, 2, 3}, 150, [](Game& g, int f) {
+    static std::vector<int> pods;
+    if (f == 0) pods.clear();
+    if (f == 3) {
+      g.Chara[0].Point = 2000;
+      for (int k = 0; k < 4; ++k) pods.push_back(Spawn(g, 77, 300 + k * 750, 200, 0, 0.5, 5000));
+    }
+    if (f > 90 && f % 8 == 0)
+      for (size_t k = 0; k < pods.size(); ++k) Ring(g, pods[k], 114, 14, 8, f * 7.0 + k * 9);
+    g.InputButtons = (f > 118 && f < 124) ? g.SpecialButton : (f > 10 ? g.ShotButton : 0);
+    g.InputDX = 0;
+    g.InputDY = f < 40 ? 1 : 0;
+  }});
+  // The title picture with the bitmap font's kana on it.
+  scenes.push_back({"screenshot-title", 0, {1, 1, 1}, 3, [](Game& g, int f) {
+    if (f == 0) g.StageText = "0";
+  }});
+  // Paused in stage one: the mesh, the red band and the key pictures.
+  scenes.push_back({"screenshot-pause", 1, {1, 1, 1}, 120, [](Game& g, int f) {
+    if (f == 3) g.Chara[0].Point = 1200;
+    g.InputButtons = f > 3 ? g.ShotButton : 0;
+    g.InputDX = (f / 30) % 2 ? 1 : -1;
+    if (f == 119) OnKeyDown(g, kKeyP);
+  }});
+
+  bool ok = true;
+  for (const auto& s : scenes) ok = RunScene(s, assets, &font, outDir) && ok;
+  return ok ? 0 : 1;
+}
