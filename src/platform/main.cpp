@@ -81,9 +81,11 @@ class CountingErrorBox : public zk::SdlErrorBox {
   bool endedByError = false;
 };
 
-void PrintStats(const zk::SdlWindow& window, long long frames, double cpu, double wall) {
+void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu,
+                double wall) {
   std::vector<double> v = window.stats().intervalsMs;
-  std::printf("frames=%lld shown=%lld\n", frames, static_cast<long long>(window.shownFrames()));
+  std::printf("frames=%lld shown=%lld renderer=%s\n", frames, static_cast<long long>(window.shownFrames()),
+              window.rendererName().c_str());
   if (!v.empty()) {
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
     std::sort(v.begin(), v.end());
@@ -93,7 +95,8 @@ void PrintStats(const zk::SdlWindow& window, long long frames, double cpu, doubl
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
-  std::printf("process cpu time: %.3f s\n", CpuSeconds());
+  std::printf("process cpu time: %.3f s, spin margin at the end %.2f ms\n", CpuSeconds(),
+              clock.spinMargin() * 1000.0);
 }
 
 // The brief channel start-up line at the foot of the first picture.
@@ -236,7 +239,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  if (o.stats) PrintStats(*window, frames, cpuLoop, wallLoop);
+  if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop);
   window.reset();
   SDL_Quit();
   return status;

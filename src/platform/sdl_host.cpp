@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -28,13 +29,22 @@ SdlClock::SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(double(SD
 double SdlClock::Now() { return double(SDL_GetPerformanceCounter() - start_); }
 
 void SdlClock::WaitUntil(double deadline) {
-  const double spin = frequency_ * 0.0015;  // the last stretch is spun
-  for (;;) {
-    const double now = Now();
-    if (now >= deadline) return;
-    const double left = deadline - now;
-    if (left > spin) std::this_thread::sleep_for(std::chrono::duration<double>((left - spin) / frequency_));
+  double now = Now();
+  if (now >= deadline) return;
+  const double margin = spinMargin_ * frequency_;
+  if (deadline - now > margin) {
+    const double target = deadline - margin;
+    std::this_thread::sleep_for(std::chrono::duration<double>((target - now) / frequency_));
+    now = Now();
+    // Learn how late the wake-ups come: a late one widens the margin at once, early
+    // ones narrow it slowly, so the spin stays as short as this machine allows.
+    const double need = (now - target) / frequency_ + kSpinReserve;
+    if (need > spinMargin_)
+      spinMargin_ = std::min(need, kMaxSpin);
+    else
+      spinMargin_ = std::max(kMinSpin, spinMargin_ - (spinMargin_ - need) * 0.02);
   }
+  while (Now() < deadline) __builtin_ia32_pause();
 }
 
 int64_t SdlClock::WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
@@ -154,6 +164,25 @@ SDL_Surface* ToSdlSurface(const Surface& s) {
   return out;
 }
 
+namespace {
+
+// Whether an OpenGL renderer runs on a software rasteriser (no graphics card, or
+// a virtual display).
+bool IsEmulatedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned char* r = getString(0x1F01);  // GL_RENDERER
+  if (!r) return false;
+  const std::string name(reinterpret_cast<const char*>(r));
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+}  // namespace
+
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -191,11 +220,22 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   }
   // No vertical sync: the frame loop paces itself at 61 frames per second.
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsEmulatedGl(renderer_)) {
+    // OpenGL drawn by the processor costs far more than handing the finished
+    // picture to the window system directly.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) {
     if (error) *error = std::string("Cannot draw into the game window: ") + SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
   UpdateLogicalSize(w, h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

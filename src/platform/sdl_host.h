@@ -23,14 +23,18 @@ class SdlClock : public Clock {
   double Now() override;
   // Sleeps until shortly before the deadline, then spins the last stretch: the
   // scheduler's wake-up is too coarse to hit a 16 ms frame within a fraction of a
-  // millisecond, and spinning the whole frame would waste a core.
+  // millisecond, and spinning the whole frame would waste a core. The stretch
+  // starts at 1.5 ms and follows the wake-up lateness seen (0.25 ... 2 ms).
   void WaitUntil(double deadline) override;
+  double spinMargin() const { return spinMargin_; }
   int64_t WallSeconds() override;
   void SleepMs(int ms) override;
 
  private:
+  static constexpr double kMinSpin = 0.00025, kMaxSpin = 0.002, kSpinReserve = 0.0002;  // seconds
   uint64_t start_;
   double frequency_;
+  double spinMargin_ = 0.0015;
 };
 
 // The first joystick or gamepad and the keyboard.
@@ -83,6 +87,7 @@ class SdlWindow : public Presenter {
   const Surface& lastFrame() const { return last_; }
   const FrameStats& stats() const { return stats_; }
   int64_t shownFrames() const { return shown_; }
+  const std::string& rendererName() const { return rendererName_; }
 
  private:
   void UpdateLogicalSize(int w, int h);
@@ -96,6 +101,7 @@ class SdlWindow : public Presenter {
   Clock* clock_ = nullptr;
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;
+  std::string rendererName_;
   FrameStats stats_;
   double lastShow_ = -1;
   int64_t shown_ = 0;
