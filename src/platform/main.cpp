@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
   g.platform.settings = &settings;
   g.platform.sound = &sound;
   window->KeepLastFrame(!o.screenshot.empty());
+  window->SetBetweenFrames([&sound] { sound.Tick(); });
 
   // ---- loading the game window
   try {

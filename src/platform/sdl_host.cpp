@@ -317,6 +317,7 @@ void SdlWindow::ProcessEvents(Game& g) {
         break;
     }
   }
+  if (betweenFrames_) betweenFrames_();
 }
 
 void SdlWindow::LoadIconAndCursor(const std::string& dataDir) {

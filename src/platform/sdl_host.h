@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ class SdlWindow : public Presenter {
   void LoadIconAndCursor(const std::string& dataDir);
   void UseGameCursor();
   void ToggleFullScreen();
+  // Runs after the window's events on every ProcessEvents (the music's end check).
+  void SetBetweenFrames(std::function<void()> f) { betweenFrames_ = std::move(f); }
   SDL_Window* window() const { return window_; }
 
   // Keeps a copy of every shown frame (for --screenshot) and the intervals (--stats).
@@ -101,6 +104,7 @@ class SdlWindow : public Presenter {
   Clock* clock_ = nullptr;
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;
+  std::function<void()> betweenFrames_;
   std::string rendererName_;
   FrameStats stats_;
   double lastShow_ = -1;

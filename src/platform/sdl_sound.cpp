@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "base/numbers.h"
+#include "io/assets_loader.h"
+#include "midi_check.h"
 
 namespace fs = std::filesystem;
 
@@ -122,13 +124,40 @@ void SdlSound::PlayMusic(int stage) {
     Warn(std::string("music") + name, "no music for stage " + std::to_string(stage) + " (" + path + " is missing)");
     return;
   }
+  std::string bytes, why;
+  if (!ReadWholeFile(path, bytes) || !CheckMidiFile(bytes, &why)) {
+    Warn(std::string("music") + name, "music " + path + " is not a usable MIDI file" + (why.empty() ? "" : ": " + why));
+    return;
+  }
   music_ = Mix_LoadMUS(path.c_str());
   if (!music_) {
     Warn(std::string("music") + name, "music " + path + " cannot be played: " + Mix_GetError());
     return;
   }
-  // -1: start again from the beginning at every end, for as long as the tune is set.
+  musicName_ = name;
+  quickEnds_ = 0;
+  // The mixer loops the tune without a gap. A file the synthesiser rejects would
+  // be retried without end inside the audio lock, hence the check above; Tick
+  // restarts a tune that stops anyway.
+  musicStarted_ = SDL_GetTicks64();
   if (Mix_PlayMusic(music_, -1) != 0) Warn(std::string("play") + name, std::string("music: ") + Mix_GetError());
+}
+
+void SdlSound::Tick() {
+  if (!open_ || !music_ || Mix_PlayingMusic()) return;
+  const uint64_t now = SDL_GetTicks64();
+  if (now - musicStarted_ < 500) {
+    // A tune that stops as soon as it starts would be restarted every frame.
+    if (++quickEnds_ >= 3) {
+      Warn("short" + musicName_, "music " + musicName_ + " ends at once; it is not repeated");
+      StopMusic();
+      return;
+    }
+  } else {
+    quickEnds_ = 0;
+  }
+  musicStarted_ = now;
+  Mix_PlayMusic(music_, -1);
 }
 
 void SdlSound::StopMusic() {

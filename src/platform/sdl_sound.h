@@ -29,6 +29,10 @@ class SdlSound : public SoundOutput {
   void PlayMusic(int stage) override;
   void StopMusic() override;
 
+  // Called between frames: a tune that has reached its end starts again, as
+  // long as it is still the stage's tune.
+  void Tick();
+
   // Shutdown: the farewell effect on the shared voice, a short wait, then silence.
   void EndChannels();
 
@@ -42,6 +46,9 @@ class SdlSound : public SoundOutput {
   bool musicReady_ = false;
   std::map<std::string, Mix_Chunk*> effects_;
   Mix_Music* music_ = nullptr;
+  std::string musicName_;
+  uint64_t musicStarted_ = 0;
+  int quickEnds_ = 0;
   std::set<std::string> warned_;
 };
 
