@@ -89,9 +89,12 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
   if (!v.empty()) {
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
     std::sort(v.begin(), v.end());
-    const size_t i99 = std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * 0.99));
-    std::printf("frame interval: mean %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals)\n", mean,
-                v[i99], v.back(), v.front(), v.size());
+    auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
+    const double slow = 1000.0 / 61.0 + 2.0;
+    const auto late = std::count_if(v.begin(), v.end(), [&](double x) { return x > slow; });
+    std::printf("frame interval: mean %.3f ms, p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals, "
+                "%ld over %.2f ms)\n",
+                mean, pct(0.5), pct(0.99), v.back(), v.front(), v.size(), static_cast<long>(late), slow);
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
@@ -147,6 +150,9 @@ int main(int argc, char** argv) {
   }
   // A missing joystick layer only means keyboard play.
   SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  // The frame loop keeps its 16 ms rhythm better when other programs are busy;
+  // where the system does not allow it, the normal priority stays.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
 
   const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   const std::string dataDir = zk::FindDataDir(exe);
