@@ -93,8 +93,12 @@ bool ReadConfigFile(const std::string& path, ConfigImage& image, std::string* er
   image.fill(0);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return true;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "The settings file " + path + " is a folder.";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ec)) {
+  if (!in) {
     if (error) *error = "Cannot read the settings file " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -105,6 +105,13 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
 // The brief channel start-up line at the foot of the first picture.
 void ShowChannelStartUp(zk::Game& g, zk::SdlWindow& window) {
   auto show = [&](int ms) {
+    // The frame loop is not running yet: make its stretch and scan lines here.
+    if (g.DoubleSize) {
+      zk::Stretch2x(g.Screen, g.Screen2x);
+      if (g.ScreenSize == 3)
+        for (int y = 0; y < g.Screen2x.height(); y += 2)
+          zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
+    }
     window.Show(g);
     window.ProcessEvents(g);
     SDL_Delay(ms);

@@ -261,7 +261,11 @@ void SdlWindow::UpdateLogicalSize(int w, int h) {
 }
 
 void SdlWindow::Show(Game& g) {
-  const Surface& frame = (g.DoubleSize && g.Screen2x.width() == 640) ? g.Screen2x : g.Screen;
+  // Before the frame loop has made its first stretch (the start-up line) the
+  // large picture is made here, so the window keeps one size.
+  if (g.DoubleSize && (g.Screen2x.width() != 2 * g.Screen.width() || g.Screen2x.height() != 2 * g.Screen.height()))
+    Stretch2x(g.Screen, g.Screen2x);
+  const Surface& frame = g.DoubleSize ? g.Screen2x : g.Screen;
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
   if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
