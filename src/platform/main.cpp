@@ -170,12 +170,14 @@ int main(int argc, char** argv) {
   zk::SdlInput input;
   auto window = std::make_unique<zk::SdlWindow>();
   CountingErrorBox errors(window.get());
+  zk::SdlTextPrompt prompt(window.get());
   zk::FileSettingsStore settings(kSettingsFile);
   zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
   g.platform.clock = &clock;
   g.platform.input = &input;
   g.platform.presenter = window.get();
   g.platform.errors = &errors;
+  g.platform.prompt = &prompt;
   g.platform.settings = &settings;
   g.platform.sound = &sound;
   window->KeepLastFrame(!o.screenshot.empty());

@@ -111,6 +111,18 @@ class SdlWindow : public Presenter {
   int64_t shown_ = 0;
 };
 
+// A modal one-line question over the current picture (the debug test spawner):
+// Enter answers, Esc answers with nothing. The question also shows in the caption.
+class SdlTextPrompt : public TextPrompt {
+ public:
+  explicit SdlTextPrompt(SdlWindow* window) : window_(window) {}
+  std::string Ask(Game& g, const std::string& prompt) override;
+
+ private:
+  SdlWindow* window_;
+  bool warned_ = false;
+};
+
 // The loop's error box: OK ends the game, Cancel goes on.
 class SdlErrorBox : public ErrorHandler {
  public:
