@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "host/frame_loop.h"
@@ -131,9 +132,25 @@ DeviceState SdlInput::ReadDevices() {
     if (up != down) y = up ? 0 : 65535;
     d.joyX = x;
     d.joyY = y;
-    const int n = SDL_JoystickNumButtons(joystick_);
-    for (int i = 0; i < n && i < 31; ++i)
-      if (SDL_JoystickGetButton(joystick_, i)) d.joyButtons |= 1 << i;
+    if (pad_) {
+      // A gamepad's buttons in the order of its face: A, B, X, Y, the shoulders,
+      // Back, Start, ... The cross steers and is not a button here.
+      static constexpr SDL_GameControllerButton kOrder[] = {
+          SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
+          SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+          SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
+          SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_MISC1,
+          SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,     SDL_CONTROLLER_BUTTON_PADDLE3,
+          SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+      };
+      for (size_t i = 0; i < std::size(kOrder); ++i)
+        if (SDL_GameControllerGetButton(pad_, kOrder[i])) d.joyButtons |= 1 << i;
+    } else {
+      // A plain joystick's buttons in the device's own order.
+      const int n = SDL_JoystickNumButtons(joystick_);
+      for (int i = 0; i < n && i < 31; ++i)
+        if (SDL_JoystickGetButton(joystick_, i)) d.joyButtons |= 1 << i;
+    }
   }
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
