@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     zk::LoadSettings(g, image);
   } catch (const std::exception& e) {
     zk::ShowStartError(window->window(), e.what());
+    input.Close();
     window.reset();
     SDL_Quit();
     return 1;
@@ -256,6 +257,8 @@ int main(int argc, char** argv) {
     }
   }
   if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop);
+  sound.Close();
+  input.Close();
   window.reset();
   SDL_Quit();
   return status;

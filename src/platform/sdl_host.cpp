@@ -57,11 +57,16 @@ void SdlClock::SleepMs(int ms) {
 
 // ---------------------------------------------------------------- input
 
-SdlInput::~SdlInput() {
+SdlInput::~SdlInput() { Close(); }
+
+void SdlInput::Close() {
   if (pad_)
     SDL_GameControllerClose(pad_);
   else if (joystick_)
     SDL_JoystickClose(joystick_);
+  pad_ = nullptr;
+  joystick_ = nullptr;
+  state_ = ControllerState{};
 }
 
 void SdlInput::Init(int32_t deadZone) {

@@ -45,6 +45,7 @@ class SdlInput : public InputSource {
   ~SdlInput() override;
   // Finds the device and sets the thresholds (dead zone in 0 ... 65535 units).
   void Init(int32_t deadZone);
+  void Close();
   void PollController(Game& g) override;
   const ControllerState& state() const { return state_; }
   std::string DeviceName() const;

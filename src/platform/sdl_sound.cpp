@@ -36,13 +36,19 @@ std::string FindSoundFont() {
   return kDefaultSoundFont;
 }
 
-SdlSound::~SdlSound() {
+SdlSound::~SdlSound() { Close(); }
+
+void SdlSound::Close() {
   if (!open_) return;
+  open_ = false;
+  musicReady_ = false;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
   if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
   for (auto& [n, c] : effects_)
     if (c) Mix_FreeChunk(c);
+  effects_.clear();
   Mix_CloseAudio();
   Mix_Quit();
 }

@@ -35,6 +35,8 @@ class SdlSound : public SoundOutput {
 
   // Shutdown: the farewell effect on the shared voice, a short wait, then silence.
   void EndChannels();
+  // Frees everything and closes the device (before SDL itself is shut down).
+  void Close();
 
  private:
   Mix_Chunk* Effect(const std::string& number);
