@@ -81,8 +81,9 @@ class CountingErrorBox : public zk::SdlErrorBox {
   bool endedByError = false;
 };
 
-void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu,
-                double wall) {
+// target: the interval the frame loop aims at without load (frame skip included).
+void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu, double wall,
+                double targetMs) {
   std::vector<double> v = window.stats().intervalsMs;
   std::printf("frames=%lld shown=%lld renderer=%s\n", frames, static_cast<long long>(window.shownFrames()),
               window.rendererName().c_str());
@@ -90,7 +91,7 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
     std::sort(v.begin(), v.end());
     auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
-    const double slow = 1000.0 / 61.0 + 2.0;
+    const double slow = targetMs + 2.0;
     const auto late = std::count_if(v.begin(), v.end(), [&](double x) { return x > slow; });
     std::printf("frame interval: mean %.3f ms, p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals, "
                 "%ld over %.2f ms)\n",
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop);
+  if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop, 1000.0 / 61.0 * std::max(1, g.DrawThreshold));
   sound.Close();
   input.Close();
   window.reset();
