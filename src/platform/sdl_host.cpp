@@ -22,6 +22,16 @@ namespace zk {
 
 // ---------------------------------------------------------------- clock
 
+namespace {
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
 SdlClock::SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(double(SDL_GetPerformanceFrequency())) {
   // Ask the kernel for precise wake-ups: the default slack of 50 us would be
   // spent spinning instead.
@@ -46,7 +56,7 @@ void SdlClock::WaitUntil(double deadline) {
     else
       spinMargin_ = std::max(kMinSpin, spinMargin_ - (spinMargin_ - need) * 0.02);
   }
-  while (Now() < deadline) __builtin_ia32_pause();
+  while (Now() < deadline) CpuRelax();
 }
 
 int64_t SdlClock::WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
