@@ -12,6 +12,11 @@ PACKAGES=(
   espeak-ng sox fluidsynth timgm6mb-soundfont
   xvfb xauth x11-apps
   fonts-dejavu-core
+  # X core fonts: the desktop program's error boxes cannot be drawn without them.
+  xfonts-base
+  # Measuring the desktop program under Xvfb: a window manager (full screen),
+  # key presses and screenshot conversion.
+  openbox xdotool imagemagick
 )
 
 missing=()

@@ -1,0 +1,54 @@
+// The settings file config.cfg: launcher options, key assignment, difficulty,
+// equipment choices and the hi-score, packed into a few bytes.
+//
+// The launcher owns byte 0 and bits 7, 6 and 0 of byte 1; the game owns the rest of
+// bytes 1-14. Either side rewrites only its own bits, so both can share the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "host/platform.h"
+
+namespace zk {
+
+struct Game;
+
+using ConfigImage = std::array<uint8_t, 64>;
+
+// The number of bytes the game writes back (0-14).
+inline constexpr int kConfigSavedBytes = 15;
+
+// Copies image into g.ConfigBytes and sets SorceryChoice, the three button bits,
+// Difficulty and HiScore from it.
+void LoadSettings(Game& g, const ConfigImage& image);
+// Folds the game's settings into g.ConfigBytes (the launcher's bits stay as read)
+// and returns the updated image; its first kConfigSavedBytes bytes go to the file.
+ConfigImage SaveSettings(Game& g);
+
+// Sets the launcher's option globals from bytes 0-1 (display mode, screen size with
+// scan lines, performance and sound switches, the debug switch). Until the launcher
+// dialog exists the game starts with the options stored here.
+void ApplyLauncherOptions(Game& g, const ConfigImage& image);
+
+// Reads up to 64 bytes of path; a missing or short file reads as zeros past its end.
+// Returns false (with error) only when the file exists but cannot be read.
+bool ReadConfigFile(const std::string& path, ConfigImage& image, std::string* error);
+// Writes bytes 0-14 of image to path through a temporary file renamed into place.
+// Bytes the file holds beyond byte 14 are kept.
+bool WriteConfigFile(const std::string& path, const ConfigImage& image, std::string* error);
+
+// Saves to a config file on request of the frame loop (title load, death, menus);
+// a failed write is thrown as a GameError so the loop's error handler reports it.
+class FileSettingsStore : public SettingsStore {
+ public:
+  explicit FileSettingsStore(std::string path) : path_(std::move(path)) {}
+  void Save(Game& g) override;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zk

@@ -1,0 +1,266 @@
+// zelka-kalden: the game as a desktop program. Opens the game window with the
+// options stored in config.cfg and runs the frame loop until the game ends.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "base/numbers.h"
+#include "base/text_codec.h"
+#include "host/frame_loop.h"
+#include "host/game.h"
+#include "io/assets_loader.h"
+#include "io/png_io.h"
+#include "launcher/config.h"
+#include "render/surface.h"
+#include "render/text.h"
+#include "sdl_host.h"
+#include "sdl_sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kUsage =
+    "usage: zelka-kalden [--frames N] [--screenshot FILE] [--stats]\n"
+    "  --frames N         run N frames, then end the game as usual\n"
+    "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
+    "  --stats            print frame intervals and CPU time at the end\n"
+    "The options of the game itself are read from config.cfg in the current folder.\n";
+
+constexpr char kSettingsFile[] = "config.cfg";
+
+struct Options {
+  long long frames = 0;  // 0: until the game ends
+  std::string screenshot;
+  bool stats = false;
+};
+
+int Usage(const std::string& message) {
+  std::cerr << "zelka-kalden: " << message << "\n" << kUsage;
+  return 2;
+}
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double WallSecondsNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+std::string ExecutablePath(const char* argv0) {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && !p.empty()) return p.string();
+  return argv0 ? argv0 : "";
+}
+
+// Counts the loop's errors so an error that ends the game shows in the exit status.
+class CountingErrorBox : public zk::SdlErrorBox {
+ public:
+  using zk::SdlErrorBox::SdlErrorBox;
+  Choice OnLoopError(const std::string& description) override {
+    const Choice c = zk::SdlErrorBox::OnLoopError(description);
+    if (c == Choice::End) endedByError = true;
+    return c;
+  }
+  bool endedByError = false;
+};
+
+// target: the interval the frame loop aims at without load (frame skip included).
+void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu, double wall,
+                double targetMs) {
+  std::vector<double> v = window.stats().intervalsMs;
+  std::printf("frames=%lld shown=%lld renderer=%s\n", frames, static_cast<long long>(window.shownFrames()),
+              window.rendererName().c_str());
+  if (!v.empty()) {
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    std::sort(v.begin(), v.end());
+    auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
+    const double slow = targetMs + 2.0;
+    const auto late = std::count_if(v.begin(), v.end(), [&](double x) { return x > slow; });
+    std::printf("frame interval: mean %.3f ms, p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals, "
+                "%ld over %.2f ms)\n",
+                mean, pct(0.5), pct(0.99), v.back(), v.front(), v.size(), static_cast<long>(late), slow);
+  }
+  std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
+              wall > 0 ? 100.0 * cpu / wall : 0.0);
+  std::printf("process cpu time: %.3f s, spin margin at the end %.2f ms\n", CpuSeconds(),
+              clock.spinMargin() * 1000.0);
+}
+
+// The brief channel start-up line at the foot of the first picture.
+void ShowChannelStartUp(zk::Game& g, zk::SdlWindow& window) {
+  auto show = [&](int ms) {
+    // The frame loop is not running yet: make its stretch and scan lines here.
+    if (g.DoubleSize) {
+      zk::Stretch2x(g.Screen, g.Screen2x);
+      if (g.ScreenSize == 3)
+        for (int y = 0; y < g.Screen2x.height(); y += 2)
+          zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
+    }
+    window.Show(g);
+    window.ProcessEvents(g);
+    SDL_Delay(ms);
+  };
+  zk::DrawText(g, 1, 230, zk::GameText("ｼｮｳｼﾞｮｷﾄｳﾁｭｳw"));
+  show(20);
+  for (int n = 1; n <= 5; ++n) {
+    zk::DrawText(g, 90 + 10 * n, 230, zk::GameText("+ﾉ"));
+    show(20);
+  }
+  zk::DrawText(g, 150, 230, zk::GameText("COMPLETEv"));
+  show(100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--frames") {
+      if (i + 1 >= argc) return Usage("--frames needs a whole number");
+      const std::string v = argv[++i];
+      if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos || std::stoll(v) < 1)
+        return Usage("--frames needs a whole number above 0");
+      o.frames = std::stoll(v);
+    } else if (a == "--screenshot") {
+      if (i + 1 >= argc) return Usage("--screenshot needs a file name");
+      o.screenshot = argv[++i];
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      return Usage("unknown option " + a);
+    }
+  }
+
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    zk::ShowStartError(nullptr, std::string("SDL: ") + SDL_GetError());
+    return 1;
+  }
+  // A missing joystick layer only means keyboard play.
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+  // The frame loop keeps its 16 ms rhythm better when other programs are busy;
+  // where the system does not allow it, the normal priority stays.
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+
+  const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  const std::string dataDir = zk::FindDataDir(exe);
+
+  auto game = std::make_unique<zk::Game>();
+  zk::Game& g = *game;
+  zk::SdlClock clock;
+  zk::SdlInput input;
+  auto window = std::make_unique<zk::SdlWindow>();
+  CountingErrorBox errors(window.get());
+  zk::SdlTextPrompt prompt(window.get());
+  zk::FileSettingsStore settings(kSettingsFile);
+  zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
+  g.platform.clock = &clock;
+  g.platform.input = &input;
+  g.platform.presenter = window.get();
+  g.platform.errors = &errors;
+  g.platform.prompt = &prompt;
+  g.platform.settings = &settings;
+  g.platform.sound = &sound;
+  window->KeepLastFrame(!o.screenshot.empty());
+  window->SetBetweenFrames([&sound] { sound.Tick(); });
+
+  // ---- loading the game window
+  try {
+    zk::ConfigImage image;
+    std::string error;
+    if (!zk::ReadConfigFile(kSettingsFile, image, &error)) throw zk::GameError(error);
+    zk::ApplyLauncherOptions(g, image);
+    if (dataDir.empty())
+      throw zk::GameError("The game data folder was not found (looked next to " + exe + " and in " +
+                          ZK_DATA_INSTALL_DIR + ").");
+    auto assets = std::make_shared<zk::GameAssets>();
+    std::vector<std::string> problems;
+    zk::LoadGameAssets(dataDir, *assets, problems);
+    for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
+    // A stage whose picture is missing still plays, on a plain dark ground.
+    for (const auto& [stage, text] : assets->StageScripts) {
+      (void)text;
+      if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
+    }
+    zk::InitializeGame(g, assets);
+    if (!window->Open(g, clock, &error)) throw zk::GameError(error);
+    window->LoadIconAndCursor(dataDir);
+    input.Init(16384);
+    if (input.state().JoyId >= 0) std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input.DeviceName().c_str());
+    g.Difficulty = "NORMAL";
+    zk::LoadSettings(g, image);
+  } catch (const std::exception& e) {
+    zk::ShowStartError(window->window(), e.what());
+    input.Close();
+    window.reset();
+    SDL_Quit();
+    return 1;
+  }
+
+  // ---- start of play
+  window->ProcessEvents(g);
+  if (!g.SoundEffectsOff || !g.MusicOff) {
+    if (!sound.Open(g.MusicOff ? std::string() : zk::FindSoundFont())) g.SoundEffectsOff = zk::kTrue;
+  } else {
+    g.SoundEffectsOff = zk::kTrue;
+  }
+  if (!g.SoundEffectsOff) ShowChannelStartUp(g, *window);
+  window->UseGameCursor();
+  window->ProcessEvents(g);
+  zk::StartOfPlay(g);
+
+  // ---- the frame loop
+  long long frames = 0;
+  window->RecordIntervals(o.stats);
+  const double cpu0 = CpuSeconds(), wall0 = WallSecondsNow();
+  while (!g.QuitRequested) {
+    zk::RunFrame(g);
+    ++frames;
+    if (o.frames > 0 && frames >= o.frames) break;
+  }
+  const double cpuLoop = CpuSeconds() - cpu0, wallLoop = WallSecondsNow() - wall0;
+
+  // ---- shutdown: the desktop mode was never changed, so there is none to restore
+  int status = errors.endedByError ? 1 : 0;
+  sound.EndChannels();
+  try {
+    settings.Save(g);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zelka-kalden: %s\n", e.what());
+    status = 1;
+  }
+  if (!o.screenshot.empty()) {
+    std::string error;
+    const zk::Surface& shot = window->lastFrame().empty() ? g.Screen : window->lastFrame();
+    if (!zk::WritePng(o.screenshot, shot, &error)) {
+      std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+      status = 1;
+    }
+  }
+  if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop, 1000.0 / 61.0 * std::max(1, g.DrawThreshold));
+  sound.Close();
+  input.Close();
+  window.reset();
+  SDL_Quit();
+  return status;
+}

@@ -1,0 +1,495 @@
+#include "sdl_host.h"
+
+#include <sys/prctl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "host/frame_loop.h"
+#include "host/keys.h"
+#include "io/png_io.h"
+#include "key_map.h"
+#include "render/text.h"
+
+namespace zk {
+
+// ---------------------------------------------------------------- clock
+
+namespace {
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+SdlClock::SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(double(SDL_GetPerformanceFrequency())) {
+  // Ask the kernel for precise wake-ups: the default slack of 50 us would be
+  // spent spinning instead.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+double SdlClock::Now() { return double(SDL_GetPerformanceCounter() - start_); }
+
+void SdlClock::WaitUntil(double deadline) {
+  double now = Now();
+  if (now >= deadline) return;
+  const double margin = spinMargin_ * frequency_;
+  if (deadline - now > margin) {
+    const double target = deadline - margin;
+    std::this_thread::sleep_for(std::chrono::duration<double>((target - now) / frequency_));
+    now = Now();
+    // Learn how late the wake-ups come: a late one widens the margin at once, early
+    // ones narrow it slowly, so the spin stays as short as this machine allows.
+    const double need = (now - target) / frequency_ + kSpinReserve;
+    if (need > spinMargin_)
+      spinMargin_ = std::min(need, kMaxSpin);
+    else
+      spinMargin_ = std::max(kMinSpin, spinMargin_ - (spinMargin_ - need) * 0.02);
+  }
+  while (Now() < deadline) CpuRelax();
+}
+
+int64_t SdlClock::WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+
+void SdlClock::SleepMs(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// ---------------------------------------------------------------- input
+
+SdlInput::~SdlInput() { Close(); }
+
+void SdlInput::Close() {
+  if (pad_)
+    SDL_GameControllerClose(pad_);
+  else if (joystick_)
+    SDL_JoystickClose(joystick_);
+  pad_ = nullptr;
+  joystick_ = nullptr;
+  state_ = ControllerState{};
+}
+
+void SdlInput::Init(int32_t deadZone) {
+  std::vector<JoystickProbe> probes;
+  const int count = SDL_NumJoysticks();
+  for (int i = 0; i < count; ++i) {
+    JoystickProbe p;
+    SDL_GameController* pad = SDL_IsGameController(i) ? SDL_GameControllerOpen(i) : nullptr;
+    SDL_Joystick* joy = pad ? SDL_GameControllerGetJoystick(pad) : SDL_JoystickOpen(i);
+    p.answers = joy != nullptr;
+    if (joy) {
+      // Positions are reported in 0 ... 65535 (SDL's axis value plus 32768), so
+      // the ranges are known whenever there is something to steer with.
+      p.capsReadable = pad || SDL_JoystickNumAxes(joy) >= 2 || SDL_JoystickNumHats(joy) > 0;
+      p.xMin = p.yMin = 0;
+      p.xMax = p.yMax = 65535;
+      pad_ = pad;
+      joystick_ = joy;
+    }
+    probes.push_back(p);
+    if (joy) break;
+  }
+  state_ = InitController(deadZone, probes);
+  if (state_.JoyId < 0 && joystick_) {
+    if (pad_)
+      SDL_GameControllerClose(pad_);
+    else
+      SDL_JoystickClose(joystick_);
+    pad_ = nullptr;
+    joystick_ = nullptr;
+  }
+}
+
+std::string SdlInput::DeviceName() const {
+  if (!joystick_) return "";
+  const char* n = SDL_JoystickName(joystick_);
+  return n ? n : "joystick";
+}
+
+DeviceState SdlInput::ReadDevices() {
+  DeviceState d;
+  SDL_PumpEvents();
+  if (joystick_ && SDL_JoystickGetAttached(joystick_)) {
+    d.joyReadOk = true;
+    auto toRange = [](int v) { return v + 32768; };
+    int x = 32767, y = 32767;
+    bool left = false, right = false, up = false, down = false;
+    if (pad_) {
+      x = toRange(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+      y = toRange(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
+      left = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      right = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      up = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP);
+      down = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    } else if (SDL_JoystickNumAxes(joystick_) >= 2) {
+      x = toRange(SDL_JoystickGetAxis(joystick_, 0));
+      y = toRange(SDL_JoystickGetAxis(joystick_, 1));
+    }
+    if (SDL_JoystickNumHats(joystick_) > 0) {
+      const Uint8 hat = SDL_JoystickGetHat(joystick_, 0);
+      left |= (hat & SDL_HAT_LEFT) != 0;
+      right |= (hat & SDL_HAT_RIGHT) != 0;
+      up |= (hat & SDL_HAT_UP) != 0;
+      down |= (hat & SDL_HAT_DOWN) != 0;
+    }
+    // The pad's cross wins over the stick; both ways at once leave the stick.
+    if (left != right) x = left ? 0 : 65535;
+    if (up != down) y = up ? 0 : 65535;
+    d.joyX = x;
+    d.joyY = y;
+    if (pad_) {
+      // A gamepad's buttons in the order of its face: A, B, X, Y, the shoulders,
+      // Back, Start, ... The cross steers and is not a button here.
+      static constexpr SDL_GameControllerButton kOrder[] = {
+          SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
+          SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+          SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
+          SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_MISC1,
+          SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,     SDL_CONTROLLER_BUTTON_PADDLE3,
+          SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+      };
+      for (size_t i = 0; i < std::size(kOrder); ++i)
+        if (SDL_GameControllerGetButton(pad_, kOrder[i])) d.joyButtons |= 1 << i;
+    } else {
+      // A plain joystick's buttons in the device's own order.
+      const int n = SDL_JoystickNumButtons(joystick_);
+      for (int i = 0; i < n && i < 31; ++i)
+        if (SDL_JoystickGetButton(joystick_, i)) d.joyButtons |= 1 << i;
+    }
+  }
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (int sc = 0; sc < count; ++sc) {
+    if (!keys[sc]) continue;
+    const int vk = VirtualKeyFor(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
+    if (vk > 0 && vk < 256) d.keyHeld.set(static_cast<size_t>(vk));
+  }
+  return d;
+}
+
+void SdlInput::PollController(Game& g) {
+  CombineInput(state_, ReadDevices(), g.KeyCodes, g.InputDX, g.InputDY, g.InputButtons);
+}
+
+// ---------------------------------------------------------------- window
+
+SDL_Surface* ToSdlSurface(const Surface& s) {
+  if (s.empty()) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s.width(), s.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_LockSurface(out);
+  for (int y = 0; y < s.height(); ++y) {
+    auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    const uint32_t* src = s.row(y);
+    for (int x = 0; x < s.width(); ++x) dst[x] = 0xFF000000u | src[x];
+  }
+  SDL_UnlockSurface(out);
+  return out;
+}
+
+namespace {
+
+// Whether an OpenGL renderer runs on a software rasteriser (no graphics card, or
+// a virtual display).
+bool IsEmulatedGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  const unsigned char* r = getString(0x1F01);  // GL_RENDERER
+  if (!r) return false;
+  const std::string name(reinterpret_cast<const char*>(r));
+  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+         name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (cursor_) SDL_FreeCursor(cursor_);
+}
+
+bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
+  clock_ = &clock;
+  if (g.DisplayMode == 3) {
+    g.DoubleSize = ToVBool(g.ScreenSize > 1);
+  } else {
+    // Full screen: the desktop keeps its own mode and the frame is scaled up on a
+    // black ground, which stands in for switching the display to 320 x 240 or
+    // 640 x 480 and for the black backdrop around a smaller picture. A 320 x 240
+    // mode always "exists" this way, so only full screen 640 x 480 with the large
+    // game size gets the 2x stretch, as the mode search would give it.
+    const bool small320Mode = g.DisplayMode == 1;
+    if (g.ScreenSize == 1) {
+      g.ScreenSize = 2;  // not used further except for the scan-line test
+      g.DoubleSize = kFalse;
+    } else {
+      g.DoubleSize = ToVBool(!small320Mode);
+    }
+    fullScreen_ = true;
+  }
+  const int w = g.DoubleSize ? 640 : 320, h = g.DoubleSize ? 480 : 240;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    if (error) *error = std::string("Cannot open the game window: ") + SDL_GetError();
+    return false;
+  }
+  // No vertical sync: the frame loop paces itself at 61 frames per second.
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsEmulatedGl(renderer_)) {
+    // OpenGL drawn by the processor costs far more than handing the finished
+    // picture to the window system directly.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (!renderer_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    if (error) *error = std::string("Cannot draw into the game window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
+  UpdateLogicalSize(w, h);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_ShowWindow(window_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+void SdlWindow::UpdateLogicalSize(int w, int h) {
+  if (texture_ && (texW_ != w || texH_ != h)) {
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  if (!texture_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    texW_ = w;
+    texH_ = h;
+  }
+  // The largest whole factor that fits, centred on black.
+  SDL_RenderSetLogicalSize(renderer_, w, h);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  if (!fullScreen_) SDL_SetWindowSize(window_, w, h);
+}
+
+void SdlWindow::Show(Game& g) {
+  // Before the frame loop has made its first stretch (the start-up line) the
+  // large picture is made here, so the window keeps one size.
+  if (g.DoubleSize && (g.Screen2x.width() != 2 * g.Screen.width() || g.Screen2x.height() != 2 * g.Screen.height()))
+    Stretch2x(g.Screen, g.Screen2x);
+  const Surface& frame = g.DoubleSize ? g.Screen2x : g.Screen;
+  if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
+  if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  ++shown_;
+  if (keepLast_) last_ = frame;
+  if (recordIntervals_ && clock_) {
+    const double now = clock_->Now();
+    if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
+    lastShow_ = now;
+  }
+}
+
+void SdlWindow::SetCaption(const std::string& text) {
+  if (window_) SDL_SetWindowTitle(window_, text.c_str());
+}
+
+void SdlWindow::ToggleFullScreen() {
+  if (!window_) return;
+  fullScreen_ = !fullScreen_;
+  SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!fullScreen_) {
+    SDL_SetWindowSize(window_, texW_, texH_);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void SdlWindow::ProcessEvents(Game& g) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        g.QuitRequested = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode key = e.key.keysym.sym;
+        if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
+          if (!e.key.repeat) ToggleFullScreen();
+          break;
+        }
+        const int vk = VirtualKeyFor(key);
+        if (vk == 0) break;
+        try {
+          OnKeyDown(g, vk);
+        } catch (const std::exception& ex) {
+          ReportLoopError(g, ex.what());
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (betweenFrames_) betweenFrames_();
+}
+
+void SdlWindow::LoadIconAndCursor(const std::string& dataDir) {
+  if (dataDir.empty() || !window_) return;
+  namespace fs = std::filesystem;
+  const fs::path pictures = fs::path(dataDir) / "pictures";
+  std::error_code ec;
+  Surface pic;
+  if (fs::exists(pictures / "icon.png", ec)) {
+    std::string error;
+    if (ReadPng((pictures / "icon.png").string(), pic, &error)) {
+      if (SDL_Surface* s = ToSdlSurface(pic)) {
+        SDL_SetWindowIcon(window_, s);
+        SDL_FreeSurface(s);
+      }
+    } else {
+      std::fprintf(stderr, "zelka-kalden: window icon not used: %s\n", error.c_str());
+    }
+  }
+  if (fs::exists(pictures / "cursor.png", ec)) {
+    std::string error;
+    if (!ReadPng((pictures / "cursor.png").string(), pic, &error)) {
+      std::fprintf(stderr, "zelka-kalden: mouse pointer not used: %s\n", error.c_str());
+      return;
+    }
+    int hx = 0, hy = 0;
+    std::ifstream hot(pictures / "cursor.txt");
+    if (hot && !(hot >> hx >> hy)) hx = hy = 0;
+    if (hx < 0 || hx >= pic.width()) hx = 0;
+    if (hy < 0 || hy >= pic.height()) hy = 0;
+    // The pointer picture is drawn on black: black is transparent.
+    SDL_Surface* s = ToSdlSurface(pic);
+    if (!s) return;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x)
+        if ((p[x] & 0xFFFFFFu) == 0) p[x] = 0;
+    }
+    SDL_UnlockSurface(s);
+    cursor_ = SDL_CreateColorCursor(s, hx, hy);
+    SDL_FreeSurface(s);
+  }
+}
+
+void SdlWindow::UseGameCursor() {
+  if (cursor_) SDL_SetCursor(cursor_);
+}
+
+// ---------------------------------------------------------------- text prompt
+
+std::string SdlTextPrompt::Ask(Game& g, const std::string& prompt) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!window_ || !window_->window() || (driver && std::strcmp(driver, "dummy") == 0)) {
+    // Nobody can type here: answer with nothing rather than wait for ever.
+    if (!warned_) std::fprintf(stderr, "zelka-kalden: \"%s\" cannot be asked without a window; answering with nothing\n",
+                               prompt.c_str());
+    warned_ = true;
+    return "";
+  }
+  const Surface saved = g.Screen;
+  std::string answer;
+  bool done = false;
+  SDL_StartTextInput();
+  while (!done) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) {
+        g.QuitRequested = true;
+        answer.clear();
+        done = true;
+      } else if (e.type == SDL_TEXTINPUT) {
+        for (const char* c = e.text.text; *c; ++c)
+          if (*c >= 0x20 && *c < 0x7F && answer.size() < 32) answer.push_back(*c);
+      } else if (e.type == SDL_KEYDOWN) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+          done = true;
+        } else if (k == SDLK_ESCAPE) {
+          answer.clear();
+          done = true;
+        } else if (k == SDLK_BACKSPACE && !answer.empty()) {
+          answer.pop_back();
+        }
+      }
+    }
+    g.Screen = saved;
+    RasterFillRect(g.Screen, 40, 100, 279, 139, 0x000000, PenMode::Copy);
+    RasterRect(g.Screen, 40, 100, 279, 139, 0xFFFFFF, PenMode::Copy, 1);
+    try {
+      DrawText(g, 48, 106, prompt);
+      DrawText(g, 48, 122, answer + "_");
+    } catch (const std::exception&) {
+      // The caption still shows the question.
+    }
+    if (g.DoubleSize) Stretch2x(g.Screen, g.Screen2x);
+    window_->SetCaption(prompt + ": " + answer + "_");
+    window_->Show(g);
+    SDL_Delay(16);
+  }
+  SDL_StopTextInput();
+  g.Screen = saved;
+  return answer;
+}
+
+// ---------------------------------------------------------------- error boxes
+
+namespace {
+
+const char kTitle[] = "ZELKA KALDEN";
+
+}  // namespace
+
+ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
+  std::fprintf(stderr, "zelka-kalden: error: %s\n", description.c_str());
+  const std::string text = std::string("プログラムエラーが発生しました。ゲームを終了します。") + "\n" + description;
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
+  };
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, window_ ? window_->window() : nullptr, kTitle,
+                                  text.c_str(), 2, buttons, nullptr};
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+    // Without a way to ask, end as the default button would.
+    std::fprintf(stderr, "zelka-kalden: (no message box: %s) ending the game\n", SDL_GetError());
+    return Choice::End;
+  }
+  return pressed == 2 ? Choice::Resume : Choice::End;
+}
+
+void ShowStartError(SDL_Window* parent, const std::string& description) {
+  std::fprintf(stderr, "zelka-kalden: cannot start: %s\n", description.c_str());
+  const std::string text = std::string("プログラムエラーが発生した為、ゲームを開始できません。") + "\n" + description;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
+}
+
+}  // namespace zk

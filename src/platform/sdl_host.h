@@ -1,0 +1,143 @@
+// The desktop implementations of the game's platform interfaces on SDL2.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/game.h"
+#include "host/input.h"
+#include "host/platform.h"
+#include "render/surface.h"
+
+namespace zk {
+
+// One monotonic high-resolution counter serves both frame-timer paths.
+class SdlClock : public Clock {
+ public:
+  SdlClock();
+  bool HasPerfCounter() const override { return true; }
+  double Frequency() const override { return frequency_; }
+  double Now() override;
+  // Sleeps until shortly before the deadline, then spins the last stretch: the
+  // scheduler's wake-up is too coarse to hit a 16 ms frame within a fraction of a
+  // millisecond, and spinning the whole frame would waste a core. The stretch
+  // starts at 1.5 ms and follows the wake-up lateness seen (0.25 ... 2 ms).
+  void WaitUntil(double deadline) override;
+  double spinMargin() const { return spinMargin_; }
+  int64_t WallSeconds() override;
+  void SleepMs(int ms) override;
+
+ private:
+  static constexpr double kMinSpin = 0.00025, kMaxSpin = 0.002, kSpinReserve = 0.0002;  // seconds
+  uint64_t start_;
+  double frequency_;
+  double spinMargin_ = 0.0015;
+};
+
+// The first joystick or gamepad and the keyboard.
+class SdlInput : public InputSource {
+ public:
+  SdlInput() = default;
+  ~SdlInput() override;
+  // Finds the device and sets the thresholds (dead zone in 0 ... 65535 units).
+  void Init(int32_t deadZone);
+  void Close();
+  void PollController(Game& g) override;
+  const ControllerState& state() const { return state_; }
+  std::string DeviceName() const;
+
+ private:
+  DeviceState ReadDevices();
+  ControllerState state_;
+  SDL_Joystick* joystick_ = nullptr;
+  SDL_GameController* pad_ = nullptr;
+};
+
+struct FrameStats {
+  std::vector<double> intervalsMs;  // between successive shown frames
+};
+
+// The game window: shows finished frames, takes the caption and delivers events.
+class SdlWindow : public Presenter {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow() override;
+  // Opens the window for the display mode in g (DisplayMode, ScreenSize) and sets
+  // DoubleSize. Returns false with error when no window can be made.
+  bool Open(Game& g, Clock& clock, std::string* error);
+  void Show(Game& g) override;
+  void SetCaption(const std::string& text) override;
+  void ProcessEvents(Game& g) override;
+
+  // Window icon and the game's own mouse pointer, from the data folder when present.
+  void LoadIconAndCursor(const std::string& dataDir);
+  void UseGameCursor();
+  void ToggleFullScreen();
+  // Runs after the window's events on every ProcessEvents (the music's end check).
+  void SetBetweenFrames(std::function<void()> f) { betweenFrames_ = std::move(f); }
+  SDL_Window* window() const { return window_; }
+
+  // Keeps a copy of every shown frame (for --screenshot) and the intervals (--stats).
+  void KeepLastFrame(bool on) { keepLast_ = on; }
+  void RecordIntervals(bool on) {
+    recordIntervals_ = on;
+    stats_.intervalsMs.clear();
+    lastShow_ = -1;
+  }
+  const Surface& lastFrame() const { return last_; }
+  const FrameStats& stats() const { return stats_; }
+  int64_t shownFrames() const { return shown_; }
+  const std::string& rendererName() const { return rendererName_; }
+
+ private:
+  void UpdateLogicalSize(int w, int h);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* cursor_ = nullptr;
+  int texW_ = 0, texH_ = 0;
+  bool fullScreen_ = false;
+  Clock* clock_ = nullptr;
+  bool keepLast_ = false, recordIntervals_ = false;
+  Surface last_;
+  std::function<void()> betweenFrames_;
+  std::string rendererName_;
+  FrameStats stats_;
+  double lastShow_ = -1;
+  int64_t shown_ = 0;
+};
+
+// A modal one-line question over the current picture (the debug test spawner):
+// Enter answers, Esc answers with nothing. The question also shows in the caption.
+class SdlTextPrompt : public TextPrompt {
+ public:
+  explicit SdlTextPrompt(SdlWindow* window) : window_(window) {}
+  std::string Ask(Game& g, const std::string& prompt) override;
+
+ private:
+  SdlWindow* window_;
+  bool warned_ = false;
+};
+
+// The loop's error box: OK ends the game, Cancel goes on.
+class SdlErrorBox : public ErrorHandler {
+ public:
+  explicit SdlErrorBox(SdlWindow* window) : window_(window) {}
+  Choice OnLoopError(const std::string& description) override;
+
+ private:
+  SdlWindow* window_;
+};
+
+// The box shown when the game cannot start (OK only).
+void ShowStartError(SDL_Window* parent, const std::string& description);
+
+// An SDL surface from one of our pictures (0x00RRGGBB); null on failure.
+SDL_Surface* ToSdlSurface(const Surface& s);
+
+}  // namespace zk

@@ -1,0 +1,188 @@
+#include "sdl_sound.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/numbers.h"
+#include "io/assets_loader.h"
+#include "midi_check.h"
+
+namespace fs = std::filesystem;
+
+namespace zk {
+
+namespace {
+
+constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+constexpr int kSharedVoice = 0;  // mixer channel of channel "0"; "1" ... "6" use 1 ... 6
+
+bool IsTwoDigitNumber(const std::string& s) {
+  return s.size() == 2 && s[0] >= '0' && s[0] <= '9' && s[1] >= '0' && s[1] <= '9';
+}
+
+}  // namespace
+
+std::string FindSoundFont() {
+  if (const char* env = std::getenv("ZK_SOUNDFONT"); env && *env) return env;
+  std::ifstream ini("zelka-kalden.ini");
+  std::string line;
+  while (std::getline(ini, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string key = "soundfont=";
+    if (line.compare(0, key.size(), key) == 0 && line.size() > key.size()) return line.substr(key.size());
+  }
+  return kDefaultSoundFont;
+}
+
+SdlSound::~SdlSound() { Close(); }
+
+void SdlSound::Close() {
+  if (!open_) return;
+  open_ = false;
+  musicReady_ = false;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  if (music_) Mix_FreeMusic(music_);
+  music_ = nullptr;
+  for (auto& [n, c] : effects_)
+    if (c) Mix_FreeChunk(c);
+  effects_.clear();
+  Mix_CloseAudio();
+  Mix_Quit();
+}
+
+void SdlSound::Warn(const std::string& key, const std::string& line) {
+  if (warned_.insert(key).second) std::fprintf(stderr, "zelka-kalden: %s\n", line.c_str());
+}
+
+bool SdlSound::Open(const std::string& soundFont) {
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    Warn("device", std::string("no sound: the audio device does not open (") + Mix_GetError() + ")");
+    return false;
+  }
+  open_ = true;
+  Mix_AllocateChannels(7);
+  Mix_ReserveChannels(7);
+  // Effects are read once, up front, so a request never waits for the disk.
+  std::error_code ec;
+  if (!fs::is_directory(dir_, ec)) {
+    Warn("dir", "no sound files: the folder " + dir_ + " does not exist");
+  } else {
+    for (const auto& entry : fs::directory_iterator(dir_, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() != 10 || name.compare(0, 4, "zkse") != 0 || name.compare(6, 4, ".wav") != 0) continue;
+      const std::string number = name.substr(4, 2);
+      if (!IsTwoDigitNumber(number)) continue;
+      Mix_Chunk* c = Mix_LoadWAV(entry.path().string().c_str());
+      if (!c) Warn("bad" + number, "sound effect " + name + " cannot be read: " + Mix_GetError());
+      effects_[number] = c;
+    }
+  }
+  // Music needs the sound font; without it the game runs silent of music.
+  if (soundFont.empty() || !fs::is_regular_file(soundFont, ec)) {
+    Warn("font", "no music: the sound font " + soundFont +
+                     " is missing (install timgm6mb-soundfont or set ZK_SOUNDFONT)");
+  } else if (!(Mix_Init(MIX_INIT_MID) & MIX_INIT_MID)) {
+    Warn("font", std::string("no music: MIDI playback is not available (") + Mix_GetError() + ")");
+  } else {
+    Mix_SetSoundFonts(soundFont.c_str());
+    musicReady_ = true;
+  }
+  return true;
+}
+
+Mix_Chunk* SdlSound::Effect(const std::string& number) {
+  auto it = effects_.find(number);
+  if (it != effects_.end()) return it->second;
+  // Numbers outside 00 ... 99 are looked up once when first asked for.
+  Mix_Chunk* c = nullptr;
+  const std::string path = (fs::path(dir_) / ("zkse" + number + ".wav")).string();
+  std::error_code ec;
+  if (number.find_first_of("/\\.") == std::string::npos && fs::is_regular_file(path, ec))
+    c = Mix_LoadWAV(path.c_str());
+  if (!c) Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
+  effects_[number] = c;
+  return c;
+}
+
+void SdlSound::PlaySoundEffect(std::string_view number, std::string_view channel, bool loop) {
+  if (!open_ || g_.SoundEffectsOff) return;
+  if (channel.size() != 1 || channel[0] < '0' || channel[0] > '6') return;
+  Mix_Chunk* c = Effect(std::string(number));
+  const int mixerChannel = channel[0] - '0';
+  if (!c) return;
+  // Playing on a given channel stops what it was playing: a request replaces only
+  // that channel's sound. The loop flag counts on the shared voice only.
+  Mix_PlayChannel(mixerChannel, c, (loop && mixerChannel == kSharedVoice) ? -1 : 0);
+}
+
+void SdlSound::PlayMusic(int stage) {
+  if (!open_) return;
+  StopMusic();
+  if (g_.MusicOff || !musicReady_) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "bgmz%02d.mid", stage);
+  const std::string path = (fs::path(dir_) / name).string();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    Warn(std::string("music") + name, "no music for stage " + std::to_string(stage) + " (" + path + " is missing)");
+    return;
+  }
+  std::string bytes, why;
+  if (!ReadWholeFile(path, bytes) || !CheckMidiFile(bytes, &why)) {
+    Warn(std::string("music") + name, "music " + path + " is not a usable MIDI file" + (why.empty() ? "" : ": " + why));
+    return;
+  }
+  music_ = Mix_LoadMUS(path.c_str());
+  if (!music_) {
+    Warn(std::string("music") + name, "music " + path + " cannot be played: " + Mix_GetError());
+    return;
+  }
+  musicName_ = name;
+  quickEnds_ = 0;
+  // The mixer loops the tune without a gap. A file the synthesiser rejects would
+  // be retried without end inside the audio lock, hence the check above; Tick
+  // restarts a tune that stops anyway.
+  musicStarted_ = SDL_GetTicks64();
+  if (Mix_PlayMusic(music_, -1) != 0) Warn(std::string("play") + name, std::string("music: ") + Mix_GetError());
+}
+
+void SdlSound::Tick() {
+  if (!open_ || !music_ || Mix_PlayingMusic()) return;
+  const uint64_t now = SDL_GetTicks64();
+  if (now - musicStarted_ < 500) {
+    // A tune that stops as soon as it starts would be restarted every frame.
+    if (++quickEnds_ >= 3) {
+      Warn("short" + musicName_, "music " + musicName_ + " ends at once; it is not repeated");
+      StopMusic();
+      return;
+    }
+  } else {
+    quickEnds_ = 0;
+  }
+  musicStarted_ = now;
+  Mix_PlayMusic(music_, -1);
+}
+
+void SdlSound::StopMusic() {
+  if (!open_) return;
+  Mix_HaltMusic();
+  if (music_) {
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+}
+
+void SdlSound::EndChannels() {
+  if (!open_) return;
+  for (int ch = 1; ch <= 6; ++ch) Mix_HaltChannel(ch);
+  if (!g_.SoundEffectsOff) {
+    if (Mix_Chunk* c = Effect("00")) Mix_PlayChannel(kSharedVoice, c, 0);
+  }
+  SDL_PumpEvents();
+  SDL_Delay(300);
+}
+
+}  // namespace zk
