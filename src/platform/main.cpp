@@ -22,6 +22,7 @@
 #include "io/png_io.h"
 #include "launcher/config.h"
 #include "render/surface.h"
+#include "render/system_font.h"
 #include "render/text.h"
 #include "sdl_host.h"
 #include "sdl_sound.h"
@@ -172,6 +173,10 @@ int main(int argc, char** argv) {
   auto window = std::make_unique<zk::SdlWindow>();
   CountingErrorBox errors(window.get());
   zk::SdlTextPrompt prompt(window.get());
+  zk::SdlReplayDialogs replayDialogs(window.get());
+  // Window-font texts (typed file names, popups) use a Japanese system font; a
+  // missing font only means those texts are left out, with one line on stderr.
+  zk::FreeTypeFont font(zk::DefaultWindowFontPath());
   zk::FileSettingsStore settings(kSettingsFile);
   zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
   g.platform.clock = &clock;
@@ -181,6 +186,8 @@ int main(int argc, char** argv) {
   g.platform.prompt = &prompt;
   g.platform.settings = &settings;
   g.platform.sound = &sound;
+  g.platform.font = &font;
+  g.replayDialogs = &replayDialogs;
   window->KeepLastFrame(!o.screenshot.empty());
   window->SetBetweenFrames([&sound] { sound.Tick(); });
 

@@ -1,5 +1,7 @@
 #include "sdl_host.h"
 
+#include "render/prompt_box.h"
+
 #include <sys/prctl.h>
 
 #include <chrono>
@@ -442,11 +444,8 @@ std::string SdlTextPrompt::Ask(Game& g, const std::string& prompt) {
       }
     }
     g.Screen = saved;
-    RasterFillRect(g.Screen, 40, 100, 279, 139, 0x000000, PenMode::Copy);
-    RasterRect(g.Screen, 40, 100, 279, 139, 0xFFFFFF, PenMode::Copy, 1);
     try {
-      DrawText(g, 48, 106, prompt);
-      DrawText(g, 48, 122, answer + "_");
+      DrawPromptBox(g, prompt, answer);
     } catch (const std::exception&) {
       // The caption still shows the question.
     }
@@ -490,6 +489,25 @@ void ShowStartError(SDL_Window* parent, const std::string& description) {
   std::fprintf(stderr, "zelka-kalden: cannot start: %s\n", description.c_str());
   const std::string text = std::string("プログラムエラーが発生した為、ゲームを開始できません。") + "\n" + description;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
+}
+
+bool SdlReplayDialogs::AskYesNo(const std::string& text, const std::string& caption) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
+  };
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_ ? window_->window() : nullptr,
+                                  caption.c_str(), text.c_str(), 2, buttons, nullptr};
+  int pressed = 0;
+  // Without a way to ask, nothing is overwritten.
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  return pressed == 1;
+}
+
+void SdlReplayDialogs::Tell(const std::string& text, const std::string& caption) {
+  std::fprintf(stderr, "zelka-kalden: %s\n", text.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                           window_ ? window_->window() : nullptr);
 }
 
 }  // namespace zk

@@ -12,6 +12,7 @@
 #include "host/input.h"
 #include "host/platform.h"
 #include "render/surface.h"
+#include "replay/replay.h"
 
 namespace zk {
 
@@ -136,6 +137,17 @@ class SdlErrorBox : public ErrorHandler {
 
 // The box shown when the game cannot start (OK only).
 void ShowStartError(SDL_Window* parent, const std::string& description);
+
+// The replay file questions (overwrite?) and notices, as message boxes.
+class SdlReplayDialogs : public ReplayDialogs {
+ public:
+  explicit SdlReplayDialogs(SdlWindow* window) : window_(window) {}
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  void Tell(const std::string& text, const std::string& caption) override;
+
+ private:
+  SdlWindow* window_;
+};
 
 // An SDL surface from one of our pictures (0x00RRGGBB); null on failure.
 SDL_Surface* ToSdlSurface(const Surface& s);

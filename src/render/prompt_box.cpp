@@ -19,12 +19,21 @@ void DrawPromptBox(Game& g, std::string_view prompt, std::string_view typed) {
   DrawLine(g, 60 * s, 90 * s, 260 * s, 150 * s, 0x000000, 2);
   DrawLine(g, 60 * s, 90 * s, 260 * s, 150 * s, 0xFFFFFF, 1);
   DrawLine(g, 70 * s, 128 * s, 250 * s, 140 * s, 0xFFFFFF, 1);
+  // The bitmap font keeps lower-case codes for kanji, so the prompt and the answer
+  // are shown in capitals; the cursor is a line, as "_" is a kanji cell too.
+  auto upper = [](std::string_view t) {
+    std::string u(t);
+    for (char& c : u)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return u;
+  };
+  // The answer shows its last 28 characters.
+  const std::string shown = upper(typed.size() > 28 ? typed.substr(typed.size() - 28) : typed);
+  const double cursorX = 73 * s + 1 + 6.0 * static_cast<double>(shown.size());
+  DrawLine(g, cursorX, 138 * s, cursorX + 5, 138 * s, 0xFFFFFF, 0);
   g.DrawMode = mode;
   g.DrawWidth = width;
-  DrawText(g, 72 * s, 102 * s, prompt);
-  // The answer shows its last 28 characters and a cursor.
-  std::string shown(typed.size() > 28 ? typed.substr(typed.size() - 28) : typed);
-  shown += '_';
+  DrawText(g, 72 * s, 102 * s, upper(prompt));
   DrawText(g, 73 * s, 130 * s, shown);
 }
 
