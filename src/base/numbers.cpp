@@ -10,7 +10,7 @@ namespace zk {
 
 double RoundHalfEven(double v) {
   // nearbyint follows the current rounding mode, which is round-to-nearest-even
-  // unless someone changed it; std::rint is specified the same way.
+  // unless someone changed it; std::rint behaves the same way.
   return std::nearbyint(v);
 }
 
