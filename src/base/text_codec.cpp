@@ -22,11 +22,7 @@ std::string GameText(std::string_view s) {
   return out;
 }
 
-namespace {
-
-// Length of a three- or four-byte UTF-8 sequence starting at i, or 1. Two-byte
-// sequences are not recognised: their lead bytes 0xC2-0xDF are kana in game text.
-size_t SequenceLength(std::string_view t, size_t i) {
+size_t Utf8SequenceLength(std::string_view t, size_t i) {
   const unsigned char c = static_cast<unsigned char>(t[i]);
   if (c < 0xE0 || c > 0xF4) return 1;
   const size_t need = c >= 0xF0 ? 3 : 2;
@@ -36,8 +32,6 @@ size_t SequenceLength(std::string_view t, size_t i) {
   return need + 1;
 }
 
-}  // namespace
-
 std::string Utf8Text(std::string_view s) {
   // Character by character as the bitmap font reads game text: kana bytes become
   // half-width katakana, UTF-8 sequences of three or four bytes (typed file names)
@@ -45,7 +39,7 @@ std::string Utf8Text(std::string_view s) {
   std::string out;
   out.reserve(s.size() * 3);
   for (size_t i = 0; i < s.size();) {
-    const size_t len = SequenceLength(s, i);
+    const size_t len = Utf8SequenceLength(s, i);
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (len > 1) {
       out.append(s.substr(i, len));

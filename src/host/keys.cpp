@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
 #include "host/game.h"
@@ -120,25 +121,8 @@ bool WriteCharacterDump(const Game& g, const std::string& path) {
   }
   // Written beside the target and renamed into place, so a failed write never
   // leaves a half-written dump.
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.close();
-    if (!f) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  return WriteFileAtomically(path, out, error);
 }
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "base/files.h"
 #include "base/numbers.h"
 #include "host/game.h"
 
@@ -122,27 +123,11 @@ bool WriteConfigFile(const std::string& path, const ConfigImage& image, std::str
       if (old) tail.assign(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>());
     }
   }
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      if (error) *error = "Cannot write the settings file " + temp + ": " + std::strerror(errno);
-      return false;
-    }
-    out.write(reinterpret_cast<const char*>(image.data()), kConfigSavedBytes);
-    if (!tail.empty()) out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      if (error) *error = "Cannot write the settings file " + temp + ".";
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string why = std::strerror(errno);
-    std::remove(temp.c_str());
-    if (error) *error = "Cannot replace the settings file " + path + ": " + why;
+  std::string bytes(reinterpret_cast<const char*>(image.data()), kConfigSavedBytes);
+  bytes.append(tail.begin(), tail.end());
+  std::string why;
+  if (!WriteFileAtomically(path, bytes, why)) {
+    if (error) *error = "Cannot save the settings file: " + why;
     return false;
   }
   return true;

@@ -12,7 +12,7 @@ namespace zk {
 
 namespace {
 
-int Px(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Px(double v) { return ToPixel(v); }
 
 int32_t RedBlue(double red, double blue) {
   return CLng(red) + CLng(blue) * 65536;

@@ -10,14 +10,7 @@ namespace zk {
 
 namespace {
 
-int Px(double v) {
-  // Pixel coordinates round to the nearest integer, halves to even; absurd values
-  // are clamped so drawing never fails.
-  if (!std::isfinite(v)) return 0;
-  if (v > 1e6) return 1000000;
-  if (v < -1e6) return -1000000;
-  return static_cast<int>(std::nearbyint(v));
-}
+int Px(double v) { return ToPixel(v); }
 
 void MapVertical(const Game& g, double& px, double& py) {
   double nx = (240.0 - py) * 4.0 / 3.0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +22,15 @@ enum class Rop {
 
 // Pen modes of the vector primitives (the numbers are the window's draw modes).
 enum class PenMode : int { And = 9, Copy = 13, Or = 15 };
+
+// Screen positions round to the nearest pixel, halves to even; absurd values are
+// clamped so drawing never fails.
+inline int ToPixel(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 1e6) return 1000000;
+  if (v < -1e6) return -1000000;
+  return static_cast<int>(std::nearbyint(v));
+}
 
 inline constexpr uint32_t FromGameColor(uint32_t bgr) {
   return ((bgr & 0xFFu) << 16) | (bgr & 0xFF00u) | ((bgr >> 16) & 0xFFu);

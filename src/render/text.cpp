@@ -14,28 +14,13 @@ namespace zk {
 
 namespace {
 
-// Screen positions round to the nearest pixel, halves to even; absurd values are
-// clamped so text can never fail to draw.
-int Px(double v) {
-  if (!std::isfinite(v)) return 0;
-  if (v > 1e6) return 1000000;
-  if (v < -1e6) return -1000000;
-  return static_cast<int>(std::nearbyint(v));
-}
+int Px(double v) { return ToPixel(v); }
 
 // Bytes of the character starting at t[i]. Game texts are single bytes, except that
 // characters the sheet has no cell for (typed file names, "≫") stay as UTF-8
 // sequences of three or four bytes. Two-byte sequences cannot be told apart from
 // two kana, so bytes 0xA1-0xDF are always kana.
-size_t CharLen(std::string_view t, size_t i) {
-  const unsigned char c = static_cast<unsigned char>(t[i]);
-  if (c < 0xE0 || c > 0xF4) return 1;
-  const size_t need = c >= 0xF0 ? 3 : 2;
-  if (i + need >= t.size()) return 1;
-  for (size_t k = 1; k <= need; ++k)
-    if ((static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) return 1;
-  return need + 1;
-}
+size_t CharLen(std::string_view t, size_t i) { return Utf8SequenceLength(t, i); }
 
 constexpr std::string_view kCursorMark = "\xE2\x89\xAB";  // "≫" in UTF-8
 

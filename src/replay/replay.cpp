@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "host/game.h"
 
 namespace zk {
@@ -322,41 +323,10 @@ bool WriteReplayFile(Game& g, const std::string& path, std::string& error) {
     }
   }
   const std::vector<uint8_t> bytes = SerializeReplay(g.ReplayData);
-  // A fresh temporary file next to the target, renamed over it once complete, so a
-  // failed save never leaves a half-written replay behind.
-  std::string tempName = path + ".XXXXXX";
-  std::vector<char> templ(tempName.begin(), tempName.end());
-  templ.push_back('\0');
-  const int fd = ::mkstemp(templ.data());
-  if (fd < 0) {
-    error = "cannot create a file next to " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const std::string temp(templ.data());
-  ::fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot write " + temp + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    error = "cannot finish writing " + temp + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot move " + temp + " to " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  // Written beside the target and renamed over it once complete, so a failed save
+  // never leaves a half-written replay behind.
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                             error);
 }
 
 bool ReadReplayFile(Game& g, const std::string& path, std::string& error) {

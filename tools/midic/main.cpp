@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/files.h"
 #include "midic.h"
 
 namespace {
@@ -21,25 +22,15 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
+// The output is written beside its target and renamed into place, so a build that
+// stops half-way never leaves a broken file behind.
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(tmp);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  if (zk::WriteFileAtomically(path.string(),
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
+    return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "sfx.h"
 
 extern char** environ;
@@ -29,25 +30,15 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
   return true;
 }
 
+// The output is written beside its target and renamed into place, so a build that
+// stops half-way never leaves a broken file behind.
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  const std::filesystem::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      out.close();
-      std::filesystem::remove(tmp);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  std::string error;
+  if (zk::WriteFileAtomically(path.string(),
+                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
+    return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
 }
 
 // Runs the speech program with an argument vector (no shell) and reads back what it wrote.
