@@ -181,6 +181,8 @@ void DrawBigText(Game& g, double x, double y, std::string_view text, int count) 
     i += len;
     // The four characters before the newest one are still blank.
     const bool blank = pos >= count - 4 && pos <= count - 1;
+    // The large font only has A-Z (and what follows them); characters below "A"
+    // would pick pieces of unrelated cells, so they draw nothing, as in glyph text.
     const int e = static_cast<int>(ch) - 65;
     if (!blank && len == 1 && e >= 0)
       Cell(g, cx, iy, 624 + (e % 7) * 16, 64 + FloorDiv(e, 7) * 16, 16, 16, 4);
