@@ -362,3 +362,27 @@ TEST(Update, UnhandledNumbersLeaveTheCharacterAlone) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(KillSequence, AFullTableCanReuseTheDyingSlotWithoutChangingTheResult) {
+  // Every slot 1..1501 is taken by something that cannot be reclaimed, except the
+  // dying character itself, which is decorative (not shootable, has a picture): the
+  // item spawn takes its slot. The score and popup must still be the dying one's.
+  test::TestGame t;
+  Game& g = t.g;
+  g.RandomState = 0.3333f;
+  for (int i = 1; i <= 1501; ++i) SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4, .AI = 26});
+  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = 42, .AI = 26});
+  g.Chara[700].Life = -1;
+  g.Chara[700].Rate = 120;  // rate Int(144 - 60) = 84, Point 75
+  ASSERT_EQ(FindFreeSlot(g, 1, false, false), 700);
+  UpdateCharacter(g, 700);
+  EXPECT_EQ(g.Score, CLng((8.4 + 1) * 75));
+  EXPECT_EQ(g.Chara[700].AI, 7);  // in the end the slot is the smoke emitter
+  EXPECT_DOUBLE_EQ(g.Chara[700].x, 80);  // the centre of the 16 x 16 character at 0
+}
+
+}  // namespace
+}  // namespace zk

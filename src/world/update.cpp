@@ -11,7 +11,10 @@
 namespace zk {
 
 void KillSequence(Game& g, int d) {
-  CharaRecord& c = g.Chara[d];
+  // When the table is full, a spawn below may take over the dying character's own
+  // slot (it can be a decorative character), so everything is read from a copy.
+  const CharaRecord c = g.Chara[d];
+  int32_t rate = c.Rate;
   const double cx = c.x + c.Width / 2.0;
   const double cy = c.Y + c.Height / 2.0;
   const double S = static_cast<double>(c.Width) + c.Height;
@@ -28,23 +31,23 @@ void KillSequence(Game& g, int d) {
   }
 
   // 2. Kill rate.
-  if (c.Rate > 30) {
-    c.Rate = IntL(c.RateBase - c.Rate / 2.0);
-    if (c.Rate > 100) c.Rate = 100;
-    if (c.Rate < 2) c.Rate = 1;
+  if (rate > 30) {
+    rate = IntL(c.RateBase - rate / 2.0);
+    if (rate > 100) rate = 100;
+    if (rate < 2) rate = 1;
   } else {
-    c.Rate = 100;
+    rate = 100;
   }
 
   // 3. Rate popup.
-  if (c.Rate > 1) {
+  if (rate > 1) {
     int slot = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Point = 1, .AnimeNumber = 0,
                              .AnimeLoop = 0, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 11,
                              .x = cx, .Y = cy});
     CharaRecord& p = g.Chara[slot];
-    if (c.Rate < 100) {
-      p.WK1 = Int(c.Rate / 16.0) + 7;
+    if (rate < 100) {
+      p.WK1 = Int(rate / 16.0) + 7;
       p.WK2 = 20;
       p.WK3 = -2;
       p.WS2 = 0;
@@ -54,13 +57,13 @@ void KillSequence(Game& g, int d) {
       p.WK3 = -3;
       p.WS2 = 1.0f;
     }
-    p.WT1 = FormatNumber(Int(static_cast<double>(c.Point) * c.Rate));
+    p.WT1 = FormatNumber(Int(static_cast<double>(c.Point) * rate));
     p.WS1 = 0;
     if (g.RateDetailFlag) p.AI = 36;
   }
 
   // 4. Score.
-  if (c.Kind == kKindEnemy) g.Score = CLng((c.Rate / 10.0 + 1.0) * c.Point + g.Score);
+  if (c.Kind == kKindEnemy) g.Score = CLng((rate / 10.0 + 1.0) * c.Point + g.Score);
 
   // 5. Hit sound and big-target effects.
   if (c.ShotHantei) {
