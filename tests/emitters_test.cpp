@@ -207,6 +207,35 @@ TEST(Projectile, EasyThinsOutAndCalmsBullets) {
   EXPECT_EQ(g.Chara[s].WT2, "0");
 }
 
+TEST(Projectile, OnlyEnemyBulletsOnEasyAreCalmed) {
+  struct Case {
+    const char* difficulty;
+    int kind;
+    double speedAfter;
+    bool draws;
+  };
+  // A fast bullet on NORMAL or HARD, and a fast spark on EASY, keep their speed
+  // and leave the random sequence alone.
+  const Case cases[] = {{"EASY", kKindBullet, 15, true},
+                        {"NORMAL", kKindBullet, 20, false},
+                        {"HARD", kKindBullet, 20, false},
+                        {"EASY", kKindEffect, 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.difficulty << " kind " << c.kind);
+    Game g;
+    PlaceHeroine(g);
+    g.Difficulty = c.difficulty;
+    SpawnCharacter(g, 5, {.Kind = c.kind, .InUse = kTrue, .Life = 1, .AnimeNumber = 4, .AI = 9, .x = 1600,
+                          .Y = 1000, .WK1 = 12, .WK2 = 16});
+    const float state = g.RandomState;
+    BehaviourProjectile(g, 5);
+    EXPECT_EQ(g.RandomState != state, c.draws);
+    // The speed after the first move (the direction is kept).
+    EXPECT_NEAR(Speed(g.Chara[5]), c.speedAfter, 1e-9);
+    EXPECT_NEAR(g.Chara[5].WK2 / g.Chara[5].WK1, 16.0 / 12.0, 1e-12);
+  }
+}
+
 TEST(Projectile, LeavingTheScreen) {
   struct Case {
     const char* name;

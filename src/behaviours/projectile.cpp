@@ -18,14 +18,14 @@ void BehaviourProjectile(Game& g, int i) {
     if (c.Kind == kKindBullet && g.Difficulty == "EASY") {
       const float r = NextRandom(g);
       if (r < 0.75f) c.InUse = kFalse;
-    }
-    const double speed = Hypot(c.WK1, c.WK2);
-    if (speed > 10) {
-      double ux = 0, uy = 0;
-      UnitVector(0, 0, c.WK1, c.WK2, ux, uy);
-      const double calmed = 10 + (speed - 10) / 2;
-      c.WK1 = ux * calmed;
-      c.WK2 = uy * calmed;
+      const double speed = Hypot(c.WK1, c.WK2);
+      if (speed > 10) {
+        double ux = 0, uy = 0;
+        UnitVector(0, 0, c.WK1, c.WK2, ux, uy);
+        const double calmed = 10 + (speed - 10) / 2;
+        c.WK1 = ux * calmed;
+        c.WK2 = uy * calmed;
+      }
     }
   }
   // Gone only when moving away from the screen and wholly outside on that side.
