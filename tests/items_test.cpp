@@ -46,6 +46,18 @@ TEST_F(ItemsTest, PopsFallsAndLeavesAtTheBottom) {
   EXPECT_EQ(P().Rate, 0);
 }
 
+TEST_F(ItemsTest, DriftIsDampedInDoubleAndKeptAsASingle) {
+  P().x = 3000;
+  P().Y = 2000;
+  const int s = SpawnItem(800, 1200, 56, 0);
+  g.Chara[s].Life = 2.0;   // falling: no new drift is drawn
+  g.Chara[s].WS3 = 24.0f;  // 24 x 0.9 rounds differently when multiplied in single precision
+  Update(s);
+  EXPECT_EQ(g.Chara[s].x, 824);
+  EXPECT_EQ(g.Chara[s].WS3, static_cast<float>(24.0 * 0.9));
+  EXPECT_NE(g.Chara[s].WS3, 24.0f * 0.9f);
+}
+
 TEST_F(ItemsTest, PulledToANearPlayerAndCollected) {
   P().Rate = 9;
   g.Score = 100;

@@ -80,7 +80,7 @@ void BehaviourItem(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   CharaRecord& p = g.Chara[0];
   c.x += c.WS3;
-  c.WS3 *= 0.9f;
+  c.WS3 = static_cast<float>(c.WS3 * 0.9);  // the product in double, kept as a single
   if (c.Life == 0) {
     c.Life = 1.0;
   } else if (c.Life == 1.0) {
