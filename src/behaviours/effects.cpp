@@ -114,10 +114,7 @@ void BehaviourLightning(Game& g, int i) {
     c.WK2 = Int(NextRandom(g) * 51.0) + c.WS1 - 25 + c.WS3;
     if (draw) {
       const double x1 = c.WK1 / 10 * s, y1 = c.WK2 / 10 * s, x2 = c.WK3 / 10 * s, y2 = c.WS1 / 10 * s;
-      Pen(g, 3 * s);
-      DrawLine(g, x1, y1, x2, y2, 0xFF0000, 0);
-      Pen(g, s);
-      DrawLine(g, x1, y1, x2, y2, 0xFFFFFF, 0);
+      DrawStroke(g, x1, y1, x2, y2, 0xFF0000, 3 * s, s, s);
     }
   }
   c.Life -= 1;
@@ -218,24 +215,14 @@ void BehaviourFlashLines(Game& g, int i) {
     ForEachTrailSegment(c.WT1, [&](int k, int L, int x1, int y1, int x2, int y2) {
       const double X1 = x1 * s, Y1 = y1 * s, X2 = x2 * s, Y2 = y2 * s;
       if (k < 0.5 * L) return;
-      if (k < 0.55 * L) {
-        Pen(g, 3 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 255, 0);
-        Pen(g, 2 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFFFFFF, 0);
-      } else if (k < 0.75 * L) {
-        Pen(g, 3 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 255, 0);
-        Pen(g, s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFFFFFF, 0);
-      } else if (k < 0.8 * L) {
-        Pen(g, 2 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 255, 0);
-      } else {
-        Pen(g, s);
-        DrawLine(g, X1, Y1, X2, Y2, 255, 0);
-      }
-      Pen(g, s);
+      if (k < 0.55 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 255, 3 * s, 2 * s, s);
+      else if (k < 0.75 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 255, 3 * s, s, s);
+      else if (k < 0.8 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 255, 2 * s, 0, s);
+      else
+        DrawStroke(g, X1, Y1, X2, Y2, 255, s, 0, s);
     });
   }
   if (TrailIsEmpty(c.WT1)) {

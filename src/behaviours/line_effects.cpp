@@ -28,18 +28,6 @@ int32_t Rgb(double r, double gr, double b) {
   return part(r) + part(gr) * 256 + part(b) * 65536;
 }
 
-// Whether any part of a ring of this radius and pen width can fall on the screen.
-// A grown ring whose hole holds the whole screen, or that lies beside it, is not
-// worth tracing: its cost grows with its radius times the pen width squared.
-bool RingMayShow(const Surface& screen, double cx, double cy, double radius, int width) {
-  const double reach = radius + width + 2;
-  const double w = screen.width(), h = screen.height();
-  if (cx + reach < 0 || cx - reach > w || cy + reach < 0 || cy - reach > h) return false;
-  const double dx = std::max(std::fabs(cx), std::fabs(cx - w));
-  const double dy = std::max(std::fabs(cy), std::fabs(cy - h));
-  return radius - width - 2 <= std::sqrt(dx * dx + dy * dy);
-}
-
 }  // namespace
 
 void LightningTrail(Game& g, int i) {
@@ -97,24 +85,16 @@ void LightningTrail(Game& g, int i) {
     const double sway = (p.x + 80 - c.x) / 20.0;
     ForEachTrailSegment(c.WT1, [&](int k, int L, int ax, int ay, int bx, int by) {
       const double X1 = s * ax + sway, Y1 = s * ay, X2 = s * bx + sway, Y2 = s * by;
-      if (k < 0.05 * L) {
-        Pen(g, 3 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFF0000, 0);
-        Pen(g, 2 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFFFFFF, 0);
-      } else if (k < 0.3 * L) {
-        Pen(g, 3 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFF0000, 0);
+      if (k < 0.05 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 0xFF0000, 3 * s, 2 * s, s);
+      else if (k < 0.3 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 0xFF0000, 3 * s, s, s);
+      else if (k < 0.6 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 0xFF0000, 2 * s, 0, s);
+      else if (k < 0.8 * L)
+        DrawStroke(g, X1, Y1, X2, Y2, 0xFF0000, s, 0, s);
+      else
         Pen(g, s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFFFFFF, 0);
-      } else if (k < 0.6 * L) {
-        Pen(g, 2 * s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFF0000, 0);
-      } else if (k < 0.8 * L) {
-        Pen(g, s);
-        DrawLine(g, X1, Y1, X2, Y2, 0xFF0000, 0);
-      }
-      Pen(g, s);
     });
   }
   if (TrailIsEmpty(c.WT1)) {
@@ -134,9 +114,8 @@ void ExpandingRing(Game& g, int i) {
       // The window's own circle: no vertical-screen mapping, and drawn even with
       // real-time effects off, since rings tell the player something happened.
       const double cx = c.x / 10.0 * s, cy = c.Y / 10.0 * s, radius = s * c.WK3;
-      if (RingMayShow(g.Screen, cx, cy, radius, g.DrawWidth))
-        RasterArc(g.Screen, cx, cy, radius, 0, 0, 1, FromGameColor(static_cast<uint32_t>(CLng(c.WS2))),
-                  g.DrawMode, g.DrawWidth);
+      RasterArc(g.Screen, cx, cy, radius, 0, 0, 1, FromGameColor(static_cast<uint32_t>(CLng(c.WS2))),
+                g.DrawMode, g.DrawWidth);
       Pen(g, s);
     }
     c.Life -= 1;

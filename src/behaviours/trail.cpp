@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "base/numbers.h"
+#include "host/game.h"
+#include "render/lines.h"
 
 namespace zk {
 
@@ -39,6 +41,17 @@ bool TrailIsEmpty(std::string_view trail) {
   for (char ch : trail)
     if (ch != '0') return false;
   return true;
+}
+
+void DrawStroke(Game& g, double x1, double y1, double x2, double y2, int32_t colour, double outer, double inner,
+                double rest) {
+  g.DrawWidth = static_cast<int32_t>(outer);
+  DrawLine(g, x1, y1, x2, y2, colour, 0);
+  if (inner > 0) {
+    g.DrawWidth = static_cast<int32_t>(inner);
+    DrawLine(g, x1, y1, x2, y2, 0xFFFFFF, 0);
+  }
+  g.DrawWidth = static_cast<int32_t>(rest);
 }
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 // screen pixels. "000000" is an empty point.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ std::string NewTrail(double worldX, double worldY);
 void PushTrail(std::string& trail, double worldX, double worldY);
 // True when every point is empty.
 bool TrailIsEmpty(std::string_view trail);
+
+struct Game;
+
+// One glowing stroke of a line effect: the line in colour at pen width `outer`,
+// then, when `inner` is above 0, a white core at width `inner`; the pen width is
+// left at `rest` (the display scale).
+void DrawStroke(Game& g, double x1, double y1, double x2, double y2, int32_t colour, double outer, double inner,
+                double rest);
 
 // Calls f(i, L, ax, ay, bx, by) for each drawable segment of the trail: i is the
 // 1-based text position of point a, L the trail's length; b is the next older

@@ -213,8 +213,8 @@ void RunFrame(Game& g) {
     }
     if (player.InUse && player.WS3 == 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
     if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindBullet; })) return;
-    if (g.ActionHistory.size() >= 15 && g.ActionHistory.compare(0, 15, std::string(15, '1')) == 0 &&
-        player.AI == 0 && player.InUse) {
+    if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == 0 &&
+        player.InUse) {
       if (!Guard(g, [&] { DrawSpriteAt(g, 70, player.x, player.Y); })) return;
     }
     // 7. Screen flash.

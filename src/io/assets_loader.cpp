@@ -1,25 +1,14 @@
 #include "io/assets_loader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "base/files.h"
 #include "base/text_codec.h"
 #include "io/png_io.h"
 
 namespace fs = std::filesystem;
 
 namespace zk {
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return false;
-  out = ss.str();
-  return true;
-}
 
 std::string FindDataDir(const std::string& exePath) {
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"  // ReadWholeFile
 #include "host/game.h"
 
 namespace zk {
@@ -18,8 +19,5 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
 
 // Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8).
 void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);
-
-// Reads a whole file. Returns false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& out);
 
 }  // namespace zk

@@ -12,8 +12,6 @@ namespace zk {
 
 namespace {
 
-int Px(double v) { return ToPixel(v); }
-
 int32_t RedBlue(double red, double blue) {
   return CLng(red) + CLng(blue) * 65536;
 }
@@ -63,7 +61,7 @@ void DrawRings(Game& g, int i) {
 
 void DrawBackground(Game& g) {
   if (g.IsShownFrame())
-    Blit(g.Screen, 0, 0, 320, 240, g.WKpicture, 0, Px(g.StagePosition), Rop::Copy);
+    Blit(g.Screen, 0, 0, 320, 240, g.WKpicture, 0, ToPixel(g.StagePosition), Rop::Copy);
   if (!g.Paused) {
     const double p = g.StagePosition;
     double next = p - static_cast<double>(g.BackgroundScrollSpeed);
@@ -108,7 +106,7 @@ void DrawCharacter(Game& g, int i) {
     const Surface& msk = *g.WKmsk;
     const bool portrait = c.AnimeNumber >= 19 && c.AnimeNumber <= 25;
     if (!g.VerticalScreen) {
-      const int dx = Px(c.x / 10.0), dy = Px(c.Y / 10.0);
+      const int dx = ToPixel(c.x / 10.0), dy = ToPixel(c.Y / 10.0);
       const int sx = r.SrcX + r.SizeW * (c.AnimePattern - 1);
       if (c.HitFlash >= 1) {
         Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, msk, sx, r.SrcY, Rop::MergePaint);
@@ -130,8 +128,8 @@ void DrawCharacter(Game& g, int i) {
       // mapped onto the turned monitor.
       const double wy = c.Y / 10.0;
       const double h = r.SizeH;
-      const int dx = Px((240 - wy - h) * 4.0 / 3.0 + h / 6.0);
-      const int dy = Px(ScreenRowFor(g, c.x / 10.0));
+      const int dx = ToPixel((240 - wy - h) * 4.0 / 3.0 + h / 6.0);
+      const int dy = ToPixel(ScreenRowFor(g, c.x / 10.0));
       const int pattern = portrait && c.HitFlash < 1 ? CLng(c.WK1) : c.AnimePattern;
       const int sx = 1280 - r.SrcY - r.SizeH;
       const int sy = r.SrcX + r.SizeW * (pattern - 1);
@@ -153,7 +151,7 @@ void DrawCharacter(Game& g, int i) {
 void DrawSpriteAt(Game& g, int row, double x, double y) {
   const SpriteRow& r = g.Sprite[row];
   if (!g.WKchip || !g.WKmsk) return;
-  const int dx = Px(x / 10.0), dy = Px(y / 10.0);
+  const int dx = ToPixel(x / 10.0), dy = ToPixel(y / 10.0);
   Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, *g.WKmsk, r.SrcX, r.SrcY, Rop::And);
   Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, *g.WKchip, r.SrcX, r.SrcY, Rop::Or);
 }

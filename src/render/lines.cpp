@@ -10,8 +10,6 @@ namespace zk {
 
 namespace {
 
-int Px(double v) { return ToPixel(v); }
-
 void MapVertical(const Game& g, double& px, double& py) {
   double nx = (240.0 - py) * 4.0 / 3.0;
   double ny = ScreenRowFor(g, px);
@@ -38,11 +36,11 @@ void DrawLine(Game& g, double x1, double y1, double x2, double y2, int32_t colou
   }
   uint32_t rgb = FromGameColor(static_cast<uint32_t>(colour));
   if (style == 1)
-    RasterRect(g.Screen, Px(x1), Px(y1), Px(x2), Px(y2), rgb, g.DrawMode, g.DrawWidth);
+    RasterRect(g.Screen, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), rgb, g.DrawMode, g.DrawWidth);
   else if (style == 2)
-    RasterFillRect(g.Screen, Px(x1), Px(y1), Px(x2), Px(y2), rgb, g.DrawMode);
+    RasterFillRect(g.Screen, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), rgb, g.DrawMode);
   else
-    RasterLine(g.Screen, Px(x1), Px(y1), Px(x2), Px(y2), rgb, g.DrawMode, g.DrawWidth);
+    RasterLine(g.Screen, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), rgb, g.DrawMode, g.DrawWidth);
 }
 
 void DrawCircle(Game& g, double cx, double cy, double radius, int32_t colour, double start, double end,

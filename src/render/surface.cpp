@@ -163,9 +163,15 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
   double sweep = end - start;
   if (sweep <= 0) sweep += twoPi;  // equal angles: the whole ellipse
   double rmax = std::max(rx, ry);
-  // Nothing to do when the whole ellipse misses the picture.
+  // Nothing to do when the ellipse lies beside the picture, or when its hole holds
+  // the whole picture: tracing costs grow with the radius times the pen width.
   const double reach = rmax + width + 1;
   if (cx + reach < 0 || cy + reach < 0 || cx - reach >= s.width() || cy - reach >= s.height()) return;
+  {
+    const double dx = std::max(std::fabs(cx), std::fabs(cx - s.width()));
+    const double dy = std::max(std::fabs(cy), std::fabs(cy - s.height()));
+    if (std::min(rx, ry) - width - 2 > std::sqrt(dx * dx + dy * dy)) return;
+  }
   int steps = std::max(8, static_cast<int>(std::ceil(sweep * (rmax + 1) * 1.5)));
   int lastX = INT32_MIN, lastY = INT32_MIN;
   for (int k = 0; k <= steps; ++k) {

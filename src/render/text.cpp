@@ -14,14 +14,6 @@ namespace zk {
 
 namespace {
 
-int Px(double v) { return ToPixel(v); }
-
-// Bytes of the character starting at t[i]. Game texts are single bytes, except that
-// characters the sheet has no cell for (typed file names, "≫") stay as UTF-8
-// sequences of three or four bytes. Two-byte sequences cannot be told apart from
-// two kana, so bytes 0xA1-0xDF are always kana.
-size_t CharLen(std::string_view t, size_t i) { return Utf8SequenceLength(t, i); }
-
 constexpr std::string_view kCursorMark = "\xE2\x89\xAB";  // "≫" in UTF-8
 
 // One glyph cell from the sheet with its drop shadow: OR and XOR at the shadow
@@ -46,7 +38,7 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
   int set = 0;
   size_t i = 0;
   while (i < t.size()) {
-    const size_t len = CharLen(t, i);
+    const size_t len = Utf8SequenceLength(t, i);
     if (len > 1) {
       if (t.substr(i, len) == kCursorMark) {
         Cell(g, cx, y, 544, 104, 11, 8);
@@ -86,7 +78,7 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
         continue;
       case '\\': {
         if (i >= t.size()) continue;
-        const size_t codeLen = CharLen(t, i);
+        const size_t codeLen = Utf8SequenceLength(t, i);
         const char code = codeLen == 1 ? t[i] : '\0';
         i += codeLen;
         switch (code) {
@@ -110,7 +102,7 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
       case '*': {
         // The next two characters are the glyph number ("*06" is 6).
         const size_t start = i;
-        for (int n = 0; n < 2 && i < t.size(); ++n) i += CharLen(t, i);
+        for (int n = 0; n < 2 && i < t.size(); ++n) i += Utf8SequenceLength(t, i);
         const double nn = Val(t.substr(start, i - start));
         const double col = (nn - 1) * 12;
         if (col >= 0 && col < 1e6)
@@ -156,7 +148,7 @@ void DrawWindowFontText(Game& g, double x, double y, std::string_view text) {
   TextRenderer* font = g.platform.font;
   if (!font || text.empty()) return;
   const std::string utf8 = WindowFontUtf8(text);
-  const int ix = Px(x), iy = Px(y);
+  const int ix = ToPixel(x), iy = ToPixel(y);
   font->DrawUtf8(g.Screen, ix + 1, iy + 1, utf8, 0x000000, g.FontSize, g.FontItalic);
   font->DrawUtf8(g.Screen, ix, iy, utf8, 0xFFFFFF, g.FontSize, g.FontItalic);
 }
@@ -167,16 +159,16 @@ void DrawText(Game& g, double x, double y, std::string_view text, bool windowFon
   if (windowFont)
     DrawWindowFontText(g, x, y, text);
   else
-    DrawGlyphText(g, Px(x), Px(y), text, smallDigits);
+    DrawGlyphText(g, ToPixel(x), ToPixel(y), text, smallDigits);
 }
 
 void DrawBigText(Game& g, double x, double y, std::string_view text, int count) {
   if (count < 0) count = 0;
-  int cx = Px(x);
-  const int iy = Px(y);
+  int cx = ToPixel(x);
+  const int iy = ToPixel(y);
   size_t i = 0;
   for (int pos = 1; pos <= count && i < text.size(); ++pos) {
-    const size_t len = CharLen(text, i);
+    const size_t len = Utf8SequenceLength(text, i);
     const unsigned char ch = static_cast<unsigned char>(text[i]);
     i += len;
     // The four characters before the newest one are still blank.
@@ -198,7 +190,7 @@ void DrawTypingText(Game& g, double x, double y, std::string_view text, int coun
   size_t i = 0;
   while (static_cast<int>(offsets.size()) < count && i < text.size()) {
     offsets.push_back(i);
-    i += CharLen(text, i);
+    i += Utf8SequenceLength(text, i);
   }
   const int n = static_cast<int>(offsets.size());
   offsets.push_back(i);

@@ -160,7 +160,7 @@ bool ParseRecord(Reader& r, int index, ReplayRecord& rec, std::string& error) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
@@ -325,13 +325,12 @@ bool WriteReplayFile(Game& g, const std::string& path, std::string& error) {
   const std::vector<uint8_t> bytes = SerializeReplay(g.ReplayData);
   // Written beside the target and renamed over it once complete, so a failed save
   // never leaves a half-written replay behind.
-  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                             error);
+  return WriteFileAtomically(path, bytes, error);
 }
 
 bool ReadReplayFile(Game& g, const std::string& path, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes, error)) return false;
+  if (!ReadReplayBytes(path, bytes, error)) return false;
   std::string why;
   if (!ParseReplayFile(bytes, g.ReplayData, why)) {
     error = path + " is not a usable replay: " + why;
@@ -340,13 +339,25 @@ bool ReadReplayFile(Game& g, const std::string& path, std::string& error) {
   return true;
 }
 
-bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
+namespace {
+
+// The path of a replay file in folder, or false (with the notice shown) when the
+// typed name is not usable.
+bool ReplayPath(Game& g, const std::string& name, const std::string& folder, std::string& path) {
   const std::string bad = CheckReplayFileName(name);
   if (!bad.empty()) {
     Tell(g, "そのファイル名は使えません (" + bad + ")", "Bad file name.");
     return false;
   }
-  const std::string path = (std::filesystem::path(folder) / name).string();
+  path = (std::filesystem::path(folder) / name).string();
+  return true;
+}
+
+}  // namespace
+
+bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
+  std::string path;
+  if (!ReplayPath(g, name, folder, path)) return false;
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) {
@@ -366,12 +377,8 @@ bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
 }
 
 bool LoadReplay(Game& g, const std::string& name, const std::string& folder) {
-  const std::string bad = CheckReplayFileName(name);
-  if (!bad.empty()) {
-    Tell(g, "そのファイル名は使えません (" + bad + ")", "Bad file name.");
-    return false;
-  }
-  const std::string path = (std::filesystem::path(folder) / name).string();
+  std::string path;
+  if (!ReplayPath(g, name, folder, path)) return false;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::status(path, ec))) {
     Tell(g, "ファイルは存在しません", "File not exist.");

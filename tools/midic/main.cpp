@@ -3,9 +3,7 @@
 //   midic --info SONG.txt       print bars, ticks and seconds without writing anything
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "base/files.h"
@@ -13,22 +11,11 @@
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
 // The output is written beside its target and renamed into place, so a build that
 // stops half-way never leaves a broken file behind.
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::string error;
-  if (zk::WriteFileAtomically(path.string(),
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
-    return true;
+  if (zk::WriteFileAtomically(path.string(), bytes, error)) return true;
   std::fprintf(stderr, "%s\n", error.c_str());
   return false;
 }
@@ -43,7 +30,7 @@ int main(int argc, char** argv) {
   }
   const std::string in_path = info ? argv[2] : argv[1];
   std::string text;
-  if (!ReadText(in_path, text)) {
+  if (!zk::ReadWholeFile(in_path, text)) {
     std::cerr << "midic: cannot read " << in_path << "\n";
     return 1;
   }

@@ -34,9 +34,7 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
 // stops half-way never leaves a broken file behind.
 bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::string error;
-  if (zk::WriteFileAtomically(path.string(),
-                              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
-    return true;
+  if (zk::WriteFileAtomically(path.string(), bytes, error)) return true;
   std::fprintf(stderr, "%s\n", error.c_str());
   return false;
 }
