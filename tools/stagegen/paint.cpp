@@ -67,40 +67,37 @@ float GradientNoise(float x, float y, float cell, int periodY, uint32_t seed) {
   return Clamp01(0.5f + 0.75f * Lerp(Lerp(a, b, tx), Lerp(c, d, tx), ty));
 }
 
-float Fbm(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
+namespace {
+
+// Sum of octaves of gradient noise, each half the size and half the weight of the
+// one before, shaped by `shape` and normalised to 0 ... 1.
+template <typename Shape>
+float Octaves(float x, float y, float cell, int octaves, int periodY, uint32_t seed, uint32_t seedStep, Shape shape) {
   float sum = 0, amp = 1, norm = 0;
   for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
-    sum += amp * GradientNoise(x, y, cell, periodY, seed + 1013u * static_cast<uint32_t>(i));
+    sum += amp * shape(GradientNoise(x, y, cell, periodY, seed + seedStep * static_cast<uint32_t>(i)));
     norm += amp;
     amp *= 0.5f;
     cell *= 0.5f;
   }
   return norm > 0 ? sum / norm : 0.5f;
+}
+
+}  // namespace
+
+float Fbm(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
+  return Octaves(x, y, cell, octaves, periodY, seed, 1013u, [](float n) { return n; });
 }
 
 float Ridged(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
-  float sum = 0, amp = 1, norm = 0;
-  for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
-    float n = GradientNoise(x, y, cell, periodY, seed + 7919u * static_cast<uint32_t>(i));
+  return Octaves(x, y, cell, octaves, periodY, seed, 7919u, [](float n) {
     n = 1.0f - std::fabs(n * 2.0f - 1.0f);
-    sum += amp * n * n;
-    norm += amp;
-    amp *= 0.5f;
-    cell *= 0.5f;
-  }
-  return norm > 0 ? sum / norm : 0.5f;
+    return n * n;
+  });
 }
 
 float Billow(float x, float y, float cell, int octaves, int periodY, uint32_t seed) {
-  float sum = 0, amp = 1, norm = 0;
-  for (int i = 0; i < octaves && cell >= 1.0f; ++i) {
-    const float n = GradientNoise(x, y, cell, periodY, seed + 4099u * static_cast<uint32_t>(i));
-    sum += amp * std::fabs(n * 2.0f - 1.0f);
-    norm += amp;
-    amp *= 0.5f;
-    cell *= 0.5f;
-  }
-  return norm > 0 ? sum / norm : 0.5f;
+  return Octaves(x, y, cell, octaves, periodY, seed, 4099u, [](float n) { return std::fabs(n * 2.0f - 1.0f); });
 }
 
 float HillShade(float dzdx, float dzdy) {
