@@ -21,7 +21,7 @@ std::string LimitMessageLines(std::string_view message) {
   return std::string(message);
 }
 
-void PlayerAura(Game& g, int i) {
+void BehaviourPlayerAura(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   c.x = p.x + p.Width / 2.0 - c.Width / 2.0;
@@ -88,7 +88,7 @@ void CompanionShot(Game& g, double x, double y, double wk1, double wk2, float ws
 
 }  // namespace
 
-void Companion(Game& g, int i) {
+void BehaviourCompanion(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.WK1 == 0) {
@@ -142,7 +142,7 @@ void Companion(Game& g, int i) {
   }
 }
 
-void CapturedBullet(Game& g, int i) {
+void BehaviourCapturedBullet(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.Kind == kKindBullet) {
@@ -177,7 +177,7 @@ void CapturedBullet(Game& g, int i) {
   }
 }
 
-void TestTarget(Game& g, int i) {
+void BehaviourTestTarget(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   c.InUse = kFalse;
   if (c.WT1 != "1") {
@@ -197,7 +197,7 @@ void TestTarget(Game& g, int i) {
   }
 }
 
-void TestSpawner(Game& g, int i) {
+void BehaviourTestSpawner(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.NextAI == 0) {
     const std::string answer = g.platform.prompt ? g.platform.prompt->Ask(g, "AI number") : std::string();

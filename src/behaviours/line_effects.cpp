@@ -30,7 +30,7 @@ int32_t Rgb(double r, double gr, double b) {
 
 }  // namespace
 
-void LightningTrail(Game& g, int i) {
+void BehaviourLightningTrail(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.Point == 1) {
@@ -103,7 +103,7 @@ void LightningTrail(Game& g, int i) {
   }
 }
 
-void ExpandingRing(Game& g, int i) {
+void BehaviourExpandingRing(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WS3 > 0) {
     c.WS3 -= 1;
@@ -127,7 +127,7 @@ void ExpandingRing(Game& g, int i) {
   c.Point = CLng(c.WS1 / 10.0 + c.Point + 1);
 }
 
-void ExplosionFlash(Game& g, int i) {
+void BehaviourExplosionFlash(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WS3 == 0) {
     c.x /= 10;
@@ -156,7 +156,7 @@ void ExplosionFlash(Game& g, int i) {
   c.Y += c.WS1;
 }
 
-void FloatingLabel(Game& g, int i) {
+void BehaviourFloatingLabel(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const double s = g.DisplayScale;
   if (c.WS1 == 0) {
@@ -177,7 +177,7 @@ void FloatingLabel(Game& g, int i) {
   c.x -= 0.5 * s;
 }
 
-void FallingParticle(Game& g, int i) {
+void BehaviourFallingParticle(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   c.AnimeCount = 1;
   c.Life -= 1;
@@ -186,7 +186,7 @@ void FallingParticle(Game& g, int i) {
   c.x -= 2;
 }
 
-void Bomb(Game& g, int i) {
+void BehaviourBomb(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   CharaRecord& p = g.Chara[0];
   p.WS3 = 100;
@@ -244,7 +244,7 @@ void BeamEnd(Game& g, double& ex, double& ey) {
 
 }  // namespace
 
-void BombBeam(Game& g, int i) {
+void BehaviourBombBeam(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const double s = g.DisplayScale;
   if (c.WK3 == 0) {
@@ -291,7 +291,7 @@ void BombBeam(Game& g, int i) {
   if (t >= 200) c.InUse = kFalse;
 }
 
-void BlastSpark(Game& g, int i) {
+void BehaviourBlastSpark(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   c.Point += 1;
   if (c.WK3 > c.Point) return;

@@ -7,6 +7,7 @@
 #include "player/player.h"
 #include "sound/sound.h"
 #include "world/advanced.h"
+#include "world/behaviour_ids.h"
 
 namespace zk {
 
@@ -153,31 +154,31 @@ void UpdateCharacter(Game& g, int index) {
 
   // 3. Dispatch.
   switch (c.AI) {
-    case -1: c.InUse = kFalse; break;
-    case 0: UpdatePlayer(g, index); break;
-    case 1: BehaviourMagicShot(g, index); break;
-    case 2: BehaviourCarrier(g, index); break;
-    case 3: BehaviourParticleBurst(g, index); break;
-    case 4: BehaviourParticle(g, index); break;
-    case 5: BehaviourLightning(g, index); break;
-    case 6: BehaviourDamageCloud(g, index); break;
-    case 7: BehaviourSmoke(g, index); break;
-    case 8: BehaviourFlashLines(g, index); break;
-    case 9: BehaviourProjectile(g, index); break;
-    case 10: BehaviourBossDuel(g, index); break;
-    case 11: BehaviourShrinkingPopup(g, index); break;
-    case 12: BehaviourDiverSideways(g, index); break;
-    case 13: BehaviourAimedTurret(g, index); break;
-    case 15: BehaviourGameOver(g, index); break;
-    case 16: BehaviourScenerySpawner(g, index); break;
-    case 17: BehaviourDiverUpward(g, index); break;
-    case 18: BehaviourFiveWayTurret(g, index); break;
-    case 19: BehaviourEightWayTurret(g, index); break;
-    case 20: BehaviourLaser(g, index); break;
-    case 61: BehaviourItem(g, index); break;
-    case 63: BehaviourFairyWave(g, index); break;
-    case 64: BehaviourItemPopup(g, index); break;
-    case 65: BehaviourFairy(g, index); break;
+    case kAiRemove: c.InUse = kFalse; break;
+    case kAiPlayer: UpdatePlayer(g, index); break;
+    case kAiMagicShot: BehaviourMagicShot(g, index); break;
+    case kAiCarrier: BehaviourCarrier(g, index); break;
+    case kAiParticleBurst: BehaviourParticleBurst(g, index); break;
+    case kAiParticle: BehaviourParticle(g, index); break;
+    case kAiLightning: BehaviourLightning(g, index); break;
+    case kAiDamageCloud: BehaviourDamageCloud(g, index); break;
+    case kAiSmoke: BehaviourSmoke(g, index); break;
+    case kAiFlashLines: BehaviourFlashLines(g, index); break;
+    case kAiProjectile: BehaviourProjectile(g, index); break;
+    case kAiBossDuel: BehaviourBossDuel(g, index); break;
+    case kAiShrinkingPopup: BehaviourShrinkingPopup(g, index); break;
+    case kAiDiverSideways: BehaviourDiverSideways(g, index); break;
+    case kAiAimedTurret: BehaviourAimedTurret(g, index); break;
+    case kAiGameOver: BehaviourGameOver(g, index); break;
+    case kAiScenerySpawner: BehaviourScenerySpawner(g, index); break;
+    case kAiDiverUpward: BehaviourDiverUpward(g, index); break;
+    case kAiFiveWayTurret: BehaviourFiveWayTurret(g, index); break;
+    case kAiEightWayTurret: BehaviourEightWayTurret(g, index); break;
+    case kAiLaser: BehaviourLaser(g, index); break;
+    case kAiItem: BehaviourItem(g, index); break;
+    case kAiFairyWave: BehaviourFairyWave(g, index); break;
+    case kAiItemPopup: BehaviourItemPopup(g, index); break;
+    case kAiFairy: BehaviourFairy(g, index); break;
     default: RunBehaviourSetTwo(g, index); break;
   }
 }
