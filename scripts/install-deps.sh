@@ -7,7 +7,9 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev zlib1g-dev
-  libimgui-dev
+  libimgui-dev libgl-dev
+  # Packaging: dpkg-shlibdeps for the .deb, appstreamcli to check its metadata.
+  dpkg-dev appstream
   fonts-misaki fonts-vlgothic
   espeak-ng sox fluidsynth timgm6mb-soundfont
   xvfb xauth x11-apps

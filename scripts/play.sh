@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game.
+# Installs what is missing, builds the game and its data (not the tests and
+# benchmarks), and starts it. Options are passed on to the game (--help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-./scripts/build.sh
 BUILD_DIR="${BUILD_DIR:-build}"
-if [ -x "$BUILD_DIR/zelka-kalden" ]; then
-  exec "$BUILD_DIR/zelka-kalden" "$@"
+cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+if cmake --build "$BUILD_DIR" -j"$(nproc)" --target zk_game; then
+  # The settings, replays and LOG.csv of a game run from the build tree stay there.
+  cd "$BUILD_DIR"
+  exec ./zelka-kalden "$@"
 fi
-# Without the desktop program, run the title stage headless and save its picture.
-exec "$BUILD_DIR/zksim" --stage 0 --frames 120 --png title.png "$@"
+echo "play.sh: the desktop program could not be built; see the messages above." >&2
+exit 1

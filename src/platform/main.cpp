@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "render/surface.h"
 #include "render/system_font.h"
 #include "render/text.h"
+#include "command_line.h"
+#include "desktop_settings.h"
+#include "home_folder.h"
+#include "launcher/launcher_dialog.h"
+#include "launcher_window.h"
 #include "sdl_host.h"
 #include "sdl_sound.h"
 
@@ -31,23 +37,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kUsage =
-    "usage: zelka-kalden [--frames N] [--screenshot FILE] [--stats]\n"
-    "  --frames N         run N frames, then end the game as usual\n"
-    "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
-    "  --stats            print frame intervals and CPU time at the end\n"
-    "The options of the game itself are read from config.cfg in the current folder.\n";
-
 constexpr char kSettingsFile[] = "config.cfg";
 
-struct Options {
-  long long frames = 0;  // 0: until the game ends
-  std::string screenshot;
-  bool stats = false;
-};
-
 int Usage(const std::string& message) {
-  std::cerr << "zelka-kalden: " << message << "\n" << kUsage;
+  std::cerr << "zelka-kalden: " << message << "\n" << zk::kCommandLineHelp;
   return 2;
 }
 
@@ -131,26 +124,14 @@ void ShowChannelStartUp(zk::Game& g, zk::SdlWindow& window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--frames") {
-      if (i + 1 >= argc) return Usage("--frames needs a whole number");
-      const std::string v = argv[++i];
-      if (v.empty() || v.size() > 12 || v.find_first_not_of("0123456789") != std::string::npos || std::stoll(v) < 1)
-        return Usage("--frames needs a whole number above 0");
-      o.frames = std::stoll(v);
-    } else if (a == "--screenshot") {
-      if (i + 1 >= argc) return Usage("--screenshot needs a file name");
-      o.screenshot = argv[++i];
-    } else if (a == "--stats") {
-      o.stats = true;
-    } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      return Usage("unknown option " + a);
-    }
+  zk::CommandLine o;
+  {
+    std::string error;
+    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error);
+  }
+  if (o.help) {
+    std::cout << zk::kCommandLineHelp;
+    return 0;
   }
 
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -165,6 +146,42 @@ int main(int argc, char** argv) {
 
   const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   const std::string dataDir = zk::FindDataDir(exe);
+
+  // The player's files: the current folder in the build tree, the XDG data folder
+  // when installed, or --home.
+  {
+    std::string home, error;
+    if (!zk::ChooseHomeFolder(exe, o.home, home, error)) {
+      zk::ShowStartError(nullptr, error);
+      SDL_Quit();
+      return 1;
+    }
+    std::error_code ec;
+    if (!home.empty()) fs::current_path(home, ec);
+    if (ec) {
+      zk::ShowStartError(nullptr, "Cannot use the folder " + home + ": " + ec.message());
+      SDL_Quit();
+      return 1;
+    }
+  }
+
+  // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
+  // of its buttons; START goes on with its choices.
+  std::optional<zk::LauncherDialog> dialog;
+  if (!o.skipLauncher) {
+    zk::ConfigImage image;
+    std::string error;
+    zk::ReadConfigFile(kSettingsFile, image, &error);
+    zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+    const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, dataDir, kSettingsFile, &error);
+    if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+    if (outcome == zk::LauncherOutcome::Quit) {
+      SDL_Quit();
+      return 0;
+    }
+    if (outcome == zk::LauncherOutcome::Start) dialog = d;
+    else std::fprintf(stderr, "zelka-kalden: starting with the stored settings\n");
+  }
 
   auto game = std::make_unique<zk::Game>();
   zk::Game& g = *game;
@@ -196,7 +213,11 @@ int main(int argc, char** argv) {
     zk::ConfigImage image;
     std::string error;
     if (!zk::ReadConfigFile(kSettingsFile, image, &error)) throw zk::GameError(error);
-    zk::ApplyLauncherOptions(g, image);
+    if (dialog) zk::ApplyLauncherDialog(g, *dialog);
+    else zk::ApplyLauncherOptions(g, image);
+    // Neither is stored; the command line can ask for them when the dialog is skipped.
+    if (o.vertical) g.VerticalScreen = zk::kTrue;
+    if (o.reduceCpu) g.ReduceCpu = zk::kTrue;
     if (dataDir.empty())
       throw zk::GameError("The game data folder was not found (looked next to " + exe + " and in " +
                           ZK_DATA_INSTALL_DIR + ").");
@@ -210,6 +231,8 @@ int main(int argc, char** argv) {
       if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
     }
     zk::InitializeGame(g, assets);
+    window->SetVertical(g.VerticalScreen);
+    window->SetPreferredScale(std::atoi(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale").c_str()));
     if (!window->Open(g, clock, &error)) throw zk::GameError(error);
     window->LoadIconAndCursor(dataDir);
     input.Init(16384);
@@ -255,6 +278,14 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zelka-kalden: %s\n", e.what());
     status = 1;
+  }
+  {
+    // The window's scale is remembered for the next start.
+    const std::string scale = std::to_string(window->windowScale());
+    std::string error;
+    if (window->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
+        !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error))
+      std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   }
   if (!o.screenshot.empty()) {
     std::string error;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -245,10 +246,13 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
     fullScreen_ = true;
   }
   const int w = g.DoubleSize ? 640 : 320, h = g.DoubleSize ? 480 : 240;
+  const int viewW = vertical_ ? h : w, viewH = vertical_ ? w : h;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  Uint32 flags = SDL_WINDOW_HIDDEN;
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (scale_ < 1) scale_ = ComfortableScale(viewW, viewH);
+  window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, viewW * scale_,
+                             viewH * scale_, flags);
   if (!window_) {
     if (error) *error = std::string("Cannot open the game window: ") + SDL_GetError();
     return false;
@@ -279,8 +283,23 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   return true;
 }
 
+int SdlWindow::ComfortableScale(int w, int h) const {
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 1;
+  // Leave room for the window frame, the panels and a little desktop around it.
+  const int k = std::min(usable.w * 85 / 100 / w, usable.h * 85 / 100 / h);
+  return std::max(1, k);
+}
+
+void SdlWindow::ResizeToScale() {
+  if (!window_ || fullScreen_) return;
+  const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
+  SDL_SetWindowSize(window_, viewW * std::max(1, scale_), viewH * std::max(1, scale_));
+}
+
 void SdlWindow::UpdateLogicalSize(int w, int h) {
-  if (texture_ && (texW_ != w || texH_ != h)) {
+  const bool changed = texW_ != w || texH_ != h;
+  if (texture_ && changed) {
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
   }
@@ -290,9 +309,9 @@ void SdlWindow::UpdateLogicalSize(int w, int h) {
     texH_ = h;
   }
   // The largest whole factor that fits, centred on black.
-  SDL_RenderSetLogicalSize(renderer_, w, h);
+  SDL_RenderSetLogicalSize(renderer_, vertical_ ? h : w, vertical_ ? w : h);
   SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  if (!fullScreen_) SDL_SetWindowSize(window_, w, h);
+  if (changed) ResizeToScale();
 }
 
 void SdlWindow::Show(Game& g) {
@@ -305,7 +324,15 @@ void SdlWindow::Show(Game& g) {
   if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (texture_) {
+    if (vertical_) {
+      // Turned a quarter turn clockwise about its centre, into the upright view.
+      const SDL_Rect dst{(texH_ - texW_) / 2, (texW_ - texH_) / 2, texW_, texH_};
+      SDL_RenderCopyEx(renderer_, texture_, nullptr, &dst, 90.0, nullptr, SDL_FLIP_NONE);
+    } else {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+  }
   SDL_RenderPresent(renderer_);
   ++shown_;
   if (keepLast_) last_ = frame;
@@ -325,7 +352,7 @@ void SdlWindow::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen_) {
-    SDL_SetWindowSize(window_, texW_, texH_);
+    ResizeToScale();
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 }
@@ -336,6 +363,14 @@ void SdlWindow::ProcessEvents(Game& g) {
     switch (e.type) {
       case SDL_QUIT:
         g.QuitRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        // A window the player resized keeps the whole factor that now fits, and the
+        // game remembers it for the next start.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullScreen_ && texW_ > 0 && texH_ > 0) {
+          const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
+          scale_ = std::max(1, std::min(e.window.data1 / viewW, e.window.data2 / viewH));
+        }
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;

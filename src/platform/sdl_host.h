@@ -78,6 +78,14 @@ class SdlWindow : public Presenter {
   void LoadIconAndCursor(const std::string& dataDir);
   void UseGameCursor();
   void ToggleFullScreen();
+  // The window's whole-number scale of the game picture: 0 (before Open) picks the
+  // largest that fits comfortably on the desktop. The player can resize the window;
+  // the picture then takes the largest whole factor that fits, centred on black.
+  void SetPreferredScale(int scale) { scale_ = scale; }
+  int windowScale() const { return scale_; }
+  // Vertical-screen mode: the picture is shown turned a quarter turn, as a player
+  // with a monitor stood on its side sees it.
+  void SetVertical(bool on) { vertical_ = on; }
   // Runs after the window's events on every ProcessEvents (the music's end check).
   void SetBetweenFrames(std::function<void()> f) { betweenFrames_ = std::move(f); }
   SDL_Window* window() const { return window_; }
@@ -96,6 +104,8 @@ class SdlWindow : public Presenter {
 
  private:
   void UpdateLogicalSize(int w, int h);
+  void ResizeToScale();
+  int ComfortableScale(int w, int h) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -103,6 +113,8 @@ class SdlWindow : public Presenter {
   SDL_Cursor* cursor_ = nullptr;
   int texW_ = 0, texH_ = 0;
   bool fullScreen_ = false;
+  bool vertical_ = false;
+  int scale_ = 0;
   Clock* clock_ = nullptr;
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;

@@ -1,5 +1,7 @@
 #include "sdl_sound.h"
 
+#include "desktop_settings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,14 +28,8 @@ bool IsTwoDigitNumber(const std::string& s) {
 
 std::string FindSoundFont() {
   if (const char* env = std::getenv("ZK_SOUNDFONT"); env && *env) return env;
-  std::ifstream ini("zelka-kalden.ini");
-  std::string line;
-  while (std::getline(ini, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string key = "soundfont=";
-    if (line.compare(0, key.size(), key) == 0 && line.size() > key.size()) return line.substr(key.size());
-  }
-  return kDefaultSoundFont;
+  const std::string fromIni = ReadDesktopSetting(kDesktopSettingsFile, "soundfont");
+  return fromIni.empty() ? std::string(kDefaultSoundFont) : fromIni;
 }
 
 SdlSound::~SdlSound() { Close(); }

@@ -1,0 +1,70 @@
+#include "command_line.h"
+
+namespace zk {
+
+const char* const kCommandLineHelp =
+    "usage: zelka-kalden [options]\n"
+    "Starts the settings dialog, then the game.\n"
+    "  --skip-launcher    start the game at once with the stored settings\n"
+    "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
+    "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
+    "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
+    "  --frames N         run N frames, then end the game as usual\n"
+    "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
+    "  --stats            print frame intervals and CPU time at the end\n"
+    "  --help             show this text\n"
+    "--frames, --screenshot and --stats imply --skip-launcher.\n";
+
+bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--frames") {
+      const char* v = value("a whole number");
+      if (!v) return false;
+      const std::string s = v;
+      if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos || std::stoll(s) < 1) {
+        error = "--frames needs a whole number above 0";
+        return false;
+      }
+      o.frames = std::stoll(s);
+      o.skipLauncher = true;
+    } else if (a == "--screenshot") {
+      const char* v = value("a file name");
+      if (!v) return false;
+      o.screenshot = v;
+      o.skipLauncher = true;
+    } else if (a == "--stats") {
+      o.stats = true;
+      o.skipLauncher = true;
+    } else if (a == "--skip-launcher") {
+      o.skipLauncher = true;
+    } else if (a == "--vertical") {
+      o.vertical = true;
+    } else if (a == "--reduce-cpu") {
+      o.reduceCpu = true;
+    } else if (a == "--home") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      if (!*v) {
+        error = "--home needs a folder";
+        return false;
+      }
+      o.home = v;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,46 @@
+#include "desktop_settings.h"
+
+#include <sstream>
+
+#include "base/files.h"
+
+namespace zk {
+
+std::string ReadDesktopSetting(const std::string& path, const std::string& key) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) return "";
+  std::istringstream in(text);
+  std::string line;
+  const std::string prefix = key + "=";
+  std::string found;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, prefix.size(), prefix) == 0) found = line.substr(prefix.size());
+  }
+  return found;
+}
+
+bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value,
+                         std::string& error) {
+  std::string text;
+  ReadWholeFile(path, text);  // a missing file is simply empty
+  std::istringstream in(text);
+  std::string line, out;
+  const std::string prefix = key + "=";
+  bool written = false;
+  while (std::getline(in, line)) {
+    std::string bare = line;
+    if (!bare.empty() && bare.back() == '\r') bare.pop_back();
+    if (bare.compare(0, prefix.size(), prefix) == 0) {
+      if (written) continue;
+      out += prefix + value + "\n";
+      written = true;
+    } else {
+      out += line + "\n";
+    }
+  }
+  if (!written) out += prefix + value + "\n";
+  return WriteFileAtomically(path, out, error);
+}
+
+}  // namespace zk

@@ -1,0 +1,17 @@
+// zelka-kalden.ini: the desktop program's own small settings, "key=value" lines
+// (soundfont=..., window_scale=...). The game's binary config.cfg is separate.
+#pragma once
+
+#include <string>
+
+namespace zk {
+
+inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
+
+// The value of key, or "" when the file or the key is missing.
+std::string ReadDesktopSetting(const std::string& path, const std::string& key);
+// Sets key to value, keeping every other line; the file is replaced as a whole.
+bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value,
+                         std::string& error);
+
+}  // namespace zk

@@ -1,0 +1,273 @@
+#include "launcher_window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "io/png_io.h"
+#include "render/surface.h"
+#include "render/system_font.h"
+#include "replay/replay.h"
+
+namespace fs = std::filesystem;
+
+namespace zk {
+namespace {
+
+// Captions and tooltips of the dialog.
+constexpr const char* kTitle = "コンフィグ";
+
+struct Preview {
+  GLuint texture = 0;
+  int w = 0, h = 0;
+};
+
+Preview LoadPreview(const std::string& path) {
+  Preview p;
+  Surface s;
+  if (!ReadPng(path, s)) return p;
+  std::vector<uint8_t> rgba(static_cast<size_t>(s.width()) * s.height() * 4);
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) {
+      const uint32_t c = s.at(x, y);
+      uint8_t* o = &rgba[(static_cast<size_t>(y) * s.width() + x) * 4];
+      o[0] = static_cast<uint8_t>(c >> 16);
+      o[1] = static_cast<uint8_t>(c >> 8);
+      o[2] = static_cast<uint8_t>(c);
+      o[3] = 255;
+    }
+  glGenTextures(1, &p.texture);
+  glBindTexture(GL_TEXTURE_2D, p.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s.width(), s.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  p.w = s.width();
+  p.h = s.height();
+  return p;
+}
+
+void Tip(const char* text) {
+  if (ImGui::IsItemHovered() || (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible)) ImGui::SetTooltip("%s", text);
+}
+
+// A framed group with its caption; the caption carries the frame's tooltip.
+void BeginFrame(const char* id, const char* caption, const char* tip, float w, float h) {
+  ImGui::BeginChild(id, ImVec2(w, h), true, ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NavFlattened);
+  ImGui::TextUnformatted(caption);
+  Tip(tip);
+}
+
+bool Radio(const char* caption, const char* tip, int& value, int mine) {
+  const bool clicked = ImGui::RadioButton(caption, value == mine);
+  Tip(tip);
+  return clicked;
+}
+
+void Check(const char* caption, const char* tip, bool& value) {
+  ImGui::Checkbox(caption, &value);
+  Tip(tip);
+}
+
+// The hidden replay-list button: F9 shows the replay files of the folder.
+void ShowReplayList(SDL_Window* w) {
+  std::string list = GetReplayList(".");
+  for (char& c : list)
+    if (c == '/') c = '\n';
+  if (list.empty()) list = "(none)";
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
+}
+
+enum class Click { None, Start, Quit };
+
+Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, bool firstFrame) {
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(vp->Pos);
+  ImGui::SetNextWindowSize(vp->Size);
+  ImGui::Begin("##cfg", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBringToFrontOnFocus);
+  const float pad = ImGui::GetStyle().ItemSpacing.x;
+  const float colW = 250;
+
+  // Left column: display mode and game-screen size.
+  ImGui::BeginGroup();
+  BeginFrame("##frame1", "画面モード", "ゲーム時のディスプレイモードを選択します。", colW, 104);
+  int mode = d.mode;
+  if (Radio("フルスクリーン320×240（推奨）",
+            "PCによっては対応していない場合があります。その場合は自動的に640×480になります。", mode, 0))
+    ChooseDisplayMode(d, 0);
+  if (Radio("フルスクリーン640×480",
+            "PCが320×240に対応していない場合や、640×480のゲーム画面でプレイしたい場合選択してください。", mode, 1))
+    ChooseDisplayMode(d, 1);
+  if (Radio("ウィンドウモード", "画面モードを切り替えたくないときに選択してください。", mode, 2)) ChooseDisplayMode(d, 2);
+  ImGui::EndChild();
+  BeginFrame("##frame2", "ゲーム画面サイズ", "ゲーム画面の大きさです。", colW, 104);
+  int size = d.size;
+  if (Radio("320×240（標準）",
+            "標準のゲーム画面です。画面モードで640×480を選択している場合は、中心にゲーム画面が表示されます。", size,
+            0))
+    ChooseScreenSize(d, 0);
+  if (Radio("640×480", "拡大されたゲーム画面になります。また、エフェクト描画が細やかになります。", size, 1))
+    ChooseScreenSize(d, 1);
+  if (!d.scanLinesEnabled) ImGui::BeginDisabled();
+  Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines);
+  if (!d.scanLinesEnabled) ImGui::EndDisabled();
+  ImGui::EndChild();
+  ImGui::EndGroup();
+  ImGui::SameLine(0, pad);
+
+  // Middle column: performance and sound, and the two switches that are not stored.
+  ImGui::BeginGroup();
+  BeginFrame("##frame4", "パフォーマンス", "チェックを入れると動作が軽くなるかもしれません。", colW + 30, 104);
+  Check("エフェクト画像を表示しない", "ゲームに直接関係の無いグラフィックをあまり表示しないようにします。",
+        d.noEffectPictures);
+  Check("リアルタイムエフェクトを描画しない",
+        "稲妻や大型の爆発など、リアルタイムに描画しているエフェクトをオフにします。", d.noRealtimeEffects);
+  Check("フレームスキップをする",
+        "どうしても、なにをやってもゲームが重いときは、仕方ないのでチェックを入れてみてください。", d.frameSkip);
+  ImGui::EndChild();
+  BeginFrame("##frame3", "音", "チェックを入れると静かになるかもしれません。", colW + 30, 80);
+  Check("BGMを鳴らさない", "BGMが邪魔な時にどうぞ。少し軽くなるかも。", d.noMusic);
+  Check("SEを鳴らさない", "効果音がいらない時にどうぞ。起動が早くなるかも。", d.noSoundEffects);
+  ImGui::EndChild();
+  Check("CPU使用率を下げる（仮）",
+        "CPUにちょっとお休みをあげます。極端に動作が遅くなることがあるので、まずはウィンドウモードで試して、60fps前後で安定"
+        "する事を確認して下さい。",
+        d.reduceCpu);
+  Check("縦画面モード（文字化けるので仮）", "モニタを縦置きして遊ぶモードです。アーケードゲーマー向け。",
+        d.verticalScreen);
+  ImGui::EndGroup();
+  ImGui::SameLine(0, pad);
+
+  // Right column: the preview, START and the quit button.
+  Click click = Click::None;
+  ImGui::BeginGroup();
+  const Preview& p = previews[LauncherPreview(d)];
+  if (p.texture) {
+    ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)), ImVec2(160, 120));
+  } else {
+    ImGui::Dummy(ImVec2(160, 120));
+  }
+  if (firstFrame) ImGui::SetKeyboardFocusHere();
+  if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
+  ImGui::SetItemDefaultFocus();
+  Tip("設定を保存し、ゲームを起動します。");
+  if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
+  Tip("設定を保存し、終了します。");
+  ImGui::EndGroup();
+  ImGui::End();
+  return click;
+}
+
+}  // namespace
+
+LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
+                                  std::string* error) {
+  auto unavailable = [&](const std::string& why) {
+    if (error) *error = why;
+    return LauncherOutcome::Unavailable;
+  };
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 260,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
+  SDL_GLContext gl = SDL_GL_CreateContext(window);
+  if (!gl) {
+    SDL_DestroyWindow(window);
+    return unavailable(std::string("no OpenGL for the settings dialog: ") + SDL_GetError());
+  }
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(1);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the dialog's look is fixed; nothing to remember
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard | ImGuiConfigFlags_NavEnableGamepad;
+  ImGui::StyleColorsDark();
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.WindowRounding = 0;
+  style.FrameRounding = 3;
+  const std::string fontPath = DefaultWindowFontPath();
+  bool fontOk = false;
+  if (!fontPath.empty()) {
+    fontOk = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()) !=
+             nullptr;
+  }
+  if (!fontOk) {
+    io.Fonts->AddFontDefault();
+    std::fprintf(stderr, "zelka-kalden: no Japanese font for the settings dialog (install fonts-vlgothic)\n");
+  }
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL2_Init();
+
+  std::array<Preview, 3> previews{};
+  for (int k = 0; k < 3; ++k)
+    previews[k] = LoadPreview((fs::path(dataDir) / "pictures" / ("gazo" + std::to_string(k + 1) + ".png")).string());
+
+  LauncherOutcome outcome = LauncherOutcome::Quit;
+  bool done = false, first = true;
+  while (!done) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        done = true;
+      } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+        // START is the default button: Enter starts from anywhere in the dialog.
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+          outcome = LauncherOutcome::Start;
+          done = true;
+        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+          done = true;
+        } else if (e.key.keysym.sym == SDLK_F9) {
+          ShowReplayList(window);
+        }
+      } else if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+        outcome = LauncherOutcome::Start;
+        done = true;
+      }
+    }
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const Click click = DrawDialog(d, previews, first);
+    first = false;
+    if (click == Click::Start) {
+      outcome = LauncherOutcome::Start;
+      done = true;
+    } else if (click == Click::Quit) {
+      done = true;
+    }
+    ImGui::Render();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(window);
+  }
+
+  for (auto& p : previews)
+    if (p.texture) glDeleteTextures(1, &p.texture);
+  ImGui_ImplOpenGL2_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext();
+  SDL_GL_DeleteContext(gl);
+  SDL_DestroyWindow(window);
+
+  // Both buttons save the dialog's bytes; only START goes on to the game.
+  std::string why;
+  if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;
+  return outcome;
+}
+
+}  // namespace zk
