@@ -53,8 +53,10 @@ Preview LoadPreview(const std::string& path) {
   return p;
 }
 
+// Hovered by the mouse, or reached with the keyboard or a gamepad (ImGui counts a
+// navigated item as hovered then).
 void Tip(const char* text) {
-  if (ImGui::IsItemHovered() || (ImGui::IsItemFocused() && ImGui::GetIO().NavVisible)) ImGui::SetTooltip("%s", text);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
 }
 
 // A framed group with its caption; the caption carries the frame's tooltip.

@@ -250,9 +250,10 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (scale_ < 1) scale_ = ComfortableScale(viewW, viewH);
-  window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, viewW * scale_,
-                             viewH * scale_, flags);
+  if (scale_ < 1) scale_ = ComfortableScale(viewW, viewH) * w / 320;
+  const int factor = std::max(1, scale_ * 320 / w);
+  window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, viewW * factor,
+                             viewH * factor, flags);
   if (!window_) {
     if (error) *error = std::string("Cannot open the game window: ") + SDL_GetError();
     return false;
@@ -292,9 +293,11 @@ int SdlWindow::ComfortableScale(int w, int h) const {
 }
 
 void SdlWindow::ResizeToScale() {
-  if (!window_ || fullScreen_) return;
+  if (!window_ || fullScreen_ || texW_ <= 0) return;
   const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
-  SDL_SetWindowSize(window_, viewW * std::max(1, scale_), viewH * std::max(1, scale_));
+  // The scale counts in 320 x 240 pictures; a 640 x 480 one takes half the factor.
+  const int factor = std::max(1, scale_ * 320 / texW_);
+  SDL_SetWindowSize(window_, viewW * factor, viewH * factor);
 }
 
 void SdlWindow::UpdateLogicalSize(int w, int h) {
@@ -326,9 +329,11 @@ void SdlWindow::Show(Game& g) {
   SDL_RenderClear(renderer_);
   if (texture_) {
     if (vertical_) {
-      // Turned a quarter turn clockwise about its centre, into the upright view.
+      // The game draws the world's top at the picture's right edge; a monitor
+      // stood on its side puts that edge on top, so the picture turns a quarter
+      // turn anticlockwise about its centre.
       const SDL_Rect dst{(texH_ - texW_) / 2, (texW_ - texH_) / 2, texW_, texH_};
-      SDL_RenderCopyEx(renderer_, texture_, nullptr, &dst, 90.0, nullptr, SDL_FLIP_NONE);
+      SDL_RenderCopyEx(renderer_, texture_, nullptr, &dst, -90.0, nullptr, SDL_FLIP_NONE);
     } else {
       SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     }
@@ -369,7 +374,7 @@ void SdlWindow::ProcessEvents(Game& g) {
         // game remembers it for the next start.
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullScreen_ && texW_ > 0 && texH_ > 0) {
           const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
-          scale_ = std::max(1, std::min(e.window.data1 / viewW, e.window.data2 / viewH));
+          scale_ = std::max(1, std::min(e.window.data1 / viewW, e.window.data2 / viewH)) * texW_ / 320;
         }
         break;
       case SDL_KEYDOWN: {

@@ -78,8 +78,8 @@ class SdlWindow : public Presenter {
   void LoadIconAndCursor(const std::string& dataDir);
   void UseGameCursor();
   void ToggleFullScreen();
-  // The window's whole-number scale of the game picture: 0 (before Open) picks the
-  // largest that fits comfortably on the desktop. The player can resize the window;
+  // The window's whole-number scale, counted in 320 x 240 pictures: 0 (before Open)
+  // picks the largest that fits comfortably on the desktop. The player can resize the window;
   // the picture then takes the largest whole factor that fits, centred on black.
   void SetPreferredScale(int scale) { scale_ = scale; }
   int windowScale() const { return scale_; }
