@@ -1,5 +1,7 @@
 #include "io/png_io.h"
 
+#include <new>
+
 #include <png.h>
 
 #include <cstdio>
@@ -15,15 +17,34 @@ bool ReadPng(const std::string& path, Surface& out, std::string* error) {
     if (error) *error = path + ": " + image.message;
     return false;
   }
-  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-  std::vector<uint32_t> buf(static_cast<size_t>(image.width) * image.height);
-  if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) {
-    if (error) *error = path + ": " + image.message;
+  // The game's largest pictures are the 1280 x 1280 sheets and stage pictures a few
+  // thousand rows long. A header that claims far more is refused before anything
+  // is allocated for it.
+  if (image.width == 0 || image.height == 0 || image.width > kMaxPngSide || image.height > kMaxPngSide ||
+      static_cast<uint64_t>(image.width) * image.height > kMaxPngPixels) {
+    if (error)
+      *error = path + ": a picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               " pixels is too large (at most " + std::to_string(kMaxPngSide) + " on a side and " +
+               std::to_string(kMaxPngPixels) + " pixels)";
     png_image_free(&image);
     return false;
   }
-  out.Resize(static_cast<int>(image.width), static_cast<int>(image.height));
-  for (size_t i = 0; i < buf.size(); ++i) out.data()[i] = buf[i] & 0xFFFFFFu;
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  try {
+    std::vector<uint32_t> buf(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) {
+      if (error) *error = path + ": " + image.message;
+      png_image_free(&image);
+      return false;
+    }
+    out.Resize(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (size_t i = 0; i < buf.size(); ++i) out.data()[i] = buf[i] & 0xFFFFFFu;
+  } catch (const std::bad_alloc&) {
+    png_image_free(&image);
+    if (error) *error = path + ": not enough memory for a picture of " + std::to_string(image.width) + " x " +
+                        std::to_string(image.height) + " pixels";
+    return false;
+  }
   return true;
 }
 

@@ -77,7 +77,9 @@ bool SdlSound::Open(const std::string& soundFont) {
     }
   }
   // Music needs the sound font; without it the game runs silent of music.
-  if (soundFont.empty() || !fs::is_regular_file(soundFont, ec)) {
+  if (soundFont.empty()) {
+    // Music is turned off: no sound font is needed, and there is nothing to say.
+  } else if (!fs::is_regular_file(soundFont, ec)) {
     Warn("font", "no music: the sound font " + soundFont +
                      " is missing (install timgm6mb-soundfont or set ZK_SOUNDFONT)");
   } else if (!(Mix_Init(MIX_INIT_MID) & MIX_INIT_MID)) {

@@ -21,7 +21,8 @@ class SdlSound : public SoundOutput {
   ~SdlSound() override;
 
   // Opens the audio device and loads the effects. Returns false when no device
-  // opens (the caller then turns effects off); music is tried independently.
+  // opens (the caller then turns effects off); music is tried independently, with
+  // the sound font given ("" when music is off).
   bool Open(const std::string& soundFont);
   bool IsOpen() const { return open_; }
 

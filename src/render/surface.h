@@ -42,10 +42,14 @@ class Surface {
   Surface() = default;
   Surface(int w, int h, uint32_t fill = 0) { Resize(w, h, fill); }
 
+  // All or nothing: when the pixels cannot be had (std::bad_alloc) the picture keeps
+  // its old size and pixels.
   void Resize(int w, int h, uint32_t fill = 0) {
-    w_ = w < 0 ? 0 : w;
-    h_ = h < 0 ? 0 : h;
-    px_.assign(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_), fill & 0xFFFFFFu);
+    const int nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
+    std::vector<uint32_t> px(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh), fill & 0xFFFFFFu);
+    px_.swap(px);
+    w_ = nw;
+    h_ = nh;
   }
   int width() const { return w_; }
   int height() const { return h_; }

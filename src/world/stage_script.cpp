@@ -53,10 +53,16 @@ std::string_view BeforeComment(std::string_view s) {
 }
 
 void StageCommand(Game& g, const std::vector<std::string_view>& v) {
-  g.StageLength = ToInt32(Field(v, 2));
+  // A stage is at most as long as a stage picture can be; anything else is refused
+  // before the stage changes at all.
+  const int64_t asked = ToInt32(Field(v, 2));
+  if (asked < 0 || asked > kMaxStageLength)
+    throw GameError("Stage length " + std::to_string(asked) + " is out of range (0 to " +
+                    std::to_string(kMaxStageLength) + ")");
+  g.WKpicture.Resize(322, static_cast<int>(asked) + 2, 0xFFFFFF);
+  g.StageLength = static_cast<int32_t>(asked);
   const int length = g.StageLength;
-  // Work picture: white, with the stage picture combined into it with AND.
-  g.WKpicture.Resize(322, length + 2 > 0 ? length + 2 : 0, 0xFFFFFF);
+  // Work picture (above): white, with the stage picture combined into it with AND.
   g.StagePosition = static_cast<float>(ToDouble(Field(v, 2)) - 240.0);
   g.BackgroundScrollSpeed = ToSingle(Field(v, 3));
   const int stage = g.StageNumber();

@@ -1,6 +1,7 @@
 // The stage script interpreter.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,11 @@
 namespace zk {
 
 struct Game;
+
+// The longest stage a "stage" line may ask for, in picture rows: far more than any
+// stage picture, and small enough that the work picture (322 x (length + 2)) and
+// every row computed from the length stay well inside their types.
+inline constexpr int32_t kMaxStageLength = 32000;
 
 // Runs the due lines of the current script (once per frame).
 void RunStageScript(Game& g);
