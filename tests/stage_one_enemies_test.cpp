@@ -13,6 +13,14 @@ namespace {
 
 class StageOneEnemiesTest : public testing::BehaviourTest {
  protected:
+  // A clean table for the next case of a table-driven test.
+  void Fresh() {
+    for (int i = 1; i <= kCharaLast; ++i) {
+      g.Chara[i] = CharaRecord{};
+      g.Chara[i].Kind = kKindFree;
+    }
+    SetUp();
+  }
   int Spawn(const SpawnParams& p) {
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s, p);
@@ -51,7 +59,7 @@ TEST_F(StageOneEnemiesTest, FairyCarriesOneTurretAndFiresOneBurst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.difficulty);
-    SetUp();
+    Fresh();
     g.Difficulty = c.difficulty;
     const int f = SpawnFairy(1600, 800, 0, 0, 0, 0);
     Update(f);
@@ -140,7 +148,7 @@ TEST_F(StageOneEnemiesTest, DiversBrakeBelowTheirLineAndLeaveAsProjectiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
-    SetUp();
+    Fresh();
     const int d = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 2, .AnimeNumber = 2, .ShotHantei = kTrue,
                          .AI = c.ai, .x = c.x, .Y = c.y, .WK2 = c.speed, .WK3 = 0.5, .WS1 = c.line});
     int update = 0;

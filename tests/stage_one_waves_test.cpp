@@ -15,6 +15,14 @@ namespace {
 
 class StageOneWavesTest : public testing::BehaviourTest {
  protected:
+  // A clean table for the next case of a table-driven test.
+  void Fresh() {
+    for (int i = 1; i <= kCharaLast; ++i) {
+      g.Chara[i] = CharaRecord{};
+      g.Chara[i].Kind = kKindFree;
+    }
+    SetUp();
+  }
   void SetUp() override {
     BehaviourTest::SetUp();
     g.Difficulty = "NORMAL";
@@ -76,7 +84,9 @@ TEST_F(StageOneWavesTest, TileRowsSlowTheViewAndSummonTheBossOnce) {
     const int b = static_cast<int>(WithAI(kAiBossDuel).size());
     if (b > bosses) bossAt = f;
     bosses = b;
-    if (f == 7) EXPECT_GT(g.BackgroundScrollSpeed, 0.1f);
+    if (f == 7) {
+      EXPECT_GT(g.BackgroundScrollSpeed, 0.1f);
+    }
   }
   EXPECT_EQ(rows, Every(16, 16, 784));  // 49 rows
   EXPECT_EQ(bossAt, 800);
@@ -148,7 +158,7 @@ TEST_F(StageOneWavesTest, RedPlaneEntersBrakesAndHoversAroundTheHeroine) {
   };
   for (const Case& c : {Case{3200, 3200, -30}, Case{0, -320, 30}}) {
     SCOPED_TRACE(c.x);
-    SetUp();
+    Fresh();
     const int p = Enemy(kAiRedPlane, 48, 15, c.x, 1000);
     Update(p);
     EXPECT_EQ(g.Chara[p].x, c.enterX + c.vx);
@@ -183,7 +193,7 @@ TEST_F(StageOneWavesTest, RedPlaneEntersBrakesAndHoversAroundTheHeroine) {
 TEST_F(StageOneWavesTest, GunnerDiverWaveSendsFourRightThenFourLeft) {
   for (const char* difficulty : {"NORMAL", "HARD"}) {
     SCOPED_TRACE(difficulty);
-    SetUp();
+    Fresh();
     const bool hard = std::string(difficulty) == "HARD";
     g.Difficulty = difficulty;
     g.BulletSpeedFactor = hard ? 15000 : 10000;
@@ -251,7 +261,7 @@ TEST_F(StageOneWavesTest, SkullGeneratorKeepsOneSkullAliveAtATime) {
   EXPECT_EQ(g.Chara[WithAI(kAiSkull)[0]].Life, 90);
 
   // At or past its row it ends on its first update, without a skull.
-  SetUp();
+  Fresh();
   g.StagePosition = 759;
   const int late = Generator(kAiSkullGenerator, 2240, 31, 759);
   Update(late);
@@ -275,7 +285,7 @@ TEST_F(StageOneWavesTest, SkullSlowsThenArmsOnceWithItsGun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite * 100 + c.armsOn);
-    SetUp();
+    Fresh();
     g.Difficulty = c.difficulty;
     const int s = Enemy(kAiSkull, c.sprite, 150, 1000, -640);
     g.Chara[s].WK1 = c.wk1;
@@ -320,7 +330,7 @@ TEST_F(StageOneWavesTest, SkullSlowsThenArmsOnceWithItsGun) {
 TEST_F(StageOneWavesTest, NutSlidesInStopsAndArmsTwoLockedStreams) {
   for (const double startX : {-640.0, 3820.0}) {
     SCOPED_TRACE(startX);
-    SetUp();
+    Fresh();
     const int n = Enemy(kAiNut, 34, 80, startX, 500);
     int stopped = 0;
     for (int f = 1; f <= 100 && stopped == 0; ++f) {
@@ -395,7 +405,7 @@ TEST_F(StageOneWavesTest, ShortNutChainAddsALastNutThatLeavesALife) {
   EXPECT_EQ(g.Chara[last[0]].NextAI, kAiLifeItemDrop);
 
   // On HARD a chain keeps releasing until its frames are up.
-  SetUp();
+  Fresh();
   g.Difficulty = "HARD";
   const int hard = Generator(kAiNutChain, 0, 0, 0, 0, 700, 0, 1000);
   g.Chara[hard].WS2 = 2;
@@ -506,8 +516,8 @@ TEST_F(StageOneWavesTest, DefinitionSpawnerReleasesStepByStep) {
 
   // A definition that is too short, or a field that is no number, is reported and
   // releases nothing.
-  for (const std::string bad : {std::string("true,20,0"), std::string(enemy).replace(5, 2, "xx")}) {
-    SetUp();
+  for (const std::string& bad : {std::string("true,20,0"), std::string(enemy).replace(5, 2, "xx")}) {
+    Fresh();
     const int b = Generator(kAiDefinitionSpawner, 0, 0, 0, 0, 3);
     g.Chara[b].WT1 = enemy;
     g.Chara[b].WT2 = bad;
