@@ -1,7 +1,8 @@
 # Stage one recorded with a weaving heroine and played back: the same world at the end.
+# Debug mode keeps her alive, so the recording covers every wave up to the boss.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-set(common --frames 4000 --hash)
+set(common --debug --frames 8000 --hash)
 execute_process(COMMAND "${ZKSIM}" ${common} --input "${SRC}/weave.txt" --record "${WORK}/s1.zkr"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE recorded ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
