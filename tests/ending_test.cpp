@@ -11,6 +11,7 @@
 #include "io/assets_loader.h"
 #include "text_test_support.h"
 #include "world/behaviour_ids.h"
+#include "world/emitters.h"
 #include "world/stage_flow.h"
 
 namespace zk {
@@ -112,9 +113,11 @@ TEST_F(EndingTest, TypesBothCaptionsOneLetterAFrame) {
     const char* top;
     const char* bottom;
   };
-  // The four letters before the newest are still blank while the caption types.
-  for (const Case& k : {Case{1, "Z", "B"}, Case{2, "E", "E"}, Case{6, "ZA", "BE"}, Case{9, "ZELK", "BEOE"},
-                        Case{11, "ZELKAA", "BEOVER"}, Case{16, "ZELKAKALDEN", "BEOVER"},
+  // The four letters before the newest are still blank while the caption types;
+  // the space takes a place but draws nothing.
+  for (const Case& k : {Case{1, "Z", "B"}, Case{2, "E", "E"}, Case{6, "Z", "BE"}, Case{9, "ZELKL", "BEO"},
+                        Case{11, "ZELKAE", "BEOVE"}, Case{12, "ZELKAKN", "BEOVER"},
+                        Case{16, "ZELKAKALDE", "BEOVER"}, Case{17, "ZELKAKALDEN", "BEOVER"},
                         Case{180, "ZELKAKALDEN", "BEOVER"}}) {
     SetUp();
     for (int f = 1; f <= k.frame; ++f) Frame();
@@ -123,7 +126,7 @@ TEST_F(EndingTest, TypesBothCaptionsOneLetterAFrame) {
     // Each caption starts at its own column.
     const auto top = testing::ReadProbes(g.Screen, 101);
     const auto bottom = testing::ReadProbes(g.Screen, 131);
-    if (k.frame >= 16) {
+    if (k.frame >= 17) {
       EXPECT_EQ(top.front().screenX, 56);
       EXPECT_EQ(bottom.front().screenX, 106);
     }
@@ -184,7 +187,9 @@ TEST(EndingScript, FromTheLastBossThroughTheEndingBackToTheTitle) {
   // Frame 1 loads stage 4, frame 2 places the ending, its 181st frame is frame 182,
   // and frame 183 loads the title.
   EXPECT_EQ(frames, 182);
-  RunFrame(g);
+  RunFrame(g);  // loads the title
+  RunFrame(g);  // its stage line
+  RunFrame(g);  // its front end
   EXPECT_EQ(sound.music, (std::vector<int>{4, -1, 0})) << "stage 4's music is cut by the ending";
   EXPECT_EQ(settings.saves, 1);
   EXPECT_EQ(g.Score, 0);

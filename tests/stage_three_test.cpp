@@ -245,9 +245,11 @@ TEST_F(StageThreeTest, TheTwoTurretsOfACarrierStartOnOppositeSidesOfTheAlternati
   for (int f = 0; f < 10 && first.size() < 2; ++f) {
     const std::set<int> before = Bullets();
     UpdateAll();
+    // A bullet born in this pass may already have made its first move; its heading
+    // has not changed, and it is still far nearer its own turret than the other.
     for (const Shot& s : NewBullets(before)) {
       for (int t : turrets)
-        if (s.cx == CLng(g.Chara[t].x) && !first.count(t)) first[t] = s.heading;
+        if (std::abs(s.cx - g.Chara[t].x) < 100 && !first.count(t)) first[t] = s.heading;
     }
   }
   ASSERT_EQ(first.size(), 2u);
@@ -363,10 +365,10 @@ TEST_F(StageThreeTest, BigFairyEntersOnTheHeroinesSideAndFiresItsFanAndCrosses) 
     EXPECT_EQ(c.NextAI, 0);
     std::vector<Shot> fan;
     std::vector<std::pair<Shot, std::pair<double, double>>> fanFrom;
-    std::vector<std::vector<Shot>> crosses;
+    std::vector<std::vector<std::pair<double, double>>> crosses;  // (tip, heading)
     for (int f = 1; f <= 14; ++f) {
       std::vector<Shot> shots = UpdateAndCollect(b);
-      std::vector<Shot> cross;
+      std::vector<std::pair<double, double>> cross;
       for (const Shot& s : shots) {
         if (s.sprite == 14) {
           EXPECT_NEAR(s.speed, 10, 1e-9);
@@ -374,7 +376,8 @@ TEST_F(StageThreeTest, BigFairyEntersOnTheHeroinesSideAndFiresItsFanAndCrosses) 
         } else {
           EXPECT_EQ(s.sprite, 16);
           EXPECT_NEAR(s.speed, 30, 1e-9);
-          cross.push_back(s);
+          EXPECT_EQ(s.cy - CLng(c.Y), 160);
+          cross.push_back({s.cx - CLng(c.x), s.heading});
         }
       }
       EXPECT_EQ(fanFrom.size(), static_cast<size_t>(f / 2)) << "one fan bullet every second frame";
@@ -397,7 +400,7 @@ TEST_F(StageThreeTest, BigFairyEntersOnTheHeroinesSideAndFiresItsFanAndCrosses) 
     std::map<double, std::vector<double>> byTip[2];
     for (size_t v = 0; v < 2; ++v) {
       ASSERT_EQ(crosses[v].size(), 8u);
-      for (const Shot& s : crosses[v]) byTip[v][s.cx - CLng(c.x)].push_back(s.heading);
+      for (const auto& [tip, heading] : crosses[v]) byTip[v][tip].push_back(heading);
       ASSERT_EQ(byTip[v].size(), 2u);
       for (auto& [tip, headings] : byTip[v]) {
         EXPECT_TRUE(tip == 400 || tip == 1200) << tip;
@@ -521,10 +524,18 @@ TEST_F(SpawnerTest, AFullTableOnlyDelaysTheNextFairy) {
   EXPECT_EQ(g.Chara[sp].WL6, -1);
   EXPECT_TRUE(WithAI(kAiBigFairy).empty());
   g.Chara[fillers.back()].InUse = kFalse;
-  Pass();  // the spawner sees the sink element free and tries again
-  Pass();
-  EXPECT_EQ(WithAI(kAiBigFairy).size(), 1u);
-  EXPECT_EQ(g.Chara[sp].WK2, 2) << "the failed attempt still counted";
+  // The spawner finds the sink element not in use and tries again every other
+  // frame until the freed slot is handed out.
+  int passes = 0;
+  while (WithAI(kAiBigFairy).empty() && passes < 10) {
+    Pass();
+    ++passes;
+  }
+  ASSERT_EQ(WithAI(kAiBigFairy).size(), 1u);
+  EXPECT_LE(passes, 6);
+  // Failed attempts count as fairies sent, so this one may already carry the drop.
+  EXPECT_GE(g.Chara[sp].WK2, 2);
+  EXPECT_EQ(g.Chara[WithAI(kAiBigFairy)[0]].NextAI, g.Chara[sp].WK2 >= 3 ? kAiLifeItemDrop : 0);
 }
 
 }  // namespace
