@@ -103,6 +103,7 @@ class SdlWindow : public Presenter {
   SDL_Cursor* cursor_ = nullptr;
   int texW_ = 0, texH_ = 0;
   bool fullScreen_ = false;
+  bool textInput_ = false;  // SDL text input is on (the file-name box is open)
   Clock* clock_ = nullptr;
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;
