@@ -378,7 +378,7 @@ TEST_F(SetTwoTest, TestSpawnerAsksUntilItGetsANumber) {
 }
 
 TEST_F(SetTwoTest, DoNothingNumbersLeaveTheCharacterAlone) {
-  for (int ai : {26, 27, 35, 77, 23, 41}) {
+  for (int ai : {26, 27, 35, 77}) {
     SpawnCharacter(g, 7, {.Kind = kKindEffect, .InUse = kTrue, .Life = 5, .AI = ai, .x = 10, .Y = 20, .WK1 = 3});
     for (int k = 0; k < 3; ++k) Update(7);
     EXPECT_TRUE(g.Chara[7].InUse) << ai;

@@ -12,8 +12,6 @@
 
 namespace zk {
 
-void UpdateFrontEnd(Game&, int) {}
-
 void RunFrontEnd(Game& g, int index) {
   switch (g.Chara[index].AI) {
     case kAiFrontEnd: UpdateFrontEnd(g, index); break;

@@ -66,6 +66,11 @@ double NextShowTime(const Game& g) {
   return g.LastShowTime + 16.0 * g.LoadFactor;
 }
 
+bool CanFastForwardReplay(const Game& g) {
+  const int stage = g.StageNumber();
+  return g.InputScripted && stage >= 1 && stage <= 4 && !g.Paused && !g.ReplayNameBoxVisible;
+}
+
 void StartOfPlay(Game& g) {
   g.StageText = "0";
   if (g.HiScore < 1) g.HiScore = 1;
@@ -140,6 +145,12 @@ void PaceAndShow(Game& g) {
     return;
   }
   if (g.DrawCounter < g.DrawThreshold) return;
+  if (g.SkipShowing) {
+    // Counted as shown, so the frames that draw are the same as at normal speed.
+    g.DrawCounter = 0;
+    if (presenter) presenter->ProcessEvents(g);
+    return;
+  }
   if (g.platform.clock) {
     g.platform.clock->WaitUntil(NextShowTime(g));
     g.TimerNow = g.platform.clock->Now();
@@ -249,7 +260,7 @@ void RunFrame(Game& g) {
     g.LoadFactor = LoadFactorFor(static_cast<float>(a) + static_cast<float>(b));
   }
   if (g.DebugMode && !Guard(g, [&] { DrawDebugOverlay(g); })) return;
-  if (g.DoubleSize && !g.FastForward) {
+  if (g.DoubleSize && !g.FastForward && !g.SkipShowing) {
     Stretch2x(g.Screen, g.Screen2x);
     if (g.ScreenSize == 3)
       for (int y = 0; y < g.Screen2x.height(); y += 2) RasterLine(g.Screen2x, 0, y, 639, y, 0, PenMode::Copy, 1);

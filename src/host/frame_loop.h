@@ -20,6 +20,12 @@ void LoadStage(Game& g);
 // should resume with the next unit of work; false when it ends (QuitRequested).
 bool ReportLoopError(Game& g, const std::string& description);
 
+// Fast-forwarding a replay: while it plays back (stages 1-4 with scripted input,
+// not paused), the desktop loop may run this many frames per shown frame, with
+// Game::SkipShowing set on all but the last.
+inline constexpr int kReplayFastForwardFrames = 8;
+bool CanFastForwardReplay(const Game& g);
+
 // Frame-pacing arithmetic: the time at which the next frame may be shown.
 double NextShowTime(const Game& g);
 // LoadFactor for a number of shootable plus player-hitting characters.

@@ -143,6 +143,15 @@ struct Game {
   bool QuitRequested = false;  // the window is being closed
   bool ReplayNameBoxVisible = false;
   std::string ReplayNameBoxTag;
+  // The replay file-name box: the text typed so far (kept between save dialogs) and
+  // whether all of it is selected, so the first typed letter replaces it.
+  std::string ReplayNameText = "ZelkaKaldenReplay";
+  bool ReplayNameSelected = false;
+  // Where the replay menu saves, loads and lists replay files.
+  std::string ReplayFolder = ".";
+  // Set by the desktop loop while a replay is fast-forwarded: the frame runs in full
+  // but is neither waited for nor shown.
+  bool SkipShowing = false;
 
   // ---- the platform
   Platform platform;

@@ -263,10 +263,18 @@ int main(int argc, char** argv) {
   long long frames = 0;
   window->RecordIntervals(o.stats);
   const double cpu0 = CpuSeconds(), wall0 = WallSecondsNow();
-  while (!g.QuitRequested) {
-    zk::RunFrame(g);
-    ++frames;
-    if (o.frames > 0 && frames >= o.frames) break;
+  while (!g.QuitRequested && !(o.frames > 0 && frames >= o.frames)) {
+    // Holding Tab while a replay plays back runs eight frames for every one shown
+    // (each still runs in full, so the replay stays exact).
+    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] && zk::CanFastForwardReplay(g);
+    const int batch = fast ? zk::kReplayFastForwardFrames : 1;
+    for (int k = 0; k < batch && !g.QuitRequested; ++k) {
+      g.SkipShowing = k + 1 < batch;
+      zk::RunFrame(g);
+      ++frames;
+      if (o.frames > 0 && frames >= o.frames) break;
+    }
+    g.SkipShowing = false;
   }
   const double cpuLoop = CpuSeconds() - cpu0, wallLoop = WallSecondsNow() - wall0;
 

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <thread>
 
+#include "frontend/front_end.h"
 #include "host/frame_loop.h"
 #include "host/keys.h"
 #include "io/png_io.h"
@@ -281,6 +282,9 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   SDL_RenderClear(renderer_);
   SDL_ShowWindow(window_);
   SDL_RenderPresent(renderer_);
+  // Typed text is wanted only while the replay file-name box is open.
+  SDL_StopTextInput();
+  textInput_ = false;
   return true;
 }
 
@@ -386,15 +390,30 @@ void SdlWindow::ProcessEvents(Game& g) {
         const int vk = VirtualKeyFor(key);
         if (vk == 0) break;
         try {
+          // The open file-name box takes the keyboard; only Backspace repeats.
+          if (g.ReplayNameBoxVisible) {
+            if (!e.key.repeat || vk == kKeyBackspace) ReplayNameBoxKey(g, vk);
+            break;
+          }
           OnKeyDown(g, vk);
         } catch (const std::exception& ex) {
           ReportLoopError(g, ex.what());
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        ReplayNameBoxTyped(g, e.text.text);
+        break;
       default:
         break;
     }
+  }
+  if (g.ReplayNameBoxVisible != textInput_) {
+    textInput_ = g.ReplayNameBoxVisible;
+    if (textInput_)
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
   }
   if (betweenFrames_) betweenFrames_();
 }

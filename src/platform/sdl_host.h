@@ -115,6 +115,7 @@ class SdlWindow : public Presenter {
   bool fullScreen_ = false;
   bool vertical_ = false;
   int scale_ = 0;
+  bool textInput_ = false;  // SDL text input is on (the file-name box is open)
   Clock* clock_ = nullptr;
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;

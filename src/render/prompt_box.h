@@ -11,4 +11,9 @@ struct Game;
 
 void DrawPromptBox(Game& g, std::string_view prompt, std::string_view typed);
 
+// The answer line of the box on its own (the replay file-name box uses it too):
+// the last maxChars characters of typed in capitals at (x, y), and, when cursor is
+// set, a line under the place of the next character. Screen pixels.
+void DrawTypedLine(Game& g, double x, double y, std::string_view typed, size_t maxChars, bool cursor);
+
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/front_end.h"
 #include "host/frame_loop.h"
 #include "host/game.h"
 #include "host/headless.h"
@@ -25,10 +26,15 @@ const char* kUsage =
     "usage: zksim [--stages DIR] [--data DIR] --stage N [--frames K] [--input FILE] [--debug]\n"
     "             [--difficulty EASY|NORMAL|HARD] [--dump FILE] [--hash] [--png FILE]\n"
     "             [--on-error stop|resume] [--sorcery P,S,O] [--record FILE | --replay FILE] [--ai N]\n"
+    "             [--replay-name NAME]\n"
     "  --record FILE  play a new game from stage 1 with live input and save its replay at the end\n"
     "  --replay FILE  play back a replay file from stage 1 (its sorcery and difficulty)\n"
     "  --ai N         answers N to every question the game asks (the test stage 100 asks\n"
-    "                 which behaviour number to run)\n";
+    "                 which behaviour number to run)\n"
+    "  --replay-name NAME  the name the replay menu's save dialog offers (typed with\n"
+    "                 \"F TEXT WORD\" input lines; F KEY ENTER, ESC and BACKSPACE reach\n"
+    "                 the box while it is open; F KEY TAB holds or releases the replay\n"
+    "                 fast-forward)\n";
 
 struct Options {
   std::string stagesDir;
@@ -46,6 +52,7 @@ struct Options {
   std::string recordFile;
   std::string replayFile;
   std::string aiAnswer;
+  std::string replayName;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -94,6 +101,20 @@ class RepeatPrompt : public zk::TextPrompt {
   std::string answer_;
 };
 
+// Replay file messages go to stderr; an existing file is never overwritten.
+class SimReplayDialogs : public zk::ReplayDialogs {
+ public:
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    std::cerr << "zksim: " << caption << " " << text << " (answered no)\n";
+    return false;
+  }
+  void Tell(const std::string& text, const std::string& caption) override {
+    std::cerr << "zksim: " << caption << " " << text << "\n";
+  }
+};
+
+constexpr int kTabKey = 9;
+
 // Maps the key names of the input file to the window's key codes.
 int KeyCodeFor(const std::string& name) {
   if (name == "P") return zk::kKeyP;
@@ -104,6 +125,8 @@ int KeyCodeFor(const std::string& name) {
   if (name == "S") return zk::kKeyS;
   if (name == "D") return zk::kKeyD;
   if (name == "N") return zk::kKeyN;
+  if (name == "BACKSPACE") return zk::kKeyBackspace;
+  if (name == "TAB") return kTabKey;
   return -1;
 }
 
@@ -153,6 +176,9 @@ int main(int argc, char** argv) {
       if (!value(o.replayFile)) return Usage("--replay needs a file");
     } else if (a == "--ai") {
       if (!value(o.aiAnswer) || !IsNumber(o.aiAnswer)) return Usage("--ai needs a behaviour number");
+    } else if (a == "--replay-name") {
+      if (!value(o.replayName) || !zk::CheckReplayFileName(o.replayName).empty())
+        return Usage("--replay-name needs a usable file name");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -178,7 +204,7 @@ int main(int argc, char** argv) {
     for (const auto& l : inputLines)
       if (l.isKey && KeyCodeFor(l.key) < 0)
         return Usage("unknown key " + l.key + " at frame " + std::to_string(l.frame) +
-                     " (P, ESC, F4, L, ENTER, S, D or N)");
+                     " (P, ESC, F4, L, ENTER, S, D, N, BACKSPACE or TAB)");
   }
 
   // Data: pictures from the data folder, scripts from --stages or the data folder.
@@ -218,6 +244,8 @@ int main(int argc, char** argv) {
   g.platform.font = &font;
   RepeatPrompt prompt(o.aiAnswer);
   if (!o.aiAnswer.empty()) g.platform.prompt = &prompt;
+  SimReplayDialogs replayDialogs;
+  g.replayDialogs = &replayDialogs;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
@@ -225,6 +253,7 @@ int main(int argc, char** argv) {
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
   g.RateDetailFlag = zk::kTrue;
+  if (!o.replayName.empty()) g.ReplayNameText = o.replayName;
   zk::StartOfPlay(g);
   g.SorceryChoice = o.sorcery;
   g.StageText = o.stage;
@@ -243,18 +272,33 @@ int main(int argc, char** argv) {
 
   long long ran = 0;
   size_t nextKey = 0;
+  bool tabHeld = false;
+  int fastStep = 0;
   for (long long f = 1; f <= o.frames; ++f) {
-    // Window keys of this frame arrive between frame f - 1 and frame f.
+    // Window keys and typed text of this frame arrive between frame f - 1 and frame f.
     for (size_t k = 0; k < inputLines.size(); ++k) {
       const auto& l = inputLines[k];
-      if (!l.isKey || l.frame != f) continue;
-      int code = KeyCodeFor(l.key);
-      if (code < 0) return Usage("unknown key " + l.key + " (P, ESC, F4, L, ENTER, S, D or N)");
-      zk::OnKeyDown(g, code);
+      if (l.frame != f) continue;
+      if (l.isText) {
+        zk::ReplayNameBoxTyped(g, l.key);
+        continue;
+      }
+      if (!l.isKey) continue;
+      const int code = KeyCodeFor(l.key);
+      if (code == kTabKey) {
+        tabHeld = !tabHeld;
+      } else if (!zk::ReplayNameBoxKey(g, code)) {
+        zk::OnKeyDown(g, code);
+      }
     }
     (void)nextKey;
     if (g.QuitRequested) break;
+    // Fast-forward as the desktop does it: of every eight frames only the last is shown.
+    const bool fast = tabHeld && zk::CanFastForwardReplay(g);
+    fastStep = fast ? (fastStep + 1) % zk::kReplayFastForwardFrames : 0;
+    g.SkipShowing = fast && fastStep != 0;
     zk::RunFrame(g);
+    g.SkipShowing = false;
     ++ran;
     if (g.QuitRequested) break;
   }

@@ -22,8 +22,9 @@ bool ParseSimInput(const std::string& text, std::vector<SimInputLine>& out, std:
       if (used != first.size() || l.frame < 1) throw std::invalid_argument("frame");
       std::string second;
       if (!(fields >> second)) throw std::invalid_argument("fields");
-      if (second == "KEY") {
-        l.isKey = true;
+      if (second == "KEY" || second == "TEXT") {
+        l.isKey = second == "KEY";
+        l.isText = second == "TEXT";
         if (!(fields >> l.key)) throw std::invalid_argument("key");
       } else {
         l.dx = std::stoi(second, &used);
@@ -33,7 +34,7 @@ bool ParseSimInput(const std::string& text, std::vector<SimInputLine>& out, std:
       std::string extra;
       if (fields >> extra) throw std::invalid_argument("extra");
     } catch (const std::exception&) {
-      error = "input line " + std::to_string(number) + " is not \"F DX DY BUTTONS\" or \"F KEY NAME\": " + line;
+      error = "input line " + std::to_string(number) + " is not \"F DX DY BUTTONS\", \"F KEY NAME\" or \"F TEXT WORD\": " + line;
       return false;
     }
     out.push_back(l);
