@@ -62,6 +62,11 @@ class ColumnWaveTest : public testing::BehaviourTest {
       if (g.Chara[i].InUse && g.Chara[i].Kind == kKindBullet) v.push_back(i);
     return v;
   }
+  // A new table and heroine for the next case of a table-driven test.
+  void Fresh() {
+    for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
+    SetUp();
+  }
   static double Heading(const CharaRecord& b) { return std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979; }
   static double Speed(const CharaRecord& b) { return std::hypot(b.WK1, b.WK2); }
 };
@@ -86,7 +91,7 @@ TEST_F(ColumnWaveTest, EachGeneratorReleasesItsColumnsInCountdownOrder) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.ai);
-    SetUp();
+    Fresh();
     int updates = 0;
     const auto releases = RunGenerator(k.ai, &updates);
     ASSERT_EQ(releases.size(), k.columns.size());
@@ -110,7 +115,7 @@ TEST_F(ColumnWaveTest, ReleasedEnemiesAreShootableEnemiesWithTheirOwnLifeAndPict
   for (const Case& k : {Case{kAiDiverColumnWave, kAiBurstDiver, 11, 30}, Case{kAiGunshipColumnWave, kAiSpiralGunship, 50, 77},
                         Case{kAiShooterColumnWave, kAiAimedShooter, 5, 80}}) {
     SCOPED_TRACE(k.ai);
-    SetUp();
+    Fresh();
     const int gen = PlaceGenerator(k.generator);
     Update(gen);
     Update(gen);
@@ -133,7 +138,7 @@ TEST_F(ColumnWaveTest, BurstDiverFiresOneParallelVolleyDivesAndClimbsOut) {
   };
   for (const Case& k : {Case{1000, 4}, Case{1440, 0}, Case{2100, -4}}) {
     SCOPED_TRACE(k.x);
-    SetUp();
+    Fresh();
     const int d = SpawnEnemy(k.x, -320, 11, 30, 32, 32);
     g.Chara[d].AI = kAiBurstDiver;
     Update(d);
@@ -176,7 +181,7 @@ TEST_F(ColumnWaveTest, BurstDiverFiresOneParallelVolleyDivesAndClimbsOut) {
 TEST_F(ColumnWaveTest, GunshipDescendsThenTurnsTwoSpiralsThatJump) {
   for (const char* difficulty : {"NORMAL", "HARD"}) {
     SCOPED_TRACE(difficulty);
-    SetUp();
+    Fresh();
     const bool hard = std::string(difficulty) == "HARD";
     g.Difficulty = difficulty;
     const int s = SpawnEnemy(1280, -640, 50, 77, 64, 64);

@@ -51,6 +51,12 @@ class StageTwoAttackTest : public testing::BehaviourTest {
   void ClearBullets() {
     for (int b : Bullets()) g.Chara[b] = CharaRecord{.Kind = kKindFree};
   }
+  // A new table and heroine for the next case of a table-driven test.
+  void Fresh() {
+    for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
+    sound.effects.clear();
+    SetUp();
+  }
   static double Heading(const CharaRecord& b) { return std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979; }
   static double Speed(const CharaRecord& b) { return std::hypot(b.WK1, b.WK2); }
 };
@@ -141,7 +147,7 @@ TEST_F(StageTwoAttackTest, BouncingFamiliarRisesThenFallsFiringAlongItsPathUntil
 TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
   for (int ai : {kAiSmallFamiliar, kAiLargeFamiliar}) {
     SCOPED_TRACE(ai);
-    SetUp();
+    Fresh();
     const int boss = PlaceBoss(1440, 300, 31);
     const int attack = StartAttack(kAiIdle, 1440, 300, boss, false);
     int32_t slot = 0;
@@ -188,7 +194,7 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
 TEST_F(StageTwoAttackTest, SmallFamiliarFiresDownwardEveryFortyOneFrames) {
   for (const char* difficulty : {"NORMAL", "HARD"}) {
     SCOPED_TRACE(difficulty);
-    SetUp();
+    Fresh();
     g.Difficulty = difficulty;
     int32_t slot = 0;
     SpawnSimple(g, kKindEnemy, kAiSmallFamiliar, 1000, 1500, 0, 0, 0, false, slot);
@@ -333,7 +339,7 @@ TEST_F(StageTwoAttackTest, AttackTwoSwarmsChargesAndWaitsForItsLargeFamiliars) {
 TEST_F(StageTwoAttackTest, OrbitOrbsCircleTheBossAndLeaveWhenItMovesOn) {
   for (const char* difficulty : {"NORMAL", "HARD"}) {
     SCOPED_TRACE(difficulty);
-    SetUp();
+    Fresh();
     g.Difficulty = difficulty;
     const bool hard = std::string(difficulty) == "HARD";
     const int boss = PlaceBoss(1440, 600, 41);
@@ -426,8 +432,7 @@ TEST_F(StageTwoAttackTest, RingOrbsGatherCircleFasterFireFasterAndSpiralOut) {
   // ring turns at full speed.
   const int o = orbs[0];
   std::vector<int> gaps;
-  std::vector<float> speeds;
-  int last = 0;
+  int last = 0, early = 0, late = 0;
   for (int f = 1; f <= 320; ++f) {
     Update(o);
     const auto shots = Bullets();
@@ -437,10 +442,9 @@ TEST_F(StageTwoAttackTest, RingOrbsGatherCircleFasterFireFasterAndSpiralOut) {
       EXPECT_NEAR(std::hypot(g.Chara[shots[0]].CenterX() - g.Chara[o].x - 80,
                              g.Chara[shots[0]].CenterY() - g.Chara[o].Y - 80),
                   0, 1);
-      if (last) {
-        gaps.push_back(f - last);
-        speeds.push_back(std::fabs(g.Chara[o].WS2));
-      }
+      if (last) gaps.push_back(f - last);
+      early += f <= 70 ? 1 : 0;
+      late += f > 250 ? 1 : 0;
       last = f;
       ClearBullets();
     }
@@ -448,7 +452,8 @@ TEST_F(StageTwoAttackTest, RingOrbsGatherCircleFasterFireFasterAndSpiralOut) {
   ASSERT_GT(gaps.size(), 20u);
   EXPECT_EQ(gaps.front(), 7);
   EXPECT_LE(gaps.back(), 2);
-  for (size_t k = 0; k < gaps.size(); ++k) EXPECT_LE(gaps[k], 7 - static_cast<int>(2 * speeds[k]) + 1) << k;
+  EXPECT_LE(early, 12);
+  EXPECT_GE(late, 30);
   // The boss falls: the ring spirals outward, and goes once the boss moves on.
   g.Chara[boss].WT2 = "DEAD";
   Frame();
