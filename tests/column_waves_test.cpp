@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "host/frame_loop.h"
+#include "host/state_hash.h"
+#include "play_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 
@@ -263,6 +267,59 @@ TEST_F(ColumnWaveTest, AimedShooterKeepsEachStreamOnTheLineItAimedAlong) {
   g.Chara[s].Y = 2400;
   Update(s);
   EXPECT_FALSE(g.Chara[s].InUse);
+}
+
+// The three waves on a stage of their own, through the real frame loop, with the
+// heroine weaving and firing (debug mode keeps her in play): enemies are released,
+// shot down and scored through the kill sequence, and the run repeats exactly.
+TEST(ColumnWavesInPlay, ReleasedShotDownScoredAndRepeatable) {
+  const std::string script =
+      "stage,01,4000,0.5\r\njiki\r\n"
+      "simple,3740,player,76,-5000,-5000\r\n"
+      "simple,3700,effect,71,-5000,-5000\r\n"
+      "simple,3600,enemy,73,-5000,-5000\r\n";
+  auto run = [&](std::set<int>& seen, int& items, uint64_t& hash) {
+    Game g;
+    ScriptedInput input;
+    input.Add(1, 0, 0, 4);
+    for (int f = 40; f < 1400; f += 60) input.Add(f, (f / 60) % 2 ? 1 : -1, 0, 4);
+    HeadlessPresenter presenter;
+    VirtualClock clock;
+    FixedErrorPolicy errors(ErrorHandler::Choice::End);
+    g.platform.input = &input;
+    g.platform.presenter = &presenter;
+    g.platform.clock = &clock;
+    g.platform.errors = &errors;
+    testing::StartFixtureStage(g, testing::MakeFixtureAssets(script));
+    g.DebugMode = kTrue;
+    items = 0;
+    std::vector<bool> wasItem(kCharaLast + 1, false);
+    for (int f = 0; f < 1400; ++f) {
+      RunFrame(g);
+      for (int i = 1; i <= kCharaLast; ++i) {
+        const CharaRecord& c = g.Chara[i];
+        const bool isItem = c.InUse && c.AI == kAiItem;
+        if (isItem && !wasItem[i]) ++items;
+        wasItem[i] = isItem;
+        if (c.InUse && (c.AI == kAiBurstDiver || c.AI == kAiSpiralGunship || c.AI == kAiAimedShooter))
+          seen.insert(c.AI);
+      }
+    }
+    EXPECT_TRUE(errors.errors.empty()) << errors.errors.front();
+    EXPECT_GT(g.Score, 0);
+    hash = HashGameState(g);
+  };
+  std::set<int> seen;
+  int items = 0;
+  uint64_t first = 0, second = 0;
+  run(seen, items, first);
+  EXPECT_EQ(seen, (std::set<int>{kAiBurstDiver, kAiSpiralGunship, kAiAimedShooter}));
+  EXPECT_GE(items, 5);  // one dropped by every enemy shot down
+  std::set<int> again;
+  int itemsAgain = 0;
+  run(again, itemsAgain, second);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(items, itemsAgain);
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 //                                             (first shooter at 100)
 //   76  one aimed shooter 75 at Y -160        20 220 2800 3000 20 220 2800 3000      1 + 7x121 = 848  ~424
 //
-// The divers are on screen about 100 frames each (down and back up), the gunships
-// sink through the whole screen (about 900 frames once their 35-frame descent is
-// over), the shooters sink one unit a frame and stay for the rest of the stage
-// section unless shot. Two generators of the same number may overlap; they then
-// release in the same columns a few frames apart.
+// The divers are on screen about 100 frames each (down and back up); the gunships
+// descend for 35 frames and then sink two units a frame, about 1100 frames to the
+// bottom, firing all the way; the shooters sink one unit a frame (about 2500
+// frames) unless shot. Two waves of the same number may overlap; they then release
+// in the same columns a few frames apart. Gunship waves are the heavy ones: eight
+// gunships with their spirals fill most of the character table on HARD (about 1250
+// characters live), so keep a second gunship wave clear of the first.
 #include "behaviours/column_waves.h"
 
 #include <string>
