@@ -10,13 +10,14 @@
 // one release every wait + 1 frames, eight releases in all, after which it removes
 // itself. At the usual scroll of half a row per frame:
 //
-//   AI  releases (each period)                columns, in order of release      frames  rows
-//   71  one burst diver 72 at Y -320          2100 1700 1300 900 500 2780 100 1440   1 + 7x31 = 218   ~109
-//   73  gunship 74 at Y -640 and aimed        gunships 1280 2030 690 2780 100 1280    1 + 7x121 = 848  ~424
-//       shooter 75 at Y -160                  2030 690; each shooter takes the column
-//                                             its gunship had one release before
-//                                             (first shooter at 100)
-//   76  one aimed shooter 75 at Y -160        20 220 2800 3000 20 220 2800 3000      1 + 7x121 = 848  ~424
+//   71  every 31 frames, one burst diver 72 at Y -320, at x
+//       2100 1700 1300 900 500 2780 100 1440; last release on update 219 (~110 rows)
+//   73  every 121 frames, one spiral gunship 74 at Y -640 and one aimed shooter 75
+//       at Y -160; gunships at x 1280 2030 690 2780 100 1280 2030 690, each shooter
+//       at the x its gunship had one release before (the first at 100); last
+//       release on update 849 (~425 rows)
+//   76  every 121 frames, one aimed shooter 75 at Y -160, at x
+//       20 220 2800 3000 20 220 2800 3000; last release on update 849 (~425 rows)
 //
 // The divers are on screen about 100 frames each (down and back up); the gunships
 // descend for 35 frames and then sink two units a frame, about 1100 frames to the
