@@ -38,13 +38,20 @@ uint64_t HashGameState(const Game& g) {
   Fnv h;
   for (int i = kCharaFirst; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara.at_unchecked(i);
-    h.Num(c.InUse); h.Num(c.Life); h.Num(c.Point); h.Num(c.AnimeNumber); h.Num(c.AnimeLoop);
-    h.Num(c.AnimePattern); h.Num(c.AnimeCount); h.Num(c.PlayerHantei); h.Num(c.ShotHantei); h.Num(c.AI);
+    // A released slot matters only through what the slot search looks at; the rest
+    // of it is history (a game started from the replay menu and the game it
+    // recorded reach a stage through different screens, and leave different
+    // remains in the slots they released).
+    h.Num(c.InUse); h.Num(c.Kind);
+    h.Num(c.ShotHantei); h.Num(c.PlayerHantei); h.Num(c.AnimeNumber);
+    if (!c.InUse) continue;
+    h.Num(c.Life); h.Num(c.Point); h.Num(c.AnimeLoop);
+    h.Num(c.AnimePattern); h.Num(c.AnimeCount); h.Num(c.AI);
     h.Num(c.NextAI); h.Num(c.x); h.Num(c.Y); h.Num(c.Width); h.Num(c.Height); h.Num(c.Rate);
     h.Num(c.RateBase); h.Num(c.WK1); h.Num(c.WK2); h.Num(c.WK3); h.Num(c.WS1); h.Num(c.WS2); h.Num(c.WS3);
     h.Text(c.WT1); h.Text(c.WT2); h.Text(c.WT3);
     h.Num(c.WL1); h.Num(c.WL2); h.Num(c.WL3); h.Num(c.WL4); h.Num(c.WL5); h.Num(c.WL6);
-    h.Num(c.HitFlash); h.Num(c.Kind); h.Num(c.MaxLife);
+    h.Num(c.HitFlash); h.Num(c.MaxLife);
   }
   h.Text(g.StageText);
   h.Num(g.StageChangeFlag);

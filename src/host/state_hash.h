@@ -1,5 +1,5 @@
-// A stable hash of the game world: every field of every character and the globals
-// that play changes. Two runs that must be identical (a recorded game and its
+// A stable hash of the game world: every field of every live character, what the
+// slot search reads of released ones, and the globals that play changes. Two runs that must be identical (a recorded game and its
 // replay) end with the same hash. Input devices, the replay buffer, the hi-score
 // and the launcher options are left out.
 #pragma once
