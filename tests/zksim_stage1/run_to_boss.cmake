@@ -1,0 +1,17 @@
+# The whole of stage one in debug mode with SHOT held: no run-time error on the way,
+# and the tile rows have summoned the keeper of the castle by the end.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${ZKSIM}" --stage 1 --debug --input "${SRC}/held_shot.txt" --frames 7900
+                        --dump "${WORK}/end.csv"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "stage one stopped (${rc}): ${err}")
+endif()
+if(NOT out MATCHES "stage=1 ")
+  message(FATAL_ERROR "the run left stage one: ${out}")
+endif()
+file(READ "${WORK}/end.csv" dump)
+if(NOT dump MATCHES ",AI10,")
+  message(FATAL_ERROR "no boss after 7900 frames of stage one")
+endif()
