@@ -79,7 +79,8 @@ void BehaviourCaptionBanner(Game& g, int i) {
       c.WK2 = 0;
     }
   } else if (c.Life == kCaptionRising) {
-    // Eases up towards row 80 and settles there.
+    // Speeds up until row 80, then slows down as far again: it comes to rest near
+    // the top, out of the way of the fight.
     c.WK2 += c.Y > 800 ? -1 : 1;
     c.Y += c.WK2 / 3;
     if (c.WK2 > 0) {

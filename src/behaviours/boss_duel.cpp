@@ -106,7 +106,7 @@ void AnnouncePhase(Game& g, CharaRecord& c, int caption) {
   SpawnCharacter(g, portrait, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kCutInPortrait,
                                .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
   c.WL6 = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, c.WL6, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = caption});
+  SpawnCharacter(g, c.WL6, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(caption)});
 }
 
 // ---- set-up and entry
@@ -232,7 +232,7 @@ void RotatingSpread(Game& g, CharaRecord& c) {
   if (FourthFrame(c, 100)) {
     c.WK2 = WrapAngle(c.WK2 + 8);
     const double a = c.WS2;
-    for (double angle : {a, a - 120, a + 120, 360 - a, 360 - (a + 180))) Shot(g, c, 10, 4, angle);
+    for (double angle : {a, a - 120, a + 120, 360 - a, 360 - (a + 180)}) Shot(g, c, 10, 4, angle);
     c.WS2 = CSng(WrapAngle(c.WS2 + 7.0));
   }
   if (PhaseOver(c, 180)) c.WK1 = kFanVolleys;

@@ -19,6 +19,7 @@
 #include "io/png_io.h"
 #include "render/system_font.h"
 #include "render/text.h"
+#include "world/behaviour_ids.h"
 #include "world/emitters.h"
 
 namespace {
@@ -47,6 +48,33 @@ void Ring(Game& g, int enemy, int sprite, double speed, int count, double phase)
   if (!e.InUse || e.AI != 9) return;
   for (int k = 0; k < count; ++k)
     FireBullet(g, speed, sprite, CLng(e.CenterX()), CLng(e.CenterY()), phase + 360.0 * k / count);
+}
+
+// Stage two's boss, still, at the top of the screen, in the given phase: the
+// screenshots of its attacks start each attack as the boss itself does.
+int StillBoss(Game& g, double phase) {
+  const int b = FindFreeSlot(g, 1, false, false);
+  SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = 81, .AnimeLoop = kTrue,
+                        .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiIdle, .x = 1440,
+                        .Y = 250, .WK1 = phase, .WT2 = "BOSS"});
+  return b;
+}
+
+void StartBossAttack(Game& g, int ai, int boss) {
+  int32_t slot = 0;
+  SpawnSimple(g, kKindPlayer, ai, g.Chara[boss].x, g.Chara[boss].Y, 0, 0, 0, false, slot);
+  if (ai == kAiBossAttackOne)
+    g.Chara[slot].WL6 = boss;
+  else
+    g.Chara[slot].WL5 = boss;
+}
+
+// The heroine weaving along the bottom with the shot held, kept alive for the picture.
+void WeaveAndShoot(Game& g, int f) {
+  g.Chara[0].Life = 2000;
+  g.InputButtons = f > 3 ? g.ShotButton : 0;
+  g.InputDX = (f / 45) % 2 ? 1 : -1;
+  g.InputDY = f < 40 ? 1 : 0;
 }
 
 bool RunScene(const Scene& s, const std::shared_ptr<GameAssets>& assets, TextRenderer* font,
@@ -84,8 +112,8 @@ bool RunScene(const Scene& s, const std::shared_ptr<GameAssets>& assets, TextRen
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zkshowcase OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: zkshowcase OUTPUT_FOLDER [NAME_PREFIX]\n");
     return 2;
   }
   const std::string outDir = argv[1];
@@ -165,7 +193,37 @@ int main(int argc, char** argv) {
     if (f == 119) OnKeyDown(g, kKeyP);
   }});
 
+  // Stage two's column waves: divers, gunships and shooters released column by column.
+  scenes.push_back({"screenshot-stage2-waves", 2, {2, 1, 2}, 300, [](Game& g, int f) {
+    WeaveAndShoot(g, f);
+    auto generator = [&](int ai) {
+      SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
+                     {.Kind = kKindPlayer, .InUse = kTrue, .AI = ai, .x = -5000, .Y = -5000});
+    };
+    if (f == 3) generator(kAiGunshipColumnWave);
+    if (f == 150) generator(kAiShooterColumnWave);
+    if (f == 200) generator(kAiDiverColumnWave);
+  }});
+  // The boss's four attacks, each some way into its cycle.
+  struct AttackShot {
+    const char* name;
+    int ai;
+    double phase;
+    int frames;
+  };
+  for (const AttackShot& a : {AttackShot{"screenshot-stage2-attack1", kAiBossAttackOne, 20, 200},
+                              AttackShot{"screenshot-stage2-attack2", kAiBossAttackTwo, 31, 760},
+                              AttackShot{"screenshot-stage2-attack3", kAiOrbitOrb, 41, 330},
+                              AttackShot{"screenshot-stage2-attack4", kAiRingOrb, 51, 420}}) {
+    scenes.push_back({a.name, 2, {2, 1, 2}, a.frames, [a](Game& g, int f) {
+      WeaveAndShoot(g, f);
+      if (f == 3) StartBossAttack(g, a.ai, StillBoss(g, a.phase));
+    }});
+  }
+
   bool ok = true;
-  for (const auto& s : scenes) ok = RunScene(s, assets, &font, outDir) && ok;
+  const std::string only = argc == 3 ? argv[2] : "";  // just the scenes whose names start so
+  for (const auto& s : scenes)
+    if (s.name.rfind(only, 0) == 0) ok = RunScene(s, assets, &font, outDir) && ok;
   return ok ? 0 : 1;
 }
