@@ -153,6 +153,34 @@ int main(int argc, char** argv) {
     g.InputDX = 0;
     g.InputDY = f < 40 ? 1 : 0;
   }});
+  // Stage three: a carrier wave risen from the lava, turrets firing.
+  scenes.push_back({"screenshot-stage3-carriers", 3, {1, 1, 2}, 330, [](Game& g, int f) {
+    if (f == 3) {
+      g.Chara[0].Y = 2000;
+      for (double x : {0.0, 1280.0, 2560.0}) {
+        int32_t slot = 0;
+        SpawnSimple(g, kKindEnemy, 89, x, 0, 0, 0, 0, false, slot);
+      }
+    }
+    g.InputButtons = f > 3 ? g.ShotButton : 0;
+    g.InputDX = f > 200 ? ((f / 25) % 2 ? 1 : -1) : 0;
+    g.InputDY = 0;
+  }});
+  // Stage three: a big fairy with its fan and crosses, arc fairies diving.
+  scenes.push_back({"screenshot-stage3-bigfairies", 3, {2, 2, 1}, 150, [](Game& g, int f) {
+    int32_t slot = 0;
+    if (f == 3) {
+      g.Chara[0].x = 2200;
+      g.Chara[0].Y = 2000;
+      SpawnSimple(g, kKindPlayer, 94, -5000, -5000, 0, 0, 0, false, slot);
+    }
+    if (f == 60 || f == 75 || f == 90 || f == 105) SpawnSimple(g, kKindEnemy, 92, -5000, -5000, 0, 0, 0, false, slot);
+    g.InputButtons = f > 3 ? g.ShotButton : 0;
+    g.InputDX = (f / 30) % 2 ? 1 : -1;
+    g.InputDY = 0;
+  }});
+  // The ending: its script types the closing caption over picture 4.
+  scenes.push_back({"screenshot-ending", 4, {1, 1, 1}, 40, [](Game&, int) {}});
   // The title picture with the bitmap font's kana on it.
   scenes.push_back({"screenshot-title", 0, {1, 1, 1}, 3, [](Game& g, int f) {
     if (f == 0) g.StageText = "0";

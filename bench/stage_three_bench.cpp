@@ -1,0 +1,120 @@
+// Worst frames of stage three: the whole stage script with SHOT held (per difficulty),
+// and crowds of each stage-three behaviour, timed frame by frame (update and draw).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fixtures.h"
+#include "world/behaviour_ids.h"
+#include "world/emitters.h"
+
+namespace zk {
+namespace {
+
+using test::TestGame;
+
+std::string StageThreeScript() {
+  std::ifstream in(std::string(ZK_SOURCE_DIR) + "/assets/stages/stage3.txt", std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Times one frame in microseconds.
+double TimedFrame(Game& g) {
+  const auto t0 = std::chrono::steady_clock::now();
+  RunFrame(g);
+  benchmark::DoNotOptimize(g.Screen.data());
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_StageThreeWorstFrame(benchmark::State& state) {
+  static const char* kDifficulty[] = {"EASY", "NORMAL", "HARD"};
+  const std::string script = StageThreeScript();
+  double worst = 0, total = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    TestGame t;
+    t.assets->StageScripts[3] = script;
+    t.assets->StagePictures[3] = Surface(320, 4000, 0x404040);
+    t.g.Difficulty = kDifficulty[state.range(0)];
+    t.g.DebugMode = true;  // she cannot be hit, so the whole stage is played
+    t.input.Add(1, 0, 0, 4);
+    t.Start(3);
+    // Up to the last boss, placed at row 200.
+    for (int f = 0; f < 7130; ++f) {
+      const double us = TimedFrame(t.g);
+      worst = std::max(worst, us);
+      total += us;
+      ++frames;
+    }
+  }
+  state.counters["worst_us"] = worst;
+  state.counters["mean_us"] = total / static_cast<double>(frames);
+}
+BENCHMARK(BM_StageThreeWorstFrame)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Many of one behaviour at once (the turrets come with the carriers, the extra-life
+// drops with big fairies shot down on the first frame).
+void BM_StageThreeCrowdWorstFrame(benchmark::State& state) {
+  const int ai = static_cast<int>(state.range(0));
+  double worst = 0;
+  for (auto _ : state) {
+    TestGame t;
+    t.AddStage(3, "stage,03,4000,0.5\njiki\n");
+    t.g.Difficulty = "HARD";
+    t.g.DebugMode = true;
+    t.Start(3);
+    t.Frames(2);
+    auto place = [&](int kind, int behaviour, double x, double y) {
+      int32_t slot = 0;
+      SpawnSimple(t.g, kind, behaviour, x, y, 0, 0, 0, false, slot);
+      return slot;
+    };
+    int count = 0;
+    switch (ai) {
+      case kAiRisingCarrier: count = 8; break;
+      case kAiCarrierWave: count = 2; break;
+      case kAiArcFairy: count = 40; break;
+      case kAiBigFairy: count = 3; break;
+      case kAiBigFairySpawner: count = 1; break;
+      case kAiLifeItemDrop: count = 10; break;
+      case kAiEndingCaption: count = 1; break;
+      default: break;
+    }
+    for (int k = 0; k < count; ++k) {
+      if (ai == kAiRisingCarrier) {
+        place(kKindEnemy, ai, 320.0 * k, 0);
+      } else if (ai == kAiLifeItemDrop) {
+        const int b = place(kKindEnemy, kAiBigFairy, -5000, -5000);
+        t.g.Chara[b].NextAI = kAiLifeItemDrop;
+      } else {
+        place(ai == kAiBigFairySpawner || ai == kAiEndingCaption ? kKindPlayer : kKindEnemy, ai, -5000, -5000);
+      }
+    }
+    for (int f = 0; f < 700; ++f) {
+      if (ai == kAiLifeItemDrop && f == 3)
+        for (int i = 1; i <= kCharaLast; ++i)
+          if (t.g.Chara[i].InUse && t.g.Chara[i].AI == kAiBigFairy) t.g.Chara[i].Life = -1;
+      worst = std::max(worst, TimedFrame(t.g));
+    }
+  }
+  state.counters["worst_us"] = worst;
+}
+BENCHMARK(BM_StageThreeCrowdWorstFrame)
+    ->Arg(kAiRisingCarrier)
+    ->Arg(kAiCarrierWave)
+    ->Arg(kAiArcFairy)
+    ->Arg(kAiBigFairy)
+    ->Arg(kAiBigFairySpawner)
+    ->Arg(kAiLifeItemDrop)
+    ->Arg(kAiEndingCaption)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zk
