@@ -91,7 +91,7 @@ TEST_F(BossFrameworkTest, EntersFromTheTopAndWaitsForTheOpeningDialogue) {
   g.Chara[B().WL6].InUse = kFalse;
   Step();
   EXPECT_EQ(Phase(), kBossIntroduction);
-  EXPECT_EQ(B().Kind, kKindEnemy);
+  EXPECT_EQ(B().Kind, kKindPlayer);  // out of reach of shots, and so not an enemy yet
   ASSERT_EQ(WithAI(kAiBossTimeLimit).size(), 1u);
   const CharaRecord& timer = g.Chara[WithAI(kAiBossTimeLimit)[0]];
   EXPECT_EQ(timer.WL6, kBoss);
@@ -122,6 +122,7 @@ TEST_F(BossFrameworkTest, EveryAttackIsIntroducedByPortraitAndCaptionAndStartsOn
     EXPECT_EQ(a, attack);
     EXPECT_EQ(B().WS2, 0);  // the boss's attack sub-state starts from scratch
     EXPECT_TRUE(B().ShotHantei);
+    EXPECT_EQ(B().Kind, kKindEnemy);
     EXPECT_EQ(Step(), attack);  // runs until it is won
 
     // Won: the caption goes, a blast, and the next introduction.
@@ -306,6 +307,24 @@ TEST_F(BossFrameworkTest, AFullTableDoesNotStopTheFight) {
   Step();
   Step();
   EXPECT_TRUE(g.StageChangeFlag);
+}
+
+// A table full of bullets after a time-up: the unshootable boss must not be taken
+// for decoration by the next spawn, or the stage would never end.
+TEST_F(BossFrameworkTest, AFullTableNeverTakesTheUnshootableBossOver) {
+  ThroughOpening();
+  ASSERT_EQ(ThroughIntroduction(), 1);
+  B().WT2 = "TIMEUP";
+  B().ShotHantei = kFalse;
+  Step();
+  Step();
+  ASSERT_EQ(Phase(), kBossClosingDialogue);
+  for (int i = 1; i <= kSearchTop; ++i)
+    if (!g.Chara[i].InUse) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = 26});
+  for (int k = 0; k < 20; ++k) FireBullet(g, 10, 14, 1600, 1200, 90);
+  EXPECT_EQ(B().AI, 26);  // still the boss's own record
+  EXPECT_EQ(B().WK1, kBossClosingDialogue);
+  EXPECT_EQ(B().AnimeNumber, 82);
 }
 
 // ---- The stage-three boss, driven through the update pass with its real attacks.

@@ -274,9 +274,16 @@ int32_t BossFramework(Game& g, int index, const BossPlan& plan, bool endAttack) 
     default: break;
   }
   if (c.WT2 == "TIMEUP") TimeUp(g, index);
+  SettleBossKind(g, index);
   c.x += c.WK3;
   c.Y += c.WS1;
   return static_cast<int>(c.WK1) == kBossAttack ? CLng(c.WK2 + 1) : 0;
+}
+
+void SettleBossKind(Game& g, int index) {
+  CharaRecord& c = g.Chara[index];
+  if (static_cast<int>(c.WK1) < kBossIntroduction || !c.InUse) return;
+  c.Kind = c.ShotHantei ? kKindEnemy : kKindPlayer;
 }
 
 void EndBossAttack(Game& g, int index) { g.Chara[index].WK1 = kBossAttackWon; }

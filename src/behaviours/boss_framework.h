@@ -49,6 +49,13 @@ struct BossPlan {
 // attack as won.
 int32_t BossFramework(Game& g, int index, const BossPlan& plan, bool endAttack);
 
+// Once the opening dialogue is over, keeps the boss an enemy while it can be shot
+// and in the player kind while it cannot. An unshootable enemy with a picture counts
+// as decoration that a spawn may take over when the table is full, which would
+// remove the boss and leave the stage without an end. BossFramework calls it; a boss
+// whose attack code changes ShotHantei calls it again afterwards.
+void SettleBossKind(Game& g, int index);
+
 // Tells the framework that the running attack of boss index was won; the next call
 // of BossFramework takes it up.
 void EndBossAttack(Game& g, int index);

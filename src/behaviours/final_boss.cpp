@@ -154,6 +154,7 @@ void BehaviourStageThreeBoss(Game& g, int i) {
     case 5: AttackFive(g, i); break;
     default: break;
   }
+  SettleBossKind(g, i);
 }
 
 }  // namespace zk
