@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text_codec.h"
+#include "behaviours/boss_framework.h"
 #include "host/frame_loop.h"
 #include "host/game.h"
 #include "host/headless.h"
@@ -21,6 +22,7 @@
 #include "render/text.h"
 #include "world/behaviour_ids.h"
 #include "world/emitters.h"
+#include "world/behaviour_ids.h"
 
 namespace {
 
@@ -209,6 +211,33 @@ int main(int argc, char** argv) {
   }});
   // The ending: its script types the closing caption over picture 4.
   scenes.push_back({"screenshot-ending", 4, {1, 1, 1}, 40, [](Game&, int) {}});
+  // The last boss, one picture per attack: the boss is brought straight to attack k
+  // (its opening dialogue taken as read), the heroine kept alive and firing. The
+  // frame counts show each attack at its busiest: the pod's bursts, the cannon's
+  // rings, the fireball sprays, just after the 500-bullet burst, the spirals.
+  const int attackFrames[] = {160, 260, 330, 400, 260};
+  for (int k = 1; k <= 5; ++k) {
+    scenes.push_back({"screenshot-stage3-attack" + std::to_string(k), 3, {1, 1, 2}, 380 + attackFrames[k - 1],
+                      [k](Game& g, int f) {
+                        constexpr int kBoss = 1400;
+                        CharaRecord& b = g.Chara[kBoss];
+                        if (f == 3) {
+                          int32_t slot = kBoss;
+                          SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, slot);
+                          g.Chara[0].Y = 2000;
+                        }
+                        if (f > 3) {
+                          const int phase = static_cast<int>(b.WK1);
+                          if (phase == kBossOpeningDialogue && b.WL6 > 0) g.Chara[b.WL6].InUse = kFalse;
+                          if (phase == kBossIntroduction && b.WS2 == 0) b.WK2 = k - 1;
+                          if (k >= 3) b.Life = b.MaxLife;
+                          g.Chara[0].Life = 2000;
+                        }
+                        g.InputButtons = f > 3 ? g.ShotButton : 0;
+                        g.InputDX = (f / 40) % 2 ? 1 : -1;
+                        g.InputDY = 0;
+                      }});
+  }
   // The title picture with the bitmap font's kana on it.
   scenes.push_back({"screenshot-title", 0, {1, 1, 1}, 3, [](Game& g, int f) {
     if (f == 0) g.StageText = "0";
