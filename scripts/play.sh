@@ -8,5 +8,6 @@ BUILD_DIR="${BUILD_DIR:-build}"
 if [ -x "$BUILD_DIR/zelka-kalden" ]; then
   exec "$BUILD_DIR/zelka-kalden" "$@"
 fi
-# Without the desktop program, run the title stage headless and save its picture.
-exec "$BUILD_DIR/zksim" --stage 0 --frames 120 --png title.png "$@"
+# Without the desktop program, run the title stage headless and save its picture
+# in the build folder.
+exec "$BUILD_DIR/zksim" --stage 0 --frames 120 --png "$BUILD_DIR/title.png" "$@"

@@ -144,6 +144,10 @@ struct Game {
   bool ReplayNameBoxVisible = false;
   std::string ReplayNameBoxTag;
 
+  // ---- counts for tools and balancing (not game state: not hashed, not saved)
+  int64_t PlayerHitCount = 0;      // times the hit test struck the heroine, debug mode included
+  std::vector<int> StagesLoaded;   // stage numbers in the order they were loaded
+
   // ---- the platform
   Platform platform;
   // Message boxes of the replay files (overwrite question, load problems).
