@@ -35,10 +35,10 @@ struct Scene {
   int frames;
 };
 
-struct Run {
+struct SceneRun {
   test::TestGame t;
   FixedPrompt prompt;
-  explicit Run(const std::shared_ptr<GameAssets>& assets, const Scene& s, bool skipPixels)
+  explicit SceneRun(const std::shared_ptr<GameAssets>& assets, const Scene& s, bool skipPixels)
       : t(assets), prompt(std::vector<std::string>(50, s.answer)) {
     t.g.platform.prompt = &prompt;
     t.g.DebugMode = true;
@@ -68,8 +68,8 @@ TEST(FastMode, SkippingPixelsLeavesEveryFrameTheSame) {
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.name);
     if (!assets->StageScripts.count(s.stage)) continue;  // stages still to be written
-    auto drawn = std::make_unique<Run>(assets, s, false);
-    auto fast = std::make_unique<Run>(assets, s, true);
+    auto drawn = std::make_unique<SceneRun>(assets, s, false);
+    auto fast = std::make_unique<SceneRun>(assets, s, true);
     if (s.name == "sorcery blast") {
       drawn->t.Frames(3);
       fast->t.Frames(3);

@@ -70,7 +70,7 @@ std::string ExpectedCall(const std::string& name) {
   static const std::map<std::string, std::string> kSpecial = {
       {"kAiRemove", "c.InUse = kFalse;"},     // clears the slot in place
       {"kAiPlayer", "UpdatePlayer(g, index);"},
-      {"kAiIdle", "break"},                   // stands still
+      {"kAiIdle", "break;"},                  // stands still
       {"kAiFrontEnd", "UpdateFrontEnd(g, index);"},
   };
   auto it = kSpecial.find(name);
@@ -106,13 +106,15 @@ TEST(BehaviourRouting, TheListOfAllNumbersMatchesTheDeclaration) {
 // rate ageing every character gets).
 TEST(BehaviourRouting, UnownedNumbersDoNothing) {
   std::set<int> owned(std::begin(kAllBehaviourIds), std::end(kAllBehaviourIds));
+  const auto assets = test::MakeFixtureAssets();
   for (int ai : {27, 28, 29, 30, 31, 32, 33, 34, 35, 77, 107, 150, 998, 1000, -2}) {
     SCOPED_TRACE(ai);
     ASSERT_FALSE(owned.count(ai));
-    test::TestGame t;
+    test::TestGame t(assets);
     t.g.RandomState = 0.3333f;
-    SpawnCharacter(t.g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .Rate = 10000, .AI = ai,
-                            .x = 1000, .Y = 1000, .WK1 = 3, .WK2 = 4, .WS1 = 5});
+    SpawnCharacter(t.g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .AI = ai, .x = 1000, .Y = 1000,
+                            .WK1 = 3, .WK2 = 4, .WS1 = 5});
+    t.g.Chara[5].Rate = 10000;
     const CharaRecord before = t.g.Chara[5];
     const float random = t.g.RandomState;
     UpdateCharacter(t.g, 5);
@@ -163,15 +165,18 @@ TEST(BehaviourRouting, WrittenRoutinesAreReachedByTheirNumbers) {
     SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100,
                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer,
                             .x = 1500, .Y = 2000, .WK3 = 1.0});
-    // Rate at its ceiling and life above zero: the update's common work leaves the
+    // (The laser's controller holds its segments' slots; without one it is a segment
+    // and waits.) Rate at its ceiling and life above zero: the update's common work leaves the
     // record alone, so only the routine changes it.
-    SpawnCharacter(t.g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Rate = 10000, .AnimeNumber = 4,
+    SpawnCharacter(t.g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = 4,
                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = ai, .x = 1000,
-                            .Y = 1000, .WK2 = 10, .WK3 = 15, .WS1 = 10, .WS2 = 10, .WS3 = 10, .WT1 = "10"});
+                            .Y = 1000, .WK1 = ai == kAiLaser ? 7.0 : 0.0, .WK2 = 10, .WK3 = 15, .WS1 = 10, .WS2 = 10, .WS3 = 10, .WT1 = "10"});
+    t.g.Chara[5].Rate = 10000;
   };
+  const auto assets = test::MakeFixtureAssets();
   for (const Case& k : kCases) {
     SCOPED_TRACE(k.ai);
-    test::TestGame dispatched, direct;
+    test::TestGame dispatched(assets), direct(assets);
     place(dispatched, k.ai);
     place(direct, k.ai);
     const uint64_t before = HashGameState(direct.g);

@@ -135,20 +135,17 @@ class PenCoverage {
     haveLast_ = true;
     lastX_ = x;
     lastY_ = y;
-    const int oyFirst = std::max(pen_.lo, -y);
-    const int oyLast = std::min(pen_.hi, h_ - 1 - y);
-    if (oyFirst > oyLast) return;
-    Scratch& k = scratch();
-    for (int oy = oyFirst; oy <= oyLast; ++oy) {
-      const std::size_t row = static_cast<std::size_t>(y + oy);
-      const std::size_t at = static_cast<std::size_t>(oy - pen_.lo);
-      k.chainMin[row] = std::min(k.chainMin[row], x + pen_.left[at]);
-      k.chainMax[row] = std::max(k.chainMax[row], x + pen_.right[at]);
+    // Dabs side by side on one row (a flat stretch of the path) are gathered into a
+    // run first: the run costs one pass over the pen's rows, not one per dab.
+    if (haveRun_ && y == runY_) {
+      runX0_ = std::min(runX0_, x);
+      runX1_ = std::max(runX1_, x);
+      return;
     }
-    top_ = std::min(top_, y + oyFirst);
-    bottom_ = std::max(bottom_, y + oyLast);
-    chainTop_ = std::min(chainTop_, y + oyFirst);
-    chainBottom_ = std::max(chainBottom_, y + oyLast);
+    FlushRun();
+    haveRun_ = true;
+    runY_ = y;
+    runX0_ = runX1_ = x;
   }
 
   // The next dab does not continue the current chain.
@@ -172,6 +169,27 @@ class PenCoverage {
   }
 
  private:
+  // Puts the pending run's dabs into the chain's row extents.
+  void FlushRun() {
+    if (!haveRun_) return;
+    haveRun_ = false;
+    const int y = runY_;
+    const int oyFirst = std::max(pen_.lo, -y);
+    const int oyLast = std::min(pen_.hi, h_ - 1 - y);
+    if (oyFirst > oyLast) return;
+    Scratch& k = scratch();
+    for (int oy = oyFirst; oy <= oyLast; ++oy) {
+      const std::size_t row = static_cast<std::size_t>(y + oy);
+      const std::size_t at = static_cast<std::size_t>(oy - pen_.lo);
+      k.chainMin[row] = std::min(k.chainMin[row], runX0_ + pen_.left[at]);
+      k.chainMax[row] = std::max(k.chainMax[row], runX1_ + pen_.right[at]);
+    }
+    top_ = std::min(top_, y + oyFirst);
+    bottom_ = std::max(bottom_, y + oyLast);
+    chainTop_ = std::min(chainTop_, y + oyFirst);
+    chainBottom_ = std::max(chainBottom_, y + oyLast);
+  }
+
   static constexpr int kMaxSpans = 8;
   struct RowSpans {
     int count = 0;
@@ -200,6 +218,7 @@ class PenCoverage {
   }
 
   void EndChain() {
+    FlushRun();
     haveLast_ = false;
     chainDir_ = 0;
     if (chainTop_ > chainBottom_) return;
@@ -253,6 +272,8 @@ class PenCoverage {
   uint32_t rgb_;
   PenMode mode_;
   bool haveLast_ = false;
+  bool haveRun_ = false;
+  int runY_ = 0, runX0_ = 0, runX1_ = 0;
   int lastX_ = 0, lastY_ = 0, chainDir_ = 0;
   int chainTop_ = INT32_MAX, chainBottom_ = INT32_MIN;
   int top_ = INT32_MAX, bottom_ = INT32_MIN;
