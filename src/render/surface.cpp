@@ -77,9 +77,14 @@ struct PenProfile {
 };
 
 const PenProfile& ProfileFor(int width) {
-  // Pens change rarely from one call to the next, so one cached profile is enough.
-  static thread_local PenProfile p;
-  if (p.width == width) return p;
+  // A frame draws with a handful of pen widths (rings grow theirs frame by frame):
+  // keep the last few profiles.
+  static thread_local PenProfile cache[8];
+  static thread_local int next = 0;
+  for (const PenProfile& p : cache)
+    if (p.width == width) return p;
+  PenProfile& p = cache[next];
+  next = (next + 1) % 8;
   p.width = width;
   p.lo = -(width - 1) / 2;
   p.hi = width / 2;
@@ -88,12 +93,20 @@ const PenProfile& ProfileFor(int width) {
   p.left.assign(static_cast<std::size_t>(p.hi - p.lo + 1), 0);
   p.right.assign(p.left.size(), 0);
   for (int oy = p.lo; oy <= p.hi; ++oy) {
-    int first = p.hi + 1, last = p.lo - 1;
-    for (int ox = p.lo; ox <= p.hi; ++ox) {
-      const double ddx = ox - c, ddy = oy - c;
-      if (width >= 3 && ddx * ddx + ddy * ddy > r * r + 0.25) continue;
-      first = std::min(first, ox);
-      last = std::max(last, ox);
+    int first = p.lo, last = p.hi;
+    if (width >= 3) {
+      // The row's pixels are those with (ox - c)^2 + ddy^2 <= r^2 + 0.25: start from
+      // the square root's estimate and settle the ends with that exact test.
+      const double ddy = oy - c;
+      auto inside = [&](int ox) { return (ox - c) * (ox - c) + ddy * ddy <= r * r + 0.25; };
+      const double rem = r * r + 0.25 - ddy * ddy;
+      const double half = rem > 0 ? std::sqrt(rem) : 0;
+      first = std::clamp(static_cast<int>(std::ceil(c - half)), p.lo, p.hi);
+      last = std::clamp(static_cast<int>(std::floor(c + half)), p.lo, p.hi);
+      while (first > p.lo && inside(first - 1)) --first;
+      while (first <= p.hi && !inside(first)) ++first;
+      while (last < p.hi && inside(last + 1)) ++last;
+      while (last >= p.lo && !inside(last)) --last;
     }
     p.left[static_cast<std::size_t>(oy - p.lo)] = first;
     p.right[static_cast<std::size_t>(oy - p.lo)] = last;
