@@ -194,7 +194,7 @@ TEST_F(SystemFontTest, SamplePictureForTheEye) {
   g.FontItalic = true;
   DrawText(g, 40, 120, "LIFE UP!", true, false);
   EXPECT_GT(CountColour(g.Screen, 0xFFFFFF), 100);
-  WritePng("window_font_sample.png", g.Screen);
+  WritePng(ZK_TEST_OUTPUT_DIR "/window_font_sample.png", g.Screen);  // in the build folder, for a look
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ std::string LimitMessageLines(std::string_view message) {
 }
 
 void BehaviourPlayerAura(Game& g, int i) {
+  // WK1 0 = flash pending, 1 = flashed, 2 = heroine gone, WT1 "RED" while the gauge
+  // is full, WT2 message line to show this frame.
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   c.x = p.x + p.Width / 2.0 - c.Width / 2.0;
@@ -89,6 +91,8 @@ void CompanionShot(Game& g, double x, double y, double wk1, double wk2, float ws
 }  // namespace
 
 void BehaviourCompanion(Game& g, int i) {
+  // WK1 0 = set-up pending, 1 = flying, WK2, WK3 vertical and sideways pull, WS1, WS2
+  // vertical and sideways speed, WS3 shot timer.
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.WK1 == 0) {
@@ -143,6 +147,8 @@ void BehaviourCompanion(Game& g, int i) {
 }
 
 void BehaviourCapturedBullet(Game& g, int i) {
+  // WK1 0 = held (drawn to the heroine) until the sorcery button is let go, 1 = let
+  // go; on release WK1, WK2 become its velocity and WK3 its move frames.
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.Kind == kKindBullet) {
@@ -178,6 +184,7 @@ void BehaviourCapturedBullet(Game& g, int i) {
 }
 
 void BehaviourTestTarget(Game& g, int i) {
+  // WK1 speed, WK2 frame counter, WT1 "1" once set up.
   CharaRecord& c = g.Chara[i];
   c.InUse = kFalse;
   if (c.WT1 != "1") {
@@ -198,6 +205,7 @@ void BehaviourTestTarget(Game& g, int i) {
 }
 
 void BehaviourTestSpawner(Game& g, int i) {
+  // NextAI the behaviour number it keeps alive in slot 1000 (0 = not asked yet).
   CharaRecord& c = g.Chara[i];
   if (c.NextAI == 0) {
     const std::string answer = g.platform.prompt ? g.platform.prompt->Ask(g, "AI number") : std::string();

@@ -25,6 +25,8 @@ void Pen(Game& g, double width) { g.DrawWidth = static_cast<int32_t>(width); }
 }  // namespace
 
 void BehaviourParticle(Game& g, int i) {
+  // WK1, WK2 velocity, WK3 frames left to move, WS1 velocity damping, WS2 1 = leaves
+  // a smoke trail, WS3 gravity.
   CharaRecord& c = g.Chara[i];
   if (c.WS1 == 0) c.WS1 = 1.0f;
   if (c.WK3 >= 0) {
@@ -47,6 +49,9 @@ void BehaviourParticle(Game& g, int i) {
 }
 
 void BehaviourParticleBurst(Game& g, int i) {
+  // WK1 frames left to emit (halved while above 30, doubling WT1), WK2 spread of the
+  // particles' speed, WK3 particles' move frames, WS1 + WS2 sprite row, WS3 damping,
+  // WT1 particles per frame, WT2 "1" = sparks may leave trails.
   CharaRecord& c = g.Chara[i];
   if (c.WT1.empty()) c.WT1 = "1";
   while (c.WK1 > 30) {
@@ -94,6 +99,8 @@ void BehaviourParticleBurst(Game& g, int i) {
 }
 
 void BehaviourLightning(Game& g, int i) {
+  // WK1, WK2 start and WK3, WS1 end of the current bolt segment, WS2, WS3 drift of
+  // the bolt's direction.
   CharaRecord& c = g.Chara[i];
   if (!(c.Life > 1)) {
     c.InUse = kFalse;
@@ -121,6 +128,7 @@ void BehaviourLightning(Game& g, int i) {
 }
 
 void BehaviourDamageCloud(Game& g, int i) {
+  // WK1 frames left, WK3 damage per frame to enemies it touches, WS1, WS2 velocity.
   CharaRecord& c = g.Chara[i];
   if (c.WK1 >= 0)
     c.WK1 -= 1;
@@ -144,6 +152,7 @@ void BehaviourDamageCloud(Game& g, int i) {
 }
 
 void BehaviourSmoke(Game& g, int i) {
+  // WK1 puffs left, WK2 spread of the puffs' speed.
   CharaRecord& c = g.Chara[i];
   if (!(c.WK1 > 0)) {
     c.InUse = kFalse;
@@ -164,6 +173,8 @@ void BehaviourSmoke(Game& g, int i) {
 }
 
 void BehaviourFlashLines(Game& g, int i) {
+  // WK1, WK2 previous and WK3, WS1 current head of the line, WS2, WS3 head velocity,
+  // WT1 the trail of past heads.
   CharaRecord& c = g.Chara[i];
   if (c.Point == 1) {
     c.Point = 0;

@@ -77,6 +77,8 @@ void CollectItem(Game& g, int i) {
 }  // namespace
 
 void BehaviourItem(Game& g, int i) {
+  // WK2 falling speed, WS1 its gain per frame, WS2 top falling speed, WS3 sideways
+  // drift, WL1, WL2 pull towards the heroine (hundredths), WL6 1 = drawn to her.
   CharaRecord& c = g.Chara[i];
   CharaRecord& p = g.Chara[0];
   c.x += c.WS3;
@@ -132,6 +134,8 @@ void BehaviourItem(Game& g, int i) {
 }
 
 void BehaviourItemPopup(Game& g, int i) {
+  // WK1 0 = set-up pending, 1 = live, WK2 display scale at set-up, WK3 value shown,
+  // WS1 value merged in from popups that arrived this frame.
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) {
     for (int k = 1; k <= kCharaLast; ++k) {
@@ -181,6 +185,8 @@ void BehaviourItemPopup(Game& g, int i) {
 }
 
 void BehaviourShrinkingPopup(Game& g, int i) {
+  // WK1 smallest font size, WK2 starting size, WK3 size change per frame, WS1 frame
+  // counter, WS2 nonzero = italic, WT1 the text.
   CharaRecord& c = g.Chara[i];
   g.FontItalic = c.WS2 != 0;
   c.WS1 += 1;
@@ -195,6 +201,7 @@ void BehaviourShrinkingPopup(Game& g, int i) {
 }
 
 void BehaviourGameOver(Game& g, int i) {
+  // WK1 frame counter, WT1 blink state ("0"/"1"; "-" once a button was held).
   CharaRecord& c = g.Chara[i];
   c.WK1 += 1;
   g.FontSize = 8 * g.DisplayScale;

@@ -31,6 +31,8 @@ int32_t Rgb(double r, double gr, double b) {
 }  // namespace
 
 void BehaviourLightningTrail(Game& g, int i) {
+  // WK1, WK2 previous and WK3, WS1 current head (world units), WS2, WS3 head
+  // velocity, WT1 the trail of past heads.
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.Point == 1) {
@@ -104,6 +106,8 @@ void BehaviourLightningTrail(Game& g, int i) {
 }
 
 void BehaviourExpandingRing(Game& g, int i) {
+  // WK1, WK2 velocity, WK3 radius (pixels), WS1 growth per frame, WS2 colour,
+  // WS3 frames before it is drawn, Point frame counter.
   CharaRecord& c = g.Chara[i];
   if (c.WS3 > 0) {
     c.WS3 -= 1;
@@ -128,6 +132,8 @@ void BehaviourExpandingRing(Game& g, int i) {
 }
 
 void BehaviourExplosionFlash(Game& g, int i) {
+  // WK1 radius, WK2 aspect, WK3, WS1 velocity, WS2 colour steps, WS3 starting life
+  // (0 = set-up pending).
   CharaRecord& c = g.Chara[i];
   if (c.WS3 == 0) {
     c.x /= 10;
@@ -157,6 +163,7 @@ void BehaviourExplosionFlash(Game& g, int i) {
 }
 
 void BehaviourFloatingLabel(Game& g, int i) {
+  // WS1 frame counter (0 = set-up pending), WS3 1 = small digits, WT1 the text.
   CharaRecord& c = g.Chara[i];
   const double s = g.DisplayScale;
   if (c.WS1 == 0) {
@@ -178,6 +185,7 @@ void BehaviourFloatingLabel(Game& g, int i) {
 }
 
 void BehaviourFallingParticle(Game& g, int i) {
+  // No work fields: it falls and drifts until its life runs out.
   CharaRecord& c = g.Chara[i];
   c.AnimeCount = 1;
   c.Life -= 1;
@@ -187,6 +195,7 @@ void BehaviourFallingParticle(Game& g, int i) {
 }
 
 void BehaviourBomb(Game& g, int i) {
+  // WK1 frame counter (beams every 7 frames, gone after 210).
   CharaRecord& c = g.Chara[i];
   CharaRecord& p = g.Chara[0];
   p.WS3 = 100;
@@ -245,6 +254,8 @@ void BeamEnd(Game& g, double& ex, double& ey) {
 }  // namespace
 
 void BehaviourBombBeam(Game& g, int i) {
+  // WK1, WK2 and WS1, WS2 the beam's two ends (pixels), WK3 frame counter (0 =
+  // set-up pending), WS3 strength.
   CharaRecord& c = g.Chara[i];
   const double s = g.DisplayScale;
   if (c.WK3 == 0) {
@@ -292,6 +303,9 @@ void BehaviourBombBeam(Game& g, int i) {
 }
 
 void BehaviourBlastSpark(Game& g, int i) {
+  // WK1, WK2 velocity, WK3 frames of delay, WS1 1 = the big spark with sound, WS2
+  // frames before it shakes, WS3 shake interval, WT1 shake strength, Point frame
+  // counter.
   CharaRecord& c = g.Chara[i];
   c.Point += 1;
   if (c.WK3 > c.Point) return;

@@ -86,6 +86,9 @@ void LightningStrike(Game& g, int i) {
 }  // namespace
 
 void BehaviourMagicShot(Game& g, int i) {
+  // WL1 mode (0 straight, 1 about to home, 2 homing), WK1 upward
+  // speed (homing: steering force), WK2 sideways speed, WS1 homing vertical speed,
+  // WK3 power, WS2 sprite or life of the conversion, WT2 copied from the struck enemy.
   CharaRecord& c = g.Chara[i];
   switch (c.WL1) {
     case 0:
@@ -204,6 +207,8 @@ int SafeSlot(int s) { return (s < kCharaFirst || s > kCharaLast) ? kCharaFirst :
 }  // namespace
 
 void BehaviourLaser(Game& g, int i) {
+  // Controller (WK1 nonzero): WK1, WK2, WK3, WS1, WS2, WS3, WT1, WT2 and more hold the
+  // slots of its fifteen segments. A segment has WK1 = 0 and is moved by it.
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) return;  // a segment: the controller moves it
   int seg[16];

@@ -11,6 +11,9 @@
 namespace zk {
 
 void BehaviourProjectile(Game& g, int i) {
+  // WK1, WK2 velocity, WK3, WS1 acceleration, WS2 speed at which it stops
+  // accelerating, WT1 size class, WT2 "0" once the difficulty calming is applied,
+  // WL1 flight mode.
   CharaRecord& c = g.Chara[i];
   if (c.WT2.empty()) {
     c.WT2.assign(1, '0');  // (assigning a one-letter literal trips a false GCC 12 warning)
@@ -61,6 +64,8 @@ void Muzzle(const CharaRecord& parent, const CharaRecord& t, int32_t& cx, int32_
 bool ParentGone(const CharaRecord& parent) { return !parent.InUse || !parent.ShotHantei; }
 
 void RingTurret(Game& g, int i, int spokes) {
+  // WK1 parent slot, WK2, WK3 turn per volley of the two rings, WS1 frames between
+  // volleys, WS2 volley timer, WL1 bullet speed, WL2, WL3 the rings' angles.
   CharaRecord& t = g.Chara[i];
   const int step = 360 / spokes;
   t.WS2 -= 1;
@@ -87,6 +92,10 @@ void RingTurret(Game& g, int i, int spokes) {
 }  // namespace
 
 void BehaviourAimedTurret(Game& g, int i) {
+  // WK1 parent slot, WK2 shots per burst, WK3 frames between shots, WS1 speed gain
+  // per shot, WS2 bullet sprite, WS3 shot timer, WL1 pause between bursts, WL2 pause
+  // counter, WL3 shots fired in this burst, WL4 1 = firing, WL5, WL6 aim point (WL5
+  // nonzero = aim kept for the burst), WT1 bullet speed, WT2 spread.
   CharaRecord& t = g.Chara[i];
   if (t.NextAI != 1) {
     t.NextAI = 1;

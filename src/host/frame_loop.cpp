@@ -104,6 +104,7 @@ void LoadStage(Game& g) {
   }
   if (!script) throw GameError("Stage script " + g.StageText + " is missing");
   g.ScriptLines = SplitScriptLines(*script);
+  g.StagesLoaded.push_back(stage);
 }
 
 namespace {

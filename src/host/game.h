@@ -153,6 +153,10 @@ struct Game {
   // but is neither waited for nor shown.
   bool SkipShowing = false;
 
+  // ---- counts for tools and balancing (not game state: not hashed, not saved)
+  int64_t PlayerHitCount = 0;      // times the hit test struck the heroine, debug mode included
+  std::vector<int> StagesLoaded;   // stage numbers in the order they were loaded
+
   // ---- the platform
   Platform platform;
   // Message boxes of the replay files (overwrite question, load problems).

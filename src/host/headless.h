@@ -60,8 +60,8 @@ class ScriptedInput : public InputSource {
   int32_t dx_ = 0, dy_ = 0, buttons_ = 0;
 };
 
-// Counts shown frames; key presses queued for a frame reach OnKeyDown through
-// ProcessEvents like window events do.
+// Counts shown frames and keeps the caption. There is no window, so ProcessEvents
+// delivers nothing: tools and tests hand window keys to OnKeyDown themselves.
 class HeadlessPresenter : public Presenter {
  public:
   void Show(Game&) override { ++shown_; }

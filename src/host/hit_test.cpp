@@ -82,6 +82,7 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
 // Returns true when the heroine is gone and the test is over for this frame.
 bool PlayerHit(Game& g) {
   CharaRecord& p = g.Chara[0];
+  g.PlayerHitCount += 1;
   if (!g.DebugMode) p.Life -= kHitDamage;
   if (p.Point < 0) p.Point = 0;
   if (p.Point > 2000) p.Point = 2000;

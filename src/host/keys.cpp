@@ -75,7 +75,7 @@ void DrawPauseOverlay(Game& g) {
   // Black copy-pen lines at every odd column (1 ... 319) and every odd row up to
   // 240: written directly, as whole rows and single pixels.
   Surface& s = g.Screen;
-  const int w = std::min(s.width(), 320), h = s.height();
+  const int w = std::min(s.width(), 320), h = s.pixelWorkSkipped() ? 0 : s.height();
   for (int y = 0; y < h; ++y) {
     uint32_t* row = s.row(y);
     if (y % 2 == 1 && y <= 240) {

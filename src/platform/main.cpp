@@ -93,8 +93,8 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
-  std::printf("process cpu time: %.3f s, spin margin at the end %.2f ms\n", CpuSeconds(),
-              clock.spinMargin() * 1000.0);
+  std::printf("process cpu time: %.3f s, latest wake-up after a deadline %.3f ms\n", CpuSeconds(),
+              clock.worstLateness() * 1000.0);
 }
 
 // The brief channel start-up line at the foot of the first picture.

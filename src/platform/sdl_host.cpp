@@ -4,6 +4,8 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <algorithm>
@@ -28,39 +30,39 @@ namespace zk {
 
 namespace {
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
+double MonotonicNanos() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 }  // namespace
 
-SdlClock::SdlClock() : start_(SDL_GetPerformanceCounter()), frequency_(double(SDL_GetPerformanceFrequency())) {
-  // Ask the kernel for precise wake-ups: the default slack of 50 us would be
-  // spent spinning instead.
+SdlClock::SdlClock() : start_(MonotonicNanos()) {
+  // Ask the kernel for precise wake-ups: with the default slack of 50 us every
+  // frame would be shown that much late.
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
 }
 
-double SdlClock::Now() { return double(SDL_GetPerformanceCounter() - start_); }
+double SdlClock::Now() { return MonotonicNanos() - start_; }
 
 void SdlClock::WaitUntil(double deadline) {
-  double now = Now();
+  const double now = Now();
   if (now >= deadline) return;
-  const double margin = spinMargin_ * frequency_;
-  if (deadline - now > margin) {
-    const double target = deadline - margin;
-    std::this_thread::sleep_for(std::chrono::duration<double>((target - now) / frequency_));
-    now = Now();
-    // Learn how late the wake-ups come: a late one widens the margin at once, early
-    // ones narrow it slowly, so the spin stays as short as this machine allows.
-    const double need = (now - target) / frequency_ + kSpinReserve;
-    if (need > spinMargin_)
-      spinMargin_ = std::min(need, kMaxSpin);
-    else
-      spinMargin_ = std::max(kMinSpin, spinMargin_ - (spinMargin_ - need) * 0.02);
+  // One absolute sleep on the clock Now() reads: no drift from computing a
+  // duration, and no spinning. Wake-ups measured under Xvfb come 0.05-0.2 ms late,
+  // well inside a frame's tolerance, so no spin is kept for the last stretch.
+  const double at = start_ + deadline;
+  timespec wake{};
+  wake.tv_sec = static_cast<time_t>(at / 1e9);
+  wake.tv_nsec = static_cast<long>(at - double(wake.tv_sec) * 1e9);
+  if (wake.tv_nsec >= 1000000000L) {
+    wake.tv_sec += 1;
+    wake.tv_nsec -= 1000000000L;
   }
-  while (Now() < deadline) CpuRelax();
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
+  worstLateness_ = std::max(worstLateness_, (Now() - deadline) / 1e9);
 }
 
 int64_t SdlClock::WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }

@@ -16,27 +16,23 @@
 
 namespace zk {
 
-// One monotonic high-resolution counter serves both frame-timer paths.
+// The monotonic clock in nanoseconds serves both frame-timer paths.
 class SdlClock : public Clock {
  public:
   SdlClock();
   bool HasPerfCounter() const override { return true; }
-  double Frequency() const override { return frequency_; }
+  double Frequency() const override { return 1e9; }
   double Now() override;
-  // Sleeps until shortly before the deadline, then spins the last stretch: the
-  // scheduler's wake-up is too coarse to hit a 16 ms frame within a fraction of a
-  // millisecond, and spinning the whole frame would waste a core. The stretch
-  // starts at 1.5 ms and follows the wake-up lateness seen (0.25 ... 2 ms).
+  // Sleeps to the deadline with one absolute monotonic sleep (no spinning).
   void WaitUntil(double deadline) override;
-  double spinMargin() const { return spinMargin_; }
+  // The latest wake-up after a deadline so far, in seconds.
+  double worstLateness() const { return worstLateness_; }
   int64_t WallSeconds() override;
   void SleepMs(int ms) override;
 
  private:
-  static constexpr double kMinSpin = 0.00025, kMaxSpin = 0.002, kSpinReserve = 0.0002;  // seconds
-  uint64_t start_;
-  double frequency_;
-  double spinMargin_ = 0.0015;
+  double start_;
+  double worstLateness_ = 0;
 };
 
 // The first joystick or gamepad and the keyboard.

@@ -90,6 +90,10 @@ void SorceryBlast(Game& g) {
 }  // namespace
 
 void UpdatePlayer(Game& g, int index) {
+  // WK1 screen-shake strength (frame loop), WK2 frames since the last shot (and the
+  // blast's loop counter), WK3 speed factor (the sorcery slows it), WS1 charge of the
+  // secondary weapon, WS2 laser slot (0 none), WS3 protection frames after a hit,
+  // WT1 "ON" while the sorcery runs, Point the sorcery gauge (0-2000).
   (void)index;  // the heroine always lives in slot 0
   CharaRecord& p = g.Chara[0];
   if (p.AI != 0) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace zk {
 
@@ -20,7 +22,7 @@ void BlitRows(Surface& dst, int dx, int dy, int w, int h, const Surface& src, in
 }  // namespace
 
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
-  if (w <= 0 || h <= 0) return;
+  if (w <= 0 || h <= 0 || dst.pixelWorkSkipped()) return;
   // Clip against the source picture.
   if (sx < 0) { dx -= sx; w += sx; sx = 0; }
   if (sy < 0) { dy -= sy; h += sy; sy = 0; }
@@ -65,28 +67,236 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
 
 namespace {
 
-// Plots one pen "dab" of the given width centred on (x, y).
-void Dab(Surface& s, int x, int y, uint32_t rgb, PenMode mode, int width) {
-  if (width <= 1) {
-    PlotPixel(s, x, y, rgb, mode);
-    return;
-  }
-  int lo = -(width - 1) / 2;
-  int hi = width / 2;
-  double r = width / 2.0;
-  double c = (lo + hi) / 2.0;
-  for (int oy = lo; oy <= hi; ++oy)
-    for (int ox = lo; ox <= hi; ++ox) {
-      double ddx = ox - c, ddy = oy - c;
-      if (width >= 3 && ddx * ddx + ddy * ddy > r * r + 0.25) continue;
-      PlotPixel(s, x + ox, y + oy, rgb, mode);
+// The round pen: the pixel offsets one dab of a pen `width` pixels wide covers, one
+// horizontal span per row. Thick lines and arcs cover the union of dabs centred on
+// their single-pixel path.
+struct PenProfile {
+  int width = 0;
+  int lo = 0, hi = 0;              // row (and column) offsets of the dab's box
+  std::vector<int> left, right;    // per row lo..hi: the span's first and last column offset
+};
+
+const PenProfile& ProfileFor(int width) {
+  // A frame draws with a handful of pen widths (rings grow theirs frame by frame):
+  // keep the last few profiles.
+  static thread_local PenProfile cache[8];
+  static thread_local int next = 0;
+  for (const PenProfile& p : cache)
+    if (p.width == width) return p;
+  PenProfile& p = cache[next];
+  next = (next + 1) % 8;
+  p.width = width;
+  p.lo = -(width - 1) / 2;
+  p.hi = width / 2;
+  const double r = width / 2.0;
+  const double c = (p.lo + p.hi) / 2.0;
+  p.left.assign(static_cast<std::size_t>(p.hi - p.lo + 1), 0);
+  p.right.assign(p.left.size(), 0);
+  for (int oy = p.lo; oy <= p.hi; ++oy) {
+    int first = p.lo, last = p.hi;
+    if (width >= 3) {
+      // The row's pixels are those with (ox - c)^2 + ddy^2 <= r^2 + 0.25: start from
+      // the square root's estimate and settle the ends with that exact test.
+      const double ddy = oy - c;
+      auto inside = [&](int ox) { return (ox - c) * (ox - c) + ddy * ddy <= r * r + 0.25; };
+      const double rem = r * r + 0.25 - ddy * ddy;
+      const double half = rem > 0 ? std::sqrt(rem) : 0;
+      first = std::clamp(static_cast<int>(std::ceil(c - half)), p.lo, p.hi);
+      last = std::clamp(static_cast<int>(std::floor(c + half)), p.lo, p.hi);
+      while (first > p.lo && inside(first - 1)) --first;
+      while (first <= p.hi && !inside(first)) ++first;
+      while (last < p.hi && inside(last + 1)) ++last;
+      while (last >= p.lo && !inside(last)) --last;
     }
+    p.left[static_cast<std::size_t>(oy - p.lo)] = first;
+    p.right[static_cast<std::size_t>(oy - p.lo)] = last;
+  }
+  return p;
 }
 
-}  // namespace
+// Gathers the region a thick pen covers as spans per picture row and writes every
+// covered pixel once.
+//
+// Dabs arrive as chains of centres that step at most one pixel in each direction.
+// While a chain runs only down (or only up) the screen, the dabs it puts on any one
+// row form a single unbroken span (neighbouring centres are at most one column apart
+// and every dab row holds at least one pixel), so a chain only needs each row's
+// leftmost and rightmost column. A chain ends where it turns back vertically or
+// jumps; its rows then go into small per-row span lists, merged as they arrive.
+class PenCoverage {
+ public:
+  PenCoverage(Surface& s, int width, uint32_t rgb, PenMode mode)
+      : s_(s), pen_(ProfileFor(width)), h_(s.height()), rgb_(rgb), mode_(mode) {
+    Scratch& k = scratch();
+    if (static_cast<int>(k.chainMin.size()) < h_) {
+      k.chainMin.assign(static_cast<std::size_t>(h_), INT32_MAX);
+      k.chainMax.assign(static_cast<std::size_t>(h_), INT32_MIN);
+      k.spans.assign(static_cast<std::size_t>(h_), RowSpans{});
+    }
+  }
 
-void RasterLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode, int width) {
-  // Far-away end points are pulled in along the line so the loop stays short.
+  void AddDab(int x, int y) {
+    if (haveLast_) {
+      const int dx = x - lastX_, dy = y - lastY_;
+      const int dir = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+      if (dx > 1 || dx < -1 || dy > 1 || dy < -1 || (dir != 0 && chainDir_ != 0 && dir != chainDir_)) {
+        EndChain();
+      } else if (dir != 0) {
+        chainDir_ = dir;
+      }
+    }
+    haveLast_ = true;
+    lastX_ = x;
+    lastY_ = y;
+    // Dabs side by side on one row (a flat stretch of the path) are gathered into a
+    // run first: the run costs one pass over the pen's rows, not one per dab.
+    if (haveRun_ && y == runY_) {
+      runX0_ = std::min(runX0_, x);
+      runX1_ = std::max(runX1_, x);
+      return;
+    }
+    FlushRun();
+    haveRun_ = true;
+    runY_ = y;
+    runX0_ = runX1_ = x;
+  }
+
+  // The next dab does not continue the current chain.
+  void Break() { EndChain(); }
+
+  // Writes the covered pixels and forgets them.
+  void Paint() {
+    EndChain();
+    Scratch& k = scratch();
+    const int w = s_.width();
+    for (int y = top_; y <= bottom_; ++y) {
+      RowSpans& r = k.spans[static_cast<std::size_t>(y)];
+      for (int i = 0; i < r.count; ++i) {
+        const int a = std::max(r.first[i], 0), b = std::min(r.last[i], w - 1);
+        if (a <= b) WriteSpan(s_.row(y), a, b, rgb_, mode_);
+      }
+      r.count = 0;
+    }
+    top_ = INT32_MAX;
+    bottom_ = INT32_MIN;
+  }
+
+ private:
+  // Puts the pending run's dabs into the chain's row extents.
+  void FlushRun() {
+    if (!haveRun_) return;
+    haveRun_ = false;
+    const int y = runY_;
+    const int oyFirst = std::max(pen_.lo, -y);
+    const int oyLast = std::min(pen_.hi, h_ - 1 - y);
+    if (oyFirst > oyLast) return;
+    Scratch& k = scratch();
+    for (int oy = oyFirst; oy <= oyLast; ++oy) {
+      const std::size_t row = static_cast<std::size_t>(y + oy);
+      const std::size_t at = static_cast<std::size_t>(oy - pen_.lo);
+      k.chainMin[row] = std::min(k.chainMin[row], runX0_ + pen_.left[at]);
+      k.chainMax[row] = std::max(k.chainMax[row], runX1_ + pen_.right[at]);
+    }
+    top_ = std::min(top_, y + oyFirst);
+    bottom_ = std::max(bottom_, y + oyLast);
+    chainTop_ = std::min(chainTop_, y + oyFirst);
+    chainBottom_ = std::max(chainBottom_, y + oyLast);
+  }
+
+  static constexpr int kMaxSpans = 8;
+  struct RowSpans {
+    int count = 0;
+    int first[kMaxSpans], last[kMaxSpans];  // sorted, neither overlapping nor touching
+  };
+  struct Scratch {
+    std::vector<int> chainMin, chainMax;
+    std::vector<RowSpans> spans;
+  };
+  // Kept between calls so drawing allocates nothing frame by frame.
+  static Scratch& scratch() {
+    static thread_local Scratch k;
+    return k;
+  }
+
+  static void WriteSpan(uint32_t* row, int a, int b, uint32_t rgb, PenMode mode) {
+    switch (mode) {
+      case PenMode::Copy: std::fill(row + a, row + b + 1, rgb & 0xFFFFFFu); break;
+      case PenMode::And:
+        for (int x = a; x <= b; ++x) row[x] &= rgb;
+        break;
+      case PenMode::Or:
+        for (int x = a; x <= b; ++x) row[x] = (row[x] | rgb) & 0xFFFFFFu;
+        break;
+    }
+  }
+
+  void EndChain() {
+    FlushRun();
+    haveLast_ = false;
+    chainDir_ = 0;
+    if (chainTop_ > chainBottom_) return;
+    Scratch& k = scratch();
+    for (int y = chainTop_; y <= chainBottom_; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y);
+      if (k.chainMin[row] <= k.chainMax[row]) AddSpan(y, k.chainMin[row], k.chainMax[row]);
+      k.chainMin[row] = INT32_MAX;
+      k.chainMax[row] = INT32_MIN;
+    }
+    chainTop_ = INT32_MAX;
+    chainBottom_ = INT32_MIN;
+  }
+
+  // Merges [a, b] into row y's list.
+  void AddSpan(int y, int a, int b) {
+    RowSpans& r = scratch().spans[static_cast<std::size_t>(y)];
+    int n = 0;
+    int first[kMaxSpans + 1], last[kMaxSpans + 1];
+    bool placed = false;
+    for (int i = 0; i < r.count; ++i) {
+      if (r.last[i] + 1 < a) {
+        first[n] = r.first[i], last[n] = r.last[i], ++n;
+      } else if (b + 1 < r.first[i]) {
+        if (!placed) first[n] = a, last[n] = b, ++n, placed = true;
+        first[n] = r.first[i], last[n] = r.last[i], ++n;
+      } else {
+        a = std::min(a, r.first[i]);
+        b = std::max(b, r.last[i]);
+      }
+    }
+    if (!placed) first[n] = a, last[n] = b, ++n;
+    if (n > kMaxSpans) {
+      // More separate pieces on one row than a line, box or arc makes: write the
+      // row now (copy, AND and OR pens give the same picture written twice).
+      for (int i = 0; i < n; ++i) {
+        const int x0 = std::max(first[i], 0), x1 = std::min(last[i], s_.width() - 1);
+        if (x0 <= x1) WriteSpan(s_.row(y), x0, x1, rgb_, mode_);
+      }
+      r.count = 0;
+      return;
+    }
+    r.count = n;
+    std::copy(first, first + n, r.first);
+    std::copy(last, last + n, r.last);
+  }
+
+  Surface& s_;
+  const PenProfile& pen_;
+  int h_;
+  uint32_t rgb_;
+  PenMode mode_;
+  bool haveLast_ = false;
+  bool haveRun_ = false;
+  int runY_ = 0, runX0_ = 0, runX1_ = 0;
+  int lastX_ = 0, lastY_ = 0, chainDir_ = 0;
+  int chainTop_ = INT32_MAX, chainBottom_ = INT32_MIN;
+  int top_ = INT32_MAX, bottom_ = INT32_MIN;
+};
+
+// Walks the one-pixel path from (x1, y1) to (x2, y2) and calls visit(x, y, near)
+// for each of its pixels; near says whether a pen `width` wide centred there can
+// reach the picture.
+template <typename Visit>
+void TraceLine(const Surface& s, int x1, int y1, int x2, int y2, int width, Visit visit) {
   long ax = x1, ay = y1, bx = x2, by = y2;
   long dx = std::labs(bx - ax), dy = -std::labs(by - ay);
   if (dx > 100000 || -dy > 100000) {
@@ -99,8 +309,8 @@ void RasterLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMod
   long err = dx + dy;
   const int margin = width + 1;
   for (;;) {
-    if (ax >= -margin && ay >= -margin && ax < s.width() + margin && ay < s.height() + margin)
-      Dab(s, static_cast<int>(ax), static_cast<int>(ay), rgb, mode, width);
+    const bool near = ax >= -margin && ay >= -margin && ax < s.width() + margin && ay < s.height() + margin;
+    visit(static_cast<int>(ax), static_cast<int>(ay), near);
     if (ax == bx && ay == by) break;
     long e2 = 2 * err;
     if (e2 >= dy) { err += dy; ax += sx; }
@@ -108,7 +318,35 @@ void RasterLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMod
   }
 }
 
+void CoverLine(PenCoverage& cover, const Surface& s, int x1, int y1, int x2, int y2, int width) {
+  TraceLine(s, x1, y1, x2, y2, width, [&](int x, int y, bool near) {
+    if (near) cover.AddDab(x, y);
+    else cover.Break();
+  });
+  cover.Break();
+}
+
+// Pens wider than this cover any picture the game draws on from anywhere they can
+// reach it; wider ones are drawn this wide, so absurd widths cannot exhaust memory.
+constexpr int kWidestPen = 4096;
+
+}  // namespace
+
+void RasterLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode, int width) {
+  if (s.pixelWorkSkipped()) return;
+  if (width <= 1) {
+    // Every path pixel is a different pixel: plot them as they come.
+    TraceLine(s, x1, y1, x2, y2, 1, [&](int x, int y, bool) { PlotPixel(s, x, y, rgb, mode); });
+    return;
+  }
+  width = std::min(width, kWidestPen);
+  PenCoverage cover(s, width, rgb, mode);
+  CoverLine(cover, s, x1, y1, x2, y2, width);
+  cover.Paint();
+}
+
 void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode) {
+  if (s.pixelWorkSkipped()) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
@@ -128,6 +366,7 @@ void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, Pe
 }
 
 void RasterRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode, int width) {
+  if (s.pixelWorkSkipped()) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   if (width <= 1) {
@@ -142,14 +381,20 @@ void RasterRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMod
     }
     return;
   }
-  RasterLine(s, x1, y1, x2, y1, rgb, mode, width);
-  RasterLine(s, x2, y1, x2, y2, rgb, mode, width);
-  RasterLine(s, x2, y2, x1, y2, rgb, mode, width);
-  RasterLine(s, x1, y2, x1, y1, rgb, mode, width);
+  // The four sides as one covered region, so the corners are written once too.
+  width = std::min(width, kWidestPen);
+  PenCoverage cover(s, width, rgb, mode);
+  CoverLine(cover, s, x1, y1, x2, y1, width);
+  CoverLine(cover, s, x2, y1, x2, y2, width);
+  CoverLine(cover, s, x2, y2, x1, y2, width);
+  CoverLine(cover, s, x1, y2, x1, y1, width);
+  cover.Paint();
 }
 
 void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect,
                uint32_t rgb, PenMode mode, int width) {
+  if (s.pixelWorkSkipped()) return;
+  width = std::clamp(width, 1, kWidestPen);
   if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy)) return;
   if (radius > 100000) return;
   double rx = radius, ry = radius;
@@ -172,8 +417,11 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
     const double dy = std::max(std::fabs(cy), std::fabs(cy - s.height()));
     if (std::min(rx, ry) - width - 2 > std::sqrt(dx * dx + dy * dy)) return;
   }
+  // Steps of under two thirds of a pixel, so the path's pixels touch.
   int steps = std::max(8, static_cast<int>(std::ceil(sweep * (rmax + 1) * 1.5)));
   int lastX = INT32_MIN, lastY = INT32_MIN;
+  std::optional<PenCoverage> cover;
+  if (width > 1) cover.emplace(s, width, rgb, mode);
   for (int k = 0; k <= steps; ++k) {
     double a = start + sweep * k / steps;
     int px = static_cast<int>(std::nearbyint(cx + rx * std::cos(a)));
@@ -181,14 +429,20 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
     if (px == lastX && py == lastY) continue;
     lastX = px;
     lastY = py;
-    if (px < -width || py < -width || px >= s.width() + width || py >= s.height() + width) continue;
-    Dab(s, px, py, rgb, mode, width);
+    if (px < -width || py < -width || px >= s.width() + width || py >= s.height() + width) {
+      if (cover) cover->Break();
+      continue;
+    }
+    if (cover) cover->AddDab(px, py);
+    else PlotPixel(s, px, py, rgb, mode);
   }
+  if (cover) cover->Paint();
 }
 
 void Stretch2x(const Surface& src, Surface& dst) {
   if (dst.width() != src.width() * 2 || dst.height() != src.height() * 2)
     dst.Resize(src.width() * 2, src.height() * 2);
+  if (dst.pixelWorkSkipped()) return;
   for (int y = 0; y < src.height(); ++y) {
     const uint32_t* s = src.row(y);
     uint32_t* d0 = dst.row(2 * y);

@@ -60,12 +60,22 @@ class Surface {
   const uint32_t* row(int y) const { return px_.data() + static_cast<std::size_t>(y) * w_; }
   uint32_t at(int x, int y) const { return px_[static_cast<std::size_t>(y) * w_ + x]; }
   void set(int x, int y, uint32_t c) { px_[static_cast<std::size_t>(y) * w_ + x] = c & 0xFFFFFFu; }
-  void Fill(uint32_t c) { std::fill(px_.begin(), px_.end(), c & 0xFFFFFFu); }
+  void Fill(uint32_t c) {
+    if (!skipPixels_) std::fill(px_.begin(), px_.end(), c & 0xFFFFFFu);
+  }
   bool operator==(const Surface& o) const { return w_ == o.w_ && h_ == o.h_ && px_ == o.px_; }
+
+  // Headless fast runs: the raster operations below (blits, pens, fills, the
+  // stretch) leave a picture with this set untouched and return at once, while
+  // everything the drawing code decides or counts still happens. Its pixels then
+  // mean nothing; the game never reads them back.
+  void SetPixelWorkSkipped(bool skip) { skipPixels_ = skip; }
+  bool pixelWorkSkipped() const { return skipPixels_; }
 
  private:
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
+  bool skipPixels_ = false;
 };
 
 // Copies a w x h rectangle from src (sx, sy) onto dst (dx, dy) with the raster
@@ -75,6 +85,7 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
 
 // Combines one pixel value into dst with a pen mode.
 inline void PlotPixel(Surface& s, int x, int y, uint32_t rgb, PenMode mode) {
+  if (s.pixelWorkSkipped()) return;
   if (x < 0 || y < 0 || x >= s.width() || y >= s.height()) return;
   uint32_t& p = s.data()[static_cast<std::size_t>(y) * s.width() + x];
   switch (mode) {
@@ -85,7 +96,9 @@ inline void PlotPixel(Surface& s, int x, int y, uint32_t rgb, PenMode mode) {
 }
 
 // Vector primitives. Coordinates are integer pixels; both end points / corners are
-// drawn. width is the pen width in pixels (1 = single pixels).
+// drawn. width is the pen width in pixels (1 = single pixels). A thick pen is round:
+// it covers every pixel of a round dab centred on each pixel of the one-pixel path,
+// and each covered pixel is written once.
 void RasterLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode, int width);
 void RasterRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode, int width);
 void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode mode);

@@ -146,7 +146,8 @@ std::string WindowFontUtf8(std::string_view text) { return Utf8Text(text); }
 
 void DrawWindowFontText(Game& g, double x, double y, std::string_view text) {
   TextRenderer* font = g.platform.font;
-  if (!font || text.empty()) return;
+  // The font rasterises outside the surface's own operations: skip it here.
+  if (!font || text.empty() || g.Screen.pixelWorkSkipped()) return;
   const std::string utf8 = WindowFontUtf8(text);
   const int ix = ToPixel(x), iy = ToPixel(y);
   font->DrawUtf8(g.Screen, ix + 1, iy + 1, utf8, 0x000000, g.FontSize, g.FontItalic);

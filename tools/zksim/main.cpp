@@ -1,5 +1,7 @@
 // zksim: runs the game headless for a number of frames and reports on the result.
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +28,7 @@ const char* kUsage =
     "usage: zksim [--stages DIR] [--data DIR] --stage N [--frames K] [--input FILE] [--debug]\n"
     "             [--difficulty EASY|NORMAL|HARD] [--dump FILE] [--hash] [--png FILE]\n"
     "             [--on-error stop|resume] [--sorcery P,S,O] [--record FILE | --replay FILE] [--ai N]\n"
-    "             [--replay-name NAME]\n"
+    "             [--replay-name NAME] [--stats] [--fast]\n"
     "  --record FILE  play a new game from stage 1 with live input and save its replay at the end\n"
     "  --replay FILE  play back a replay file from stage 1 (its sorcery and difficulty)\n"
     "  --ai N         answers N to every question the game asks (the test stage 100 asks\n"
@@ -34,7 +36,12 @@ const char* kUsage =
     "  --replay-name NAME  the name the replay menu's save dialog offers (typed with\n"
     "                 \"F TEXT WORD\" input lines; F KEY ENTER, ESC and BACKSPACE reach\n"
     "                 the box while it is open; F KEY TAB holds or releases the replay\n"
-    "                 fast-forward)\n";
+    "                 fast-forward)\n"
+    "  --stats        before the summary: CPU time of update plus draw per frame\n"
+    "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
+    "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
+    "  --fast         skip the pixel work only: same frames, same state and --hash\n";
+>>>>>>> engine
 
 struct Options {
   std::string stagesDir;
@@ -53,6 +60,8 @@ struct Options {
   std::string replayFile;
   std::string aiAnswer;
   std::string replayName;
+  bool stats = false;
+  bool fast = false;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -130,6 +139,31 @@ int KeyCodeFor(const std::string& name) {
   return -1;
 }
 
+// CPU time of this thread in microseconds: what one frame costs, whatever else the
+// machine is doing.
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+// Per-frame cost figures for --stats.
+struct FrameCosts {
+  std::vector<double> micros;  // index 0 is frame 1
+  void Print() const {
+    if (micros.empty()) {
+      std::printf("frame-us p50=0 p99=0 max=0 worst-frame=0\n");
+      return;
+    }
+    std::vector<double> sorted = micros;
+    std::sort(sorted.begin(), sorted.end());
+    auto rank = [&](double q) { return sorted[static_cast<size_t>(q * (sorted.size() - 1) + 0.5)]; };
+    const auto worst = std::max_element(micros.begin(), micros.end());
+    std::printf("frame-us p50=%.0f p99=%.0f max=%.0f worst-frame=%lld\n", rank(0.5), rank(0.99), *worst,
+                static_cast<long long>(worst - micros.begin()) + 1);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,6 +213,10 @@ int main(int argc, char** argv) {
     } else if (a == "--replay-name") {
       if (!value(o.replayName) || !zk::CheckReplayFileName(o.replayName).empty())
         return Usage("--replay-name needs a usable file name");
+    } else if (a == "--stats") {
+      o.stats = true;
+    } else if (a == "--fast") {
+      o.fast = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -186,6 +224,7 @@ int main(int argc, char** argv) {
       return Usage("unknown option " + a);
     }
   }
+  if (o.fast && !o.pngFile.empty()) return Usage("--png needs the pixels that --fast skips");
   if (!o.recordFile.empty() && !o.replayFile.empty()) return Usage("--record and --replay cannot be combined");
   const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
   if (fromStageOne) {
@@ -250,6 +289,11 @@ int main(int argc, char** argv) {
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 
   zk::InitializeGame(g, assets);
+  if (o.fast) {
+    // Everything but the pixels: the same frames, the same state, the same hash.
+    g.Screen.SetPixelWorkSkipped(true);
+    g.Screen2x.SetPixelWorkSkipped(true);
+  }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
   g.RateDetailFlag = zk::kTrue;
@@ -270,6 +314,8 @@ int main(int argc, char** argv) {
     zk::StartReplayPlayback(g);
   }
 
+  FrameCosts costs;
+  if (o.stats) costs.micros.reserve(static_cast<size_t>(std::min<long long>(o.frames, 10000000)));
   long long ran = 0;
   size_t nextKey = 0;
   bool tabHeld = false;
@@ -294,10 +340,16 @@ int main(int argc, char** argv) {
     (void)nextKey;
     if (g.QuitRequested) break;
     // Fast-forward as the desktop does it: of every eight frames only the last is shown.
-    const bool fast = tabHeld && zk::CanFastForwardReplay(g);
-    fastStep = fast ? (fastStep + 1) % zk::kReplayFastForwardFrames : 0;
-    g.SkipShowing = fast && fastStep != 0;
-    zk::RunFrame(g);
+    const bool fastForward = tabHeld && zk::CanFastForwardReplay(g);
+    fastStep = fastForward ? (fastStep + 1) % zk::kReplayFastForwardFrames : 0;
+    g.SkipShowing = fastForward && fastStep != 0;
+    if (o.stats) {
+      const double before = ThreadCpuMicros();
+      zk::RunFrame(g);
+      costs.micros.push_back(ThreadCpuMicros() - before);
+    } else {
+      zk::RunFrame(g);
+    }
     g.SkipShowing = false;
     ++ran;
     if (g.QuitRequested) break;
@@ -324,6 +376,13 @@ int main(int argc, char** argv) {
     }
   }
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
+  if (o.stats) {
+    costs.Print();
+    std::printf("hits=%lld\n", static_cast<long long>(g.PlayerHitCount));
+    std::string stages;
+    for (int s : g.StagesLoaded) stages += (stages.empty() ? "" : ",") + std::to_string(s);
+    std::printf("stages=%s\n", stages.c_str());
+  }
   std::printf("paused=%d quit=%d\n", g.Paused ? 1 : 0, g.QuitRequested ? 1 : 0);
   // The summary is always the last line.
   std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
