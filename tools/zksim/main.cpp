@@ -41,7 +41,6 @@ const char* kUsage =
     "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
     "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
     "  --fast         skip the pixel work only: same frames, same state and --hash\n";
->>>>>>> engine
 
 struct Options {
   std::string stagesDir;
