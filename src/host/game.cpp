@@ -1,5 +1,7 @@
 #include "host/game.h"
 
+#include <algorithm>
+
 #include "host/frame_loop.h"
 
 namespace zk {
@@ -24,6 +26,12 @@ void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
   g.DisplayScale = 1;
   g.StageText = "0";
   g.Assets = std::move(assets);
+  // The work picture grows to the longest stage picture once, here, so that no
+  // stage load later pays for fresh memory in the middle of play.
+  int longest = 240;
+  if (g.Assets)
+    for (const auto& [stage, picture] : g.Assets->StagePictures) longest = std::max(longest, picture.height());
+  g.WKpicture.Resize(322, longest + 2, 0xFFFFFF);
   if (g.Assets) {
     g.WKchip = g.VerticalScreen ? &g.Assets->ChipR : &g.Assets->Chip;
     g.WKmsk = g.VerticalScreen ? &g.Assets->MskR : &g.Assets->MSK;

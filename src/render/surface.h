@@ -43,10 +43,19 @@ class Surface {
   Surface(int w, int h, uint32_t fill = 0) { Resize(w, h, fill); }
 
   // All or nothing: when the pixels cannot be had (std::bad_alloc) the picture keeps
-  // its old size and pixels.
+  // its old size and pixels. A picture of the same size is refilled in place: every
+  // stage load resizes the work picture, within the room it already has.
   void Resize(int w, int h, uint32_t fill = 0) {
     const int nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
-    std::vector<uint32_t> px(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh), fill & 0xFFFFFFu);
+    const std::size_t n = static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh);
+    if (n <= px_.capacity()) {
+      px_.resize(n);  // within the capacity: cannot fail
+      w_ = nw;
+      h_ = nh;
+      Fill(fill);
+      return;
+    }
+    std::vector<uint32_t> px(n, fill & 0xFFFFFFu);
     px_.swap(px);
     w_ = nw;
     h_ = nh;
