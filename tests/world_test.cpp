@@ -125,6 +125,10 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
   EXPECT_EQ(FindFreeSlot(g, 1, false, false), 700);
   EXPECT_EQ(FindFreeSlot(g, 1, false, true), 900);
   EXPECT_EQ(FindFreeSlot(g, 1, true, false), -1);
+  // Neither is a boss that cannot be hit for the moment, alive or defeated.
+  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .WT2 = "BOSS"});
+  SpawnCharacter(g, 900, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .WT2 = "DEAD"});
+  EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
   // Pictureless characters and player kinds are never reclaimed.
   SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0});
   SpawnCharacter(g, 900, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = 56});

@@ -22,9 +22,13 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
     }
   }
   if (noReclaim) return -1;
-  // Pass 2: take over something harmless and decorative, live or not.
+  // Pass 2: take over something harmless and decorative, live or not. A boss that
+  // cannot be hit for the moment (gliding in, talking, exploding) looks harmless
+  // too, but taking its slot would leave its stage without an end, so a character
+  // of a boss fight is never taken.
   auto decorative = [](const CharaRecord& c) {
-    return c.ShotHantei == 0 && c.PlayerHantei == 0 && c.AnimeNumber != 0 && c.Kind != kKindPlayer;
+    return c.ShotHantei == 0 && c.PlayerHantei == 0 && c.AnimeNumber != 0 && c.Kind != kKindPlayer &&
+           c.WT2 != "BOSS" && c.WT2 != "DEAD";
   };
   if (!reverse) {
     for (int i = start; i <= top; ++i)
