@@ -26,12 +26,12 @@ if(NOT text MATCHES "stage=0 score=0 hiscore=${want_hiscore} ")
   message(FATAL_ERROR "expected the title with hi-score ${want_hiscore}:\n${text}")
 endif()
 
-# 2. A recorded game from stage one to the title plays back to the same state. The
-# title is reached at frame 54591; a few frames later the recorded game's devices
-# would drive the title menu, which a replay does not.
-run(recorded --debug --frames 54595 --input "${SRC}/whole_game_from_stage_one.txt" --record whole.zkr --hash --stats
+# 2. A recorded game from stage one to the title plays back to the same state. Its
+# input is let go late in stage three, so the title it ends on sees no input in
+# either run.
+run(recorded --debug --frames 70000 --input "${SRC}/whole_game_from_stage_one.txt" --record whole.zkr --hash --stats
     --fast)
-run(played --debug --frames 54595 --replay whole.zkr --hash --fast)
+run(played --debug --frames 70000 --replay whole.zkr --hash --fast)
 if(NOT recorded MATCHES "stages=1,2,3,4,0\n")
   message(FATAL_ERROR "the recorded game did not reach the title through every stage:\n${recorded}")
 endif()
