@@ -10,7 +10,7 @@
 #include "host/keys.h"
 #include "render/hud.h"
 #include "render/surface.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "render/text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "base/text_codec.h"
 #include "host/game.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "render/text.h"
 #include "text_test_support.h"
 

@@ -1,5 +1,7 @@
 #include "io/png_io.h"
 
+#include "base/files.h"
+
 #include <new>
 
 #include <png.h>
@@ -48,26 +50,36 @@ bool ReadPng(const std::string& path, Surface& out, std::string* error) {
   return true;
 }
 
-bool WritePng(const std::string& path, const Surface& s, std::string* error) {
+bool WritePngPixels(const std::string& path, int width, int height, const uint32_t* argb, std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(s.width());
-  image.height = static_cast<png_uint_32>(s.height());
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> buf(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
-  for (auto& p : buf) p |= 0xFF000000u;
-  const std::string tmp = path + ".tmp";
-  if (!png_image_write_to_file(&image, tmp.c_str(), 0, buf.data(), 0, nullptr)) {
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  // Encoded in memory, then written through a temporary file renamed into place.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, argb, 0, nullptr)) {
     if (error) *error = path + ": " + image.message;
-    std::remove(tmp.c_str());
     return false;
   }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = path + ": cannot rename the temporary file into place";
-    std::remove(tmp.c_str());
+  std::vector<uint8_t> bytes(size);
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, argb, 0, nullptr)) {
+    if (error) *error = path + ": " + image.message;
+    return false;
+  }
+  bytes.resize(size);
+  std::string why;
+  if (!WriteFileAtomically(path, bytes, why)) {
+    if (error) *error = why;
     return false;
   }
   return true;
+}
+
+bool WritePng(const std::string& path, const Surface& s, std::string* error) {
+  std::vector<uint32_t> buf(s.data(), s.data() + static_cast<size_t>(s.width()) * s.height());
+  for (auto& p : buf) p |= 0xFF000000u;
+  return WritePngPixels(path, s.width(), s.height(), buf.data(), error);
 }
 
 }  // namespace zk

@@ -16,6 +16,10 @@ inline constexpr uint64_t kMaxPngPixels = 16u * 1024u * 1024u;
 
 bool ReadPng(const std::string& path, Surface& out, std::string* error = nullptr);
 // Writes an RGB PNG through a temporary file that is renamed into place.
+// Writes 0xAARRGGBB words as a PNG with alpha, through a temporary file renamed into
+// place, so a failed write leaves the old file as it was.
+bool WritePngPixels(const std::string& path, int width, int height, const uint32_t* argb,
+                    std::string* error = nullptr);
 bool WritePng(const std::string& path, const Surface& s, std::string* error = nullptr);
 
 }  // namespace zk

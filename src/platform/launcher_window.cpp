@@ -12,7 +12,7 @@
 
 #include "io/png_io.h"
 #include "render/surface.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "replay/replay.h"
 
 namespace fs = std::filesystem;

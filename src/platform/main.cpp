@@ -23,7 +23,7 @@
 #include "io/png_io.h"
 #include "launcher/config.h"
 #include "render/surface.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "render/text.h"
 #include "command_line.h"
 #include "desktop_settings.h"

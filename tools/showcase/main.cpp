@@ -18,7 +18,7 @@
 #include "host/keys.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "render/text.h"
 #include "world/behaviour_ids.h"
 #include "world/emitters.h"

@@ -23,48 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "base/files.h"
 #include "io/png_io.h"
 #include "stages.h"
 
 namespace {
 
 bool WriteAlphaPng(const std::string& path, const stagegen::AlphaPicture& pic, std::string* error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(pic.width);
-  image.height = static_cast<png_uint_32>(pic.height);
-  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
-  const std::string tmp = path + ".tmp";
-  if (!png_image_write_to_file(&image, tmp.c_str(), 0, pic.px.data(), 0, nullptr)) {
-    *error = path + ": " + image.message;
-    std::remove(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    *error = path + ": cannot rename the temporary file into place";
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return zk::WritePngPixels(path, pic.width, pic.height, pic.px.data(), error);
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    f << text;
-    if (!f) {
-      *error = path + ": cannot write";
-      std::remove(tmp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    *error = path + ": cannot rename the temporary file into place";
-    std::remove(tmp.c_str());
-    return false;
-  }
-  return true;
+  return zk::WriteFileAtomically(path, text, *error);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "replay/replay.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
-#include "render/system_font.h"
+#include "io/system_font.h"
 #include "sim_input.h"
 
 namespace {

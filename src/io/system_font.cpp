@@ -1,4 +1,4 @@
-#include "render/system_font.h"
+#include "io/system_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
