@@ -18,6 +18,7 @@
 #include "io/png_io.h"
 #include "render/system_font.h"
 #include "sim_input.h"
+#include "trace.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool ParseSorcery(const std::string& text, std::array<int32_t, 3>& out) {
 }
 
 int Usage(const std::string& message) {
-  std::cerr << "zksim: " << message << "\n" << kUsage;
+  std::cerr << "zksim: " << message << "\n" << kUsage << zk::sim::kTraceUsage;
   return 2;
 }
 
@@ -109,10 +110,16 @@ int KeyCodeFor(const std::string& name) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunSim(int argc, char** argv) {
   Options o;
+  zk::sim::Tracer tracer;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    std::string traceError;
+    if (const int took = tracer.TakeOption(argc, argv, i, traceError)) {
+      if (took < 0) return Usage(traceError);
+      continue;
+    }
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
@@ -154,7 +161,7 @@ int main(int argc, char** argv) {
     } else if (a == "--ai") {
       if (!value(o.aiAnswer) || !IsNumber(o.aiAnswer)) return Usage("--ai needs a behaviour number");
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << zk::sim::kTraceUsage;
       return 0;
     } else {
       return Usage("unknown option " + a);
@@ -168,6 +175,7 @@ int main(int argc, char** argv) {
     o.stage = "1";
   }
   if (o.stage.empty()) return Usage("--stage is required");
+  if (std::string error; !tracer.Start(error)) return Usage(error);
 
   // Input file.
   std::vector<zk::SimInputLine> inputLines;
@@ -256,6 +264,7 @@ int main(int argc, char** argv) {
     if (g.QuitRequested) break;
     zk::RunFrame(g);
     ++ran;
+    if (!tracer.AfterFrame(g, f, stdout)) break;
     if (g.QuitRequested) break;
   }
 
@@ -279,9 +288,23 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  status = tracer.Finish(status, stdout);
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   std::printf("paused=%d quit=%d\n", g.Paused ? 1 : 0, g.QuitRequested ? 1 : 0);
   // The summary is always the last line.
   std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
   return status;
+}
+
+// Anything thrown while loading or running (a picture too large for memory, a file
+// that vanished) ends the run with a message instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return RunSim(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zksim: error: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "zksim: error: " << e.what() << "\n";
+  }
+  return 1;
 }
