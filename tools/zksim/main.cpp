@@ -170,9 +170,12 @@ int RunSim(int argc, char** argv) {
   if (!o.recordFile.empty() && !o.replayFile.empty()) return Usage("--record and --replay cannot be combined");
   const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
   if (fromStageOne) {
-    // Games and their replays always start at stage 1.
-    if (!o.stage.empty() && o.stage != "1") return Usage("--record and --replay start at stage 1");
-    o.stage = "1";
+    // Games and their replays start at stage 1; --stage N records or plays back from
+    // stage N instead (each stage keeps its own record), 0 records from the title.
+    if (o.stage.empty()) o.stage = "1";
+    const int from = std::stoi(o.stage);
+    if (!o.replayFile.empty() && (from < 1 || from > 3)) return Usage("--replay plays stages 1 to 3");
+    if (from > 3) return Usage("--record starts at the title (0) or a stage from 1 to 3");
   }
   if (o.stage.empty()) return Usage("--stage is required");
   if (std::string error; !tracer.Start(error)) return Usage(error);
@@ -247,6 +250,7 @@ int RunSim(int argc, char** argv) {
       return 2;
     }
     zk::StartReplayPlayback(g);
+    g.StageText = o.stage;
   }
 
   long long ran = 0;
@@ -288,7 +292,7 @@ int RunSim(int argc, char** argv) {
       status = 1;
     }
   }
-  status = tracer.Finish(status, stdout);
+  status = tracer.Finish(status, g, stdout);
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   std::printf("paused=%d quit=%d\n", g.Paused ? 1 : 0, g.QuitRequested ? 1 : 0);
   // The summary is always the last line.

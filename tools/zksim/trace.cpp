@@ -244,8 +244,19 @@ void ReportDifference(const TraceSample& expected, const TraceSample& actual, lo
   std::fprintf(out, "--- state in this run\n%s", FormatSample(actual).c_str());
 }
 
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%s stage=%s frame=%d hash=%016" PRIx64 " score=%d", what, Escape(stage).c_str(),
+                g.FrameCounter, HashGameState(g), g.Score);
+  return line;
+}
+
 int Tracer::TakeOption(int argc, char** argv, int& i, std::string& error) {
   const std::string a = argv[i];
+  if (a == "--stage-hashes") {
+    stageHashes_ = true;
+    return 1;
+  }
   if (a != "--trace" && a != "--verify" && a != "--trace-every") return 0;
   if (i + 1 >= argc) {
     error = a + (a == "--trace-every" ? " needs a number of frames" : " needs a file");
@@ -302,6 +313,10 @@ bool Tracer::Start(std::string& error) {
 }
 
 bool Tracer::AfterFrame(const Game& g, long long frame, std::FILE* out) {
+  // A stage ends in the frame that names the next one (it loads in the frame after).
+  if (stageHashes_ && !stage_.empty() && g.StageText != stage_)
+    std::fprintf(out, "%s\n", StageHashLine("stage-end", stage_, g).c_str());
+  stage_ = g.StageText;
   if (!traceFile_.empty() && frame % every_ == 0) traceText_ += FormatSample(TakeSample(g, frame));
   if (verifyFile_.empty() || mismatch_ || next_ >= expected_.size()) return true;
   const TraceSample& want = expected_[next_];
@@ -317,7 +332,8 @@ bool Tracer::AfterFrame(const Game& g, long long frame, std::FILE* out) {
   return false;
 }
 
-int Tracer::Finish(int status, std::FILE* out) {
+int Tracer::Finish(int status, const Game& g, std::FILE* out) {
+  if (stageHashes_) std::fprintf(out, "%s\n", StageHashLine("run-end", g.StageText, g).c_str());
   if (!traceFile_.empty()) {
     std::string error;
     traceText_ += "end\n";

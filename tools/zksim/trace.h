@@ -19,7 +19,9 @@ inline constexpr const char* kTraceUsage =
     "  --trace FILE   write the state hash and a readable state every N frames (--trace-every N,\n"
     "                 default 60)\n"
     "  --verify FILE  run against such a trace (usually with --replay) and report the first sample\n"
-    "                 whose state differs, naming stage and frame, with both states\n";
+    "                 whose state differs, naming stage and frame, with both states\n"
+    "  --stage-hashes print \"stage-end\" with the hash and score whenever a stage ends, and\n"
+    "                 \"run-end\" at the end of the run (the replay corpus compares them)\n";
 
 // One sample of a trace: where it was taken, its hash and the readable state.
 struct TraceSample {
@@ -41,7 +43,7 @@ bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::str
 // What the runner needs: the options, then one call after every frame.
 class Tracer {
  public:
-  // Takes --trace FILE, --trace-every N and --verify FILE at argv[i]. Returns 1 when
+  // Takes --trace FILE, --trace-every N, --verify FILE and --stage-hashes at argv[i]. Returns 1 when
   // the option was taken (i moved past its value), 0 when it is not one of ours and
   // -1 with error on a bad value.
   int TakeOption(int argc, char** argv, int& i, std::string& error);
@@ -52,9 +54,7 @@ class Tracer {
   bool AfterFrame(const Game& g, long long frame, std::FILE* out);
   // At the end of the run: closes the trace, says how much was verified. Returns
   // the exit status to use (1 when the trace could not be written or did not match).
-  int Finish(int status, std::FILE* out);
-
-  bool active() const { return !traceFile_.empty() || !verifyFile_.empty(); }
+  int Finish(int status, const Game& g, std::FILE* out);
 
  private:
   std::string traceFile_, verifyFile_;
@@ -65,7 +65,12 @@ class Tracer {
   size_t next_ = 0;
   long long lastMatch_ = 0;
   bool mismatch_ = false;
+  bool stageHashes_ = false;
+  std::string stage_;  // the stage seen after the previous frame
 };
+
+// "stage-end stage=S frame=F hash=H score=N" (or "run-end ...") for the state of g.
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g);
 
 // Writes the report of a difference: stage and frame, what differs, both states.
 void ReportDifference(const TraceSample& expected, const TraceSample& actual, long long lastMatch, std::FILE* out);
