@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The sanitizer pass (scripts/test.sh --sanitize): builds ./build-asan with
+# AddressSanitizer and UndefinedBehaviorSanitizer (any undefined behaviour stops the
+# program), runs the whole test suite there, then zksim through the whole game from
+# the title and through every stage that has a script. With clang the tree also
+# gets the libFuzzer programs that scripts/fuzz.sh runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+ASAN_DIR="${ASAN_DIR:-build-asan}"
+SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+compilers=()
+if command -v clang++ >/dev/null && command -v clang >/dev/null; then
+  compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+  SAN="$SAN -fsanitize=fuzzer-no-link"
+fi
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$ASAN_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compilers[@]}" "${launcher[@]}" \
+  -DCMAKE_C_FLAGS="$SAN" -DCMAKE_CXX_FLAGS="$SAN" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$ASAN_DIR" -j"$(nproc)"
+
+# Leaks of the system's own libraries (fontconfig, the X and audio back ends) are
+# theirs, listed in the suppressions; everything else found is a failure.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+(cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" "$@")
+
+# Headless play under the sanitizers: the whole game from the title with the corpus's
+# scripted input, then every stage with a script on its own.
+ZKSIM="$ASAN_DIR/zksim"
+INPUTS=tests/replays/inputs
+echo "sanitizer run: the whole game from the title"
+"$ZKSIM" --stage 0 --debug --input "$INPUTS/game.txt" --frames 45000 --on-error stop >/dev/null
+for script in "$ASAN_DIR"/data/stages/stage*.txt; do
+  n="$(basename "$script" .txt)"; n="${n#stage}"
+  case "$n" in 0|99|100) continue ;; esac  # the title, the selection and the test stage
+  echo "sanitizer run: stage $n"
+  "$ZKSIM" --stage "$n" --debug --input "$INPUTS/stage.txt" --frames 12000 --on-error stop >/dev/null
+done
+echo "sanitizer pass: clean"
