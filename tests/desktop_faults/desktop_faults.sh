@@ -47,6 +47,14 @@ game "$TMP/nofont" ZK_SOUNDFONT="$TMP/gone/font.sf2"
 [ $st -eq 0 ] || fail "without the sound font the game must still run (status $st): $err"
 echo "$err" | grep -q "$TMP/gone/font.sf2" || fail "the missing sound font is not named: $err"
 
+# 2b. With music turned off in the settings (bit 0 of byte 0) no sound font is
+#     needed, so a missing one is not mentioned.
+mkdir -p "$TMP/musicoff"
+printf '\001' > "$TMP/musicoff/config.cfg"
+game "$TMP/musicoff" ZK_SOUNDFONT="$TMP/gone/font.sf2"
+[ $st -eq 0 ] || fail "with music off the game must run (status $st): $err"
+echo "$err" | grep -qi 'font.sf2\|sound font' && fail "with music off the sound font was mentioned: $err"
+
 # 3. No data folder at all: the program stops at once and says where it looked.
 mkdir -p "$TMP/bare/bin"
 cp "$EXE" "$TMP/bare/bin/zelka-kalden"
