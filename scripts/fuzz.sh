@@ -39,7 +39,7 @@ for t in "${RUN[@]}"; do build+=(--target "fuzz_$t"); done
 [[ " ${RUN[*]} " == *" midi_check "* ]] && build+=(--target zk_music)
 cmake --build "$ASAN_DIR" -j"$(nproc)" "${build[@]}" >/dev/null
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
 for t in "${RUN[@]}"; do

@@ -25,7 +25,9 @@ cmake --build "$ASAN_DIR" -j"$(nproc)"
 
 # Leaks of the system's own libraries (fontconfig, the X and audio back ends) are
 # theirs, listed in the suppressions; everything else found is a failure.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+# A failed allocation throws std::bad_alloc as in the normal build (the game handles
+# it); ASan would otherwise stop the program at any very large request.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:allocator_may_return_null=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The replay corpus plays the same stages many times over (each difficulty); under

@@ -24,10 +24,11 @@ fast_option() {
 
 # The lines kept from zksim's output: stage ends, and the run's end unless the entry
 # starts at the title (its playback starts at stage 1, so the frame counts differ);
-# from the title, only what happens from stage 1 on.
+# from the title, only what happens from stage 1 on
 keep_lines() {
   if [[ " $ARGS " == *" --stage 0 "* ]]; then
-    awk '/^stage-end stage=(1|2|3|4) /{on=1} on && /^stage-end /'
+    # up to the end of the ending (stage 4), after which the title may start another game
+    awk '/^stage-end stage=(1|2|3|4) /{on=1} on && /^stage-end / {print} /^stage-end stage=4 /{exit}'
   else
     grep -E '^(stage-end|run-end) '
   fi
