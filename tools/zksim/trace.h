@@ -21,7 +21,9 @@ inline constexpr const char* kTraceUsage =
     "  --verify FILE  run against such a trace (usually with --replay) and report the first sample\n"
     "                 whose state differs, naming stage and frame, with both states\n"
     "  --stage-hashes print \"stage-end\" with the hash and score whenever a stage ends, and\n"
-    "                 \"run-end\" at the end of the run (the replay corpus compares them)\n";
+    "                 \"run-end\" at the end of the run (the replay corpus compares them)\n"
+    "  --record and --replay with --stage N start at stage N instead of 1 (each stage keeps\n"
+    "                 its own record); --record --stage 0 records a whole game from the title\n";
 
 // One sample of a trace: where it was taken, its hash and the readable state.
 struct TraceSample {
