@@ -21,6 +21,9 @@ PACKAGES=(
   openbox xdotool imagemagick
 )
 
+# Optional: clang for the fuzz targets and the sanitizer tree (ZK_WITH_CLANG=1).
+if [ "${ZK_WITH_CLANG:-0}" = 1 ]; then PACKAGES+=(clang); fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

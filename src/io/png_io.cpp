@@ -6,16 +6,35 @@
 
 #include <png.h>
 
+#include "base/files.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace zk {
 
 bool ReadPng(const std::string& path, Surface& out, std::string* error) {
+  // A file far larger than any picture the game uses is not read into memory.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxPngFileBytes) {
+    if (error) *error = path + ": a file of " + std::to_string(size) + " bytes is too large for a picture";
+    return false;
+  }
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    if (error) *error = path + (std::filesystem::exists(path, ec) ? ": cannot read the file" : ": no such file");
+    return false;
+  }
+  return ReadPngFromMemory(bytes, path, out, error);
+}
+
+bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface& out, std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     if (error) *error = path + ": " + image.message;
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "render/surface.h"
 
@@ -11,10 +12,13 @@ namespace zk {
 // Largest picture ReadPng accepts: a side and a pixel count.
 inline constexpr uint32_t kMaxPngSide = 16384;
 inline constexpr uint64_t kMaxPngPixels = 16u * 1024u * 1024u;
+inline constexpr uint64_t kMaxPngFileBytes = 256u * 1024u * 1024u;
 
 // Reads an 8-bit RGB(A) or palette PNG. Returns false and fills error on failure.
 
 bool ReadPng(const std::string& path, Surface& out, std::string* error = nullptr);
+// The same for the bytes of a PNG file; path only names it in messages.
+bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface& out, std::string* error = nullptr);
 // Writes an RGB PNG through a temporary file that is renamed into place.
 // Writes 0xAARRGGBB words as a PNG with alpha, through a temporary file renamed into
 // place, so a failed write leaves the old file as it was.

@@ -21,6 +21,7 @@
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "sim_input.h"
+#include "trace.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool ParseSorcery(const std::string& text, std::array<int32_t, 3>& out) {
 }
 
 int Usage(const std::string& message) {
-  std::cerr << "zksim: " << message << "\n" << kUsage;
+  std::cerr << "zksim: " << message << "\n" << kUsage << zk::sim::kTraceUsage;
   return 2;
 }
 
@@ -165,10 +166,16 @@ struct FrameCosts {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunSim(int argc, char** argv) {
   Options o;
+  zk::sim::Tracer tracer;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    std::string traceError;
+    if (const int took = tracer.TakeOption(argc, argv, i, traceError)) {
+      if (took < 0) return Usage(traceError);
+      continue;
+    }
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
@@ -217,7 +224,7 @@ int main(int argc, char** argv) {
     } else if (a == "--fast") {
       o.fast = true;
     } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << kUsage << zk::sim::kTraceUsage;
       return 0;
     } else {
       return Usage("unknown option " + a);
@@ -227,11 +234,15 @@ int main(int argc, char** argv) {
   if (!o.recordFile.empty() && !o.replayFile.empty()) return Usage("--record and --replay cannot be combined");
   const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
   if (fromStageOne) {
-    // Games and their replays always start at stage 1.
-    if (!o.stage.empty() && o.stage != "1") return Usage("--record and --replay start at stage 1");
-    o.stage = "1";
+    // Games and their replays start at stage 1; --stage N records or plays back from
+    // stage N instead (each stage keeps its own record), 0 records from the title.
+    if (o.stage.empty()) o.stage = "1";
+    const int from = std::stoi(o.stage);
+    if (!o.replayFile.empty() && (from < 1 || from > 3)) return Usage("--replay plays stages 1 to 3");
+    if (from > 3) return Usage("--record starts at the title (0) or a stage from 1 to 3");
   }
   if (o.stage.empty()) return Usage("--stage is required");
+  if (std::string error; !tracer.Start(error)) return Usage(error);
 
   // Input file.
   std::vector<zk::SimInputLine> inputLines;
@@ -311,6 +322,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     zk::StartReplayPlayback(g);
+    g.StageText = o.stage;
   }
 
   FrameCosts costs;
@@ -351,6 +363,7 @@ int main(int argc, char** argv) {
     }
     g.SkipShowing = false;
     ++ran;
+    if (!tracer.AfterFrame(g, f, stdout)) break;
     if (g.QuitRequested) break;
   }
 
@@ -374,6 +387,7 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  status = tracer.Finish(status, g, stdout);
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   if (o.stats) {
     costs.Print();
@@ -386,4 +400,17 @@ int main(int argc, char** argv) {
   // The summary is always the last line.
   std::printf("stage=%s score=%d hiscore=%d frames=%lld\n", g.StageText.c_str(), g.Score, g.HiScore, ran);
   return status;
+}
+
+// Anything thrown while loading or running (a picture too large for memory, a file
+// that vanished) ends the run with a message instead of an abort.
+int main(int argc, char** argv) {
+  try {
+    return RunSim(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zksim: error: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "zksim: error: " << e.what() << "\n";
+  }
+  return 1;
 }

@@ -1,0 +1,136 @@
+// Saves that run out of room half-way: the replay the player saves over an old one,
+// and the settings file. The write is cut short by a file-size limit on this
+// process (the kernel then refuses every byte past it, as a full disk does), so the
+// test needs neither root nor a small disk. Each save must fail with a message
+// naming the file, keep the old file byte for byte and leave nothing behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/game.h"
+#include "launcher/config.h"
+#include "replay/replay.h"
+
+namespace fs = std::filesystem;
+
+namespace zk {
+namespace {
+
+// Limits the size of files this process writes until it goes out of scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);  // a refused write then fails with EFBIG
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_;
+};
+
+class Folder {
+ public:
+  Folder() : path_(fs::temp_directory_path() / ("zk_full_" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~Folder() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename().string());
+    return n;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Dialogs : public ReplayDialogs {
+ public:
+  bool AskYesNo(const std::string&, const std::string&) override { return true; }
+  void Tell(const std::string& text, const std::string& caption) override { told.push_back(caption + "|" + text); }
+  std::vector<std::string> told;
+};
+
+TEST(FullDisk, AReplaySavedOverAnOldOneFailsAndKeepsTheOldOne) {
+  Folder dir;
+  auto g = std::make_unique<Game>();
+  Dialogs dialogs;
+  g->replayDialogs = &dialogs;
+  g->ReplayData[0].DifficultyText = "EASY";
+  ASSERT_TRUE(SaveReplay(*g, "best.zkr", dir.path().string()));
+  const std::string old = Bytes(dir / "best.zkr");
+  ASSERT_GT(old.size(), 100000u);
+
+  // A new game to save over it; the disk has room for half a replay.
+  g->ReplayData[0].DifficultyText = "HARD";
+  g->ReplayData[1].EventFrame[0] = 5;
+  g->ReplayData[1].EventCount = 1;
+  bool saved = true;
+  {
+    FileSizeLimit limit(old.size() / 2);
+    saved = SaveReplay(*g, "best.zkr", dir.path().string());
+  }
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(dialogs.told.size(), 1u);
+  EXPECT_NE(dialogs.told[0].find("Replay not saved."), std::string::npos) << dialogs.told[0];
+  EXPECT_NE(dialogs.told[0].find("best.zkr"), std::string::npos) << dialogs.told[0];
+  EXPECT_EQ(Bytes(dir / "best.zkr"), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"best.zkr"});
+  // And the game still holds the replay it could not save.
+  EXPECT_EQ(g->ReplayData[0].DifficultyText, "HARD");
+}
+
+TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
+  Folder dir;
+  const std::string path = dir / "config.cfg";
+  ConfigImage image{};
+  image[0] = 0xA0;
+  image[8] = 0x77;
+  std::string error;
+  ASSERT_TRUE(WriteConfigFile(path, image, &error)) << error;
+  const std::string old = Bytes(path);
+  image[8] = 0x78;  // a new hi-score
+  bool saved = true;
+  {
+    FileSizeLimit limit(8);  // not even the 15 bytes of the file fit
+    saved = WriteConfigFile(path, image, &error);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find("config.cfg"), std::string::npos) << error;
+  EXPECT_EQ(Bytes(path), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
+
+  // The frame loop's settings store turns the failure into an error of the loop.
+  auto g = std::make_unique<Game>();
+  FileSettingsStore store(path);
+  FileSizeLimit limit(8);
+  EXPECT_THROW(store.Save(*g), GameError);
+  EXPECT_EQ(Bytes(path), old);
+}
+
+}  // namespace
+}  // namespace zk
