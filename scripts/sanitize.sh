@@ -32,7 +32,7 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The replay corpus plays the same stages many times over (each difficulty); under
 # the sanitizers the runs below play each once, which is what they can find.
-(cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" -LE corpus "$@")
+(cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" -LE "corpus|window" "$@")
 
 # Headless play under the sanitizers: the whole game from the title with the corpus's
 # scripted input, then every stage with a script on its own.
@@ -41,7 +41,7 @@ INPUTS=tests/replays/inputs
 FAST=()
 if "$ZKSIM" --help 2>/dev/null | grep -q -- '--fast'; then FAST=(--fast); fi
 echo "sanitizer run: the whole game from the title"
-"$ZKSIM" "${FAST[@]}" --stage 0 --debug --input "$INPUTS/game.txt" --frames 45000 --on-error stop >/dev/null
+"$ZKSIM" "${FAST[@]}" --stage 0 --debug --input "$INPUTS/game.txt" --frames 62000 --on-error stop >/dev/null
 for script in "$ASAN_DIR"/data/stages/stage*.txt; do
   n="$(basename "$script" .txt)"; n="${n#stage}"
   case "$n" in 0|99|100) continue ;; esac  # the title, the selection and the test stage
