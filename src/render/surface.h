@@ -45,22 +45,12 @@ class Surface {
   // All or nothing: when the pixels cannot be had (std::bad_alloc) the picture keeps
   // its old size and pixels. A picture of the same size is refilled in place: every
   // stage load resizes the work picture, within the room it already has.
-  void Resize(int w, int h, uint32_t fill = 0) {
-    const int nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
-    const std::size_t n = static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh);
-    if (n <= px_.capacity()) {
-      px_.resize(n);  // within the capacity: cannot fail
-      w_ = nw;
-      h_ = nh;
-      Fill(fill);
-      return;
-    }
-    std::vector<uint32_t> px(n, fill & 0xFFFFFFu);
-    px_.swap(px);
-    w_ = nw;
-    h_ = nh;
-  }
+  void Resize(int w, int h, uint32_t fill = 0) { Reshape(w, h, true, fill); }
+  // As Resize, but within the room the picture already has the pixels are left as
+  // they happen to be, for a caller that writes every one of them next.
+  void ResizeForOverwrite(int w, int h) { Reshape(w, h, false, 0); }
   int width() const { return w_; }
+
   int height() const { return h_; }
   bool empty() const { return px_.empty(); }
   uint32_t* data() { return px_.data(); }
@@ -82,6 +72,22 @@ class Surface {
   bool pixelWorkSkipped() const { return skipPixels_; }
 
  private:
+  void Reshape(int w, int h, bool fillIt, uint32_t fill) {
+    const int nw = w < 0 ? 0 : w, nh = h < 0 ? 0 : h;
+    const std::size_t n = static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh);
+    if (n <= px_.capacity()) {
+      px_.resize(n);  // within the capacity: cannot fail
+      w_ = nw;
+      h_ = nh;
+      if (fillIt) Fill(fill);
+      return;
+    }
+    std::vector<uint32_t> px(n, fill & 0xFFFFFFu);
+    px_.swap(px);
+    w_ = nw;
+    h_ = nh;
+  }
+
   int w_ = 0, h_ = 0;
   std::vector<uint32_t> px_;
   bool skipPixels_ = false;

@@ -1,5 +1,7 @@
 #include "world/stage_script.h"
 
+#include <algorithm>
+
 #include "base/numbers.h"
 #include "host/frame_loop.h"
 #include "host/game.h"
@@ -59,20 +61,27 @@ void StageCommand(Game& g, const std::vector<std::string_view>& v) {
   if (asked < 0 || asked > kMaxStageLength)
     throw GameError("Stage length " + std::to_string(asked) + " is out of range (0 to " +
                     std::to_string(kMaxStageLength) + ")");
-  g.WKpicture.Resize(322, static_cast<int>(asked) + 2, 0xFFFFFF);
-  g.StageLength = static_cast<int32_t>(asked);
-  const int length = g.StageLength;
-  // Work picture (above): white, with the stage picture combined into it with AND.
-  g.StagePosition = static_cast<float>(ToDouble(Field(v, 2)) - 240.0);
-  g.BackgroundScrollSpeed = ToSingle(Field(v, 3));
   const int stage = g.StageNumber();
   const Surface* picture = nullptr;
   if (g.Assets) {
     auto it = g.Assets->StagePictures.find(stage);
     if (it != g.Assets->StagePictures.end()) picture = &it->second;
   }
+  // Work picture: white, with the stage picture combined into it with AND. White AND
+  // a pixel is the pixel, so the part the picture covers is copied and only the rest
+  // is whitened: one pass over the 5 MB picture instead of two.
+  const int length = static_cast<int>(asked);
+  const int coveredW = picture ? std::min(320, picture->width()) : 0;
+  const int coveredH = picture ? std::min(length, picture->height()) : 0;
+  Surface& work = g.WKpicture;
+  work.ResizeForOverwrite(322, length + 2);
+  if (picture) Blit(work, 0, 0, coveredW, coveredH, *picture, 0, 0, Rop::Copy);
+  RasterFillRect(work, coveredW, 0, 321, coveredH - 1, 0xFFFFFF, PenMode::Copy);
+  RasterFillRect(work, 0, coveredH, 321, length + 1, 0xFFFFFF, PenMode::Copy);
+  g.StageLength = static_cast<int32_t>(asked);
+  g.StagePosition = static_cast<float>(ToDouble(Field(v, 2)) - 240.0);
+  g.BackgroundScrollSpeed = ToSingle(Field(v, 3));
   if (!picture) throw GameError("Stage picture " + std::to_string(stage) + " is missing");
-  Blit(g.WKpicture, 0, 0, 320, length, *picture, 0, 0, Rop::And);
 }
 
 void JikiCommand(Game& g) {
