@@ -23,6 +23,7 @@
 #include "io/png_io.h"
 #include "key_map.h"
 #include "render/text.h"
+#include "view_scale.h"
 
 namespace zk {
 
@@ -271,6 +272,22 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   }
   if (!renderer_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Without a graphics card the picture is scaled straight into the window's
+    // own pixels: SDL's software renderer would clear, copy and scale it through
+    // a general-purpose path, several times the cost.
+    const SDL_Surface* s = SDL_GetWindowSurface(window_);
+    direct_ = s && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000u && s->format->Gmask == 0xFF00u &&
+              s->format->Bmask == 0xFFu;
+    if (direct_) {
+      rendererName_ = "window-surface";
+      texW_ = w;
+      texH_ = h;
+      ResizeToScale();
+      SDL_ShowWindow(window_);
+      SDL_StopTextInput();
+      textInput_ = false;
+      return true;
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
@@ -308,6 +325,13 @@ void SdlWindow::ResizeToScale() {
 
 void SdlWindow::UpdateLogicalSize(int w, int h) {
   const bool changed = texW_ != w || texH_ != h;
+  if (direct_) {
+    texW_ = w;
+    texH_ = h;
+    clearNext_ = true;
+    if (changed) ResizeToScale();
+    return;
+  }
   if (texture_ && changed) {
     SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -330,6 +354,45 @@ void SdlWindow::Show(Game& g) {
     Stretch2x(g.Screen, g.Screen2x);
   const Surface& frame = g.DoubleSize ? g.Screen2x : g.Screen;
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
+  if (direct_) {
+    ShowDirect(frame);
+  } else {
+    ShowThroughRenderer(frame);
+  }
+  ++shown_;
+  if (keepLast_) last_ = frame;
+  if (recordIntervals_ && clock_) {
+    const double now = clock_->Now();
+    if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
+    lastShow_ = now;
+  }
+}
+
+void SdlWindow::ShowDirect(const Surface& frame) {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s) return;
+  // A new or resized window surface starts with nothing in it: its borders are
+  // blackened once, after which only the picture's own area is written.
+  const bool clear = clearNext_ || s != lastSurface_ || s->w != lastW_ || s->h != lastH_;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  ScaleIntoView(frame, static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, vertical_, clear);
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  if (clear) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const ViewPlacement p = PlaceView(frame.width(), frame.height(), s->w, s->h, vertical_);
+    SDL_Rect r{std::max(0, p.x), std::max(0, p.y), 0, 0};
+    r.w = std::min(s->w, p.x + p.w) - r.x;
+    r.h = std::min(s->h, p.y + p.h) - r.y;
+    if (r.w > 0 && r.h > 0) SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+  }
+  clearNext_ = false;
+  lastSurface_ = s;
+  lastW_ = s->w;
+  lastH_ = s->h;
+}
+
+void SdlWindow::ShowThroughRenderer(const Surface& frame) {
   if (texture_) SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -345,13 +408,6 @@ void SdlWindow::Show(Game& g) {
     }
   }
   SDL_RenderPresent(renderer_);
-  ++shown_;
-  if (keepLast_) last_ = frame;
-  if (recordIntervals_ && clock_) {
-    const double now = clock_->Now();
-    if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
-    lastShow_ = now;
-  }
 }
 
 void SdlWindow::SetCaption(const std::string& text) {
@@ -361,6 +417,7 @@ void SdlWindow::SetCaption(const std::string& text) {
 void SdlWindow::ToggleFullScreen() {
   if (!window_) return;
   fullScreen_ = !fullScreen_;
+  clearNext_ = true;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (!fullScreen_) {
     ResizeToScale();
@@ -382,6 +439,8 @@ void SdlWindow::ProcessEvents(Game& g) {
           const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
           scale_ = std::max(1, std::min(e.window.data1 / viewW, e.window.data2 / viewH)) * texW_ / 320;
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+          clearNext_ = true;
         break;
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;

@@ -100,6 +100,8 @@ class SdlWindow : public Presenter {
 
  private:
   void UpdateLogicalSize(int w, int h);
+  void ShowDirect(const Surface& frame);
+  void ShowThroughRenderer(const Surface& frame);
   void ResizeToScale();
   int ComfortableScale(int w, int h) const;
 
@@ -108,6 +110,11 @@ class SdlWindow : public Presenter {
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* cursor_ = nullptr;
   int texW_ = 0, texH_ = 0;
+  // Frames go straight into the window's own pixels (no renderer): see Open.
+  bool direct_ = false;
+  bool clearNext_ = true;
+  const SDL_Surface* lastSurface_ = nullptr;
+  int lastW_ = 0, lastH_ = 0;
   bool fullScreen_ = false;
   bool vertical_ = false;
   int scale_ = 0;

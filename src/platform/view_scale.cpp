@@ -1,0 +1,68 @@
+#include "view_scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "render/surface.h"
+
+namespace zk {
+
+ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter_turn) {
+  const int view_w = quarter_turn ? pic_h : pic_w, view_h = quarter_turn ? pic_w : pic_h;
+  ViewPlacement p;
+  if (view_w <= 0 || view_h <= 0) return p;
+  p.factor = std::max(1, std::min(out_w / view_w, out_h / view_h));
+  p.w = view_w * p.factor;
+  p.h = view_h * p.factor;
+  p.x = (out_w - p.w) / 2;
+  p.y = (out_h - p.h) / 2;
+  return p;
+}
+
+void ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
+                   bool clear_borders) {
+  if (!out || out_w <= 0 || out_h <= 0) return;
+  const ViewPlacement p = PlaceView(pic.width(), pic.height(), out_w, out_h, quarter_turn);
+  const int x0 = std::max(0, p.x), x1 = std::min(out_w, p.x + p.w);
+  const int y0 = std::max(0, p.y), y1 = std::min(out_h, p.y + p.h);
+  auto row = [&](int y) { return out + static_cast<std::ptrdiff_t>(y) * out_pitch; };
+  if (clear_borders) {
+    for (int y = 0; y < out_h; ++y) {
+      uint32_t* r = row(y);
+      if (y < y0 || y >= y1 || pic.empty()) {
+        std::fill(r, r + out_w, 0u);
+      } else {
+        std::fill(r, r + x0, 0u);
+        std::fill(r + x1, r + out_w, 0u);
+      }
+    }
+  }
+  if (pic.empty() || x0 >= x1 || y0 >= y1) return;
+  const int k = p.factor;
+  const uint32_t* src = pic.data();
+  const int src_w = pic.width();
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* r = row(y);
+    // Every row of a block repeats the block's first row in the window.
+    if (y > y0 && (y - p.y) % k != 0) {
+      std::memcpy(r + x0, row(y - 1) + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+      continue;
+    }
+    const int vy = (y - p.y) / k;
+    int x = x0;
+    int vx = (x - p.x) / k;
+    int left = k - (x - p.x) % k;  // copies of this picture pixel still to write
+    while (x < x1) {
+      // The view's pixel (vx, vy) turned back: the picture's right edge is the view's top.
+      const uint32_t c = quarter_turn ? src[static_cast<size_t>(vx) * src_w + (src_w - 1 - vy)]
+                                      : src[static_cast<size_t>(vy) * src_w + vx];
+      const int n = std::min(left, x1 - x);
+      std::fill(r + x, r + x + n, c & 0xFFFFFFu);
+      x += n;
+      ++vx;
+      left = k;
+    }
+  }
+}
+
+}  // namespace zk
