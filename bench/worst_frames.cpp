@@ -3,8 +3,11 @@
 // dearest frame (update plus draw). A few heavy moments that no single number shows
 // on its own (the heroine's sorcery blast) are run as named scenes.
 //
-//   zk_worst_frames [--frames N] [--limit-us U] [--data DIR] [--only AI]
+//   zk_worst_frames [--frames N] [--repeat R] [--limit-us U] [--data DIR] [--only AI]
 //
+// Each scene runs R times (default 3) and every frame counts with its cheapest
+// run: a frame that is dear every time is dear, one that a busy machine delayed
+// once is not.
 // Exits with 1 when a worst frame exceeds --limit-us (default: no limit), 2 on a
 // usage error. New behaviours join the table by being listed in kAllBehaviourIds.
 #include <algorithm>
@@ -57,8 +60,9 @@ struct Result {
 
 // Runs stage 100 with the spawner answering `answer`; `beforeFrame` may change the
 // game before each frame (frame numbers from 1).
-Result RunScene(const std::shared_ptr<const GameAssets>& assets, const std::string& label, const std::string& answer,
-                long frames, const std::function<void(Game&, ScriptedInput&, long)>& beforeFrame) {
+std::vector<double> RunSceneOnce(const std::shared_ptr<const GameAssets>& assets, const std::string& label,
+                                 const std::string& answer, long frames,
+                                 const std::function<void(Game&, ScriptedInput&, long)>& beforeFrame) {
   Game g;
   VirtualClock clock;
   ScriptedInput input;
@@ -85,6 +89,19 @@ Result RunScene(const std::shared_ptr<const GameAssets>& assets, const std::stri
     RunFrame(g);
     us.push_back(ThreadCpuMicros() - t0);
   }
+  if (!errors.errors.empty())
+    std::fprintf(stderr, "zk_worst_frames: %s: %zu run-time errors, first: %s\n", label.c_str(), errors.errors.size(),
+                 errors.errors.front().c_str());
+  return us;
+}
+
+Result RunScene(const std::shared_ptr<const GameAssets>& assets, const std::string& label, const std::string& answer,
+                long frames, long repeat, const std::function<void(Game&, ScriptedInput&, long)>& beforeFrame) {
+  std::vector<double> us = RunSceneOnce(assets, label, answer, frames, beforeFrame);
+  for (long k = 1; k < repeat; ++k) {
+    const std::vector<double> again = RunSceneOnce(assets, label, answer, frames, beforeFrame);
+    for (size_t f = 0; f < us.size(); ++f) us[f] = std::min(us[f], again[f]);
+  }
   Result r;
   r.label = label;
   const auto worst = std::max_element(us.begin(), us.end());
@@ -92,14 +109,11 @@ Result RunScene(const std::shared_ptr<const GameAssets>& assets, const std::stri
   r.worstFrame = static_cast<long>(worst - us.begin()) + 1;
   std::sort(us.begin(), us.end());
   r.p50Us = us[us.size() / 2];
-  if (!errors.errors.empty())
-    std::fprintf(stderr, "zk_worst_frames: %s: %zu run-time errors, first: %s\n", label.c_str(), errors.errors.size(),
-                 errors.errors.front().c_str());
   return r;
 }
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "zk_worst_frames: %s\nusage: zk_worst_frames [--frames N] [--limit-us U] [--data DIR] [--only AI]\n",
+  std::fprintf(stderr, "zk_worst_frames: %s\nusage: zk_worst_frames [--frames N] [--repeat R] [--limit-us U] [--data DIR] [--only AI]\n",
                message);
   return 2;
 }
@@ -115,12 +129,14 @@ bool ParseLong(const char* s, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long frames = 600, limitUs = 0;
+  long frames = 600, limitUs = 0, repeat = 3;
   std::string dataDir, only;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) {
       if (!ParseLong(argv[++i], frames)) return Usage("--frames needs a whole number from 1");
+    } else if (a == "--repeat" && i + 1 < argc) {
+      if (!ParseLong(argv[++i], repeat)) return Usage("--repeat needs a whole number from 1");
     } else if (a == "--limit-us" && i + 1 < argc) {
       if (!ParseLong(argv[++i], limitUs)) return Usage("--limit-us needs a whole number from 1");
     } else if (a == "--data" && i + 1 < argc) {
@@ -148,12 +164,12 @@ int main(int argc, char** argv) {
     if (!RunsAlone(ai)) continue;
     const std::string number = std::to_string(static_cast<int>(ai));
     if (!only.empty() && only != number) continue;
-    results.push_back(RunScene(assets, "ai " + number, number, frames, nullptr));
+    results.push_back(RunScene(assets, "ai " + number, number, frames, repeat, nullptr));
   }
   if (only.empty() || only == "blast") {
     // The sorcery from a full gauge, held until it runs dry: the blast with its
     // sparks and rings comes about 90 frames in. Test targets stand around to be hit.
-    results.push_back(RunScene(assets, "sorcery blast", std::to_string(kAiTestTarget), frames, [](Game& g, ScriptedInput& input, long f) {
+    results.push_back(RunScene(assets, "sorcery blast", std::to_string(kAiTestTarget), frames, repeat, [](Game& g, ScriptedInput& input, long f) {
       if (f == 1) input.Add(10, 0, 0, g.SpecialButton);
       if (f == 10 && g.Chara[0].InUse) g.Chara[0].Point = 2000;
     }));

@@ -189,6 +189,7 @@ void BehaviourTestTarget(Game& g, int i) {
   c.InUse = kFalse;
   if (c.WT1 != "1") {
     c.InUse = kTrue;
+    g.Chara.NoteInUse(i);
     SetAnime(g, i, 20);
     c.WK1 = 8;
     c.Kind = kKindPlayer;

@@ -481,6 +481,7 @@ void Watcher(Game& g, int i) {
   CharaRecord& b = g.Chara[CLng(c.WK2)];
   if (b.Life <= 1) {
     b.InUse = kTrue;
+    g.Chara.NoteInUse(CLng(c.WK2));
     b.ShotHantei = kFalse;
     b.WK1 = kDefeat;
     b.Life = b.MaxLife;

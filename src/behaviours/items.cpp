@@ -170,6 +170,7 @@ void BehaviourItemPopup(Game& g, int i) {
     c.WK3 += c.WS1;
     c.WS1 = 0;
     label.InUse = kTrue;
+    g.Chara.NoteInUse(s);
     label.Kind = kKindEffect;
     label.Life = 200;
     // The label's age restarts too (1, not 0: it already works in pixels), so a

@@ -123,7 +123,9 @@ void ReleaseTileRow(Game& g) {
     if (k >= 1 && g.Chara[s].InUse) {
       // The occupant steps aside and carries on in another slot.
       const CharaRecord moved = g.Chara[s];
-      g.Chara[FindFreeSlot(g, 1, false, false)] = moved;
+      const int to = FindFreeSlot(g, 1, false, false);
+      g.Chara[to] = moved;
+      g.Chara.NoteInUse(to);
     }
     SpawnCharacter(g, s,
                    {.Kind = kKindBg, .InUse = kTrue, .Life = 1, .AnimeNumber = kSprites[k], .AnimeLoop = kFalse,

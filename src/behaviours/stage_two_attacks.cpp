@@ -245,6 +245,7 @@ void BehaviourLargeFamiliar(Game& g, int i) {
     PlaySoundEffect(g, "01", "3");
     c.Life = 0;
     c.InUse = kTrue;
+    g.Chara.NoteInUse(i);
     Explode(c, kLargeFamiliarExploding);
   }
   if (c.WK1 == 0) {

@@ -111,7 +111,7 @@ namespace {
 
 template <typename Pred>
 bool DrawLayer(Game& g, Pred pred) {
-  for (int i = 1; i <= kCharaLast; ++i) {
+  for (int i = g.Chara.NextMaybeLive(1); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1)) {
     CharaRecord& c = g.Chara.at_unchecked(i);
     if (c.InUse && pred(c)) {
       if (!Guard(g, [&] { DrawCharacter(g, i); })) return false;
@@ -182,6 +182,13 @@ void FrameCounters(Game& g) {
 
 void RunFrame(Game& g) {
   if (g.QuitRequested) return;
+  // The live index holds for this frame only: between frames anyone may set
+  // fields directly.
+  struct LiveIndexScope {
+    CharaTable& t;
+    explicit LiveIndexScope(CharaTable& table) : t(table) { t.BeginLiveIndex(); }
+    ~LiveIndexScope() { t.EndLiveIndex(); }
+  } liveIndex(g.Chara);
   // 1. Input.
   if (g.platform.input && !Guard(g, [&] { g.platform.input->PollController(g); })) return;
   // 2. Stage load.
@@ -252,7 +259,7 @@ void RunFrame(Game& g) {
   // 12. Load measurement, debug overlay, stretch.
   {
     int a = 0, b = 0;
-    for (int i = 0; i <= kCharaLast; ++i) {
+    for (int i = g.Chara.NextMaybeLive(0); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1)) {
       const CharaRecord& c = g.Chara.at_unchecked(i);
       if (!c.InUse) continue;
       if (c.ShotHantei) ++a;

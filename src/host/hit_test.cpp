@@ -75,6 +75,7 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
   if (!g.DebugMode) StopMusic(g);
   if (g.DebugMode) {
     p.InUse = kTrue;
+    g.Chara.NoteInUse(0);
     p.Life = 2000;
   }
 }

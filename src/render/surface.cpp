@@ -191,11 +191,18 @@ class PenCoverage {
     const int oyLast = std::min(pen_.hi, h_ - 1 - y);
     if (oyFirst > oyLast) return;
     Scratch& k = scratch();
-    for (int oy = oyFirst; oy <= oyLast; ++oy) {
-      const std::size_t row = static_cast<std::size_t>(y + oy);
-      const std::size_t at = static_cast<std::size_t>(oy - pen_.lo);
-      k.chainMin[row] = std::min(k.chainMin[row], runX0_ + pen_.left[at]);
-      k.chainMax[row] = std::max(k.chainMax[row], runX1_ + pen_.right[at]);
+    // Plain arrays and locals, so the compiler can widen this loop: it runs once
+    // per dab over every row of the pen, the bulk of a wide line's cost.
+    const int n = oyLast - oyFirst + 1;
+    const int x0 = runX0_, x1 = runX1_;
+    int* __restrict mn = k.chainMin.data() + (y + oyFirst);
+    int* __restrict mx = k.chainMax.data() + (y + oyFirst);
+    const int* __restrict l = pen_.left.data() + (oyFirst - pen_.lo);
+    const int* __restrict r = pen_.right.data() + (oyFirst - pen_.lo);
+    for (int j = 0; j < n; ++j) {
+      const int a = x0 + l[j], b = x1 + r[j];
+      mn[j] = a < mn[j] ? a : mn[j];
+      mx[j] = b > mx[j] ? b : mx[j];
     }
     top_ = std::min(top_, y + oyFirst);
     bottom_ = std::max(bottom_, y + oyLast);

@@ -77,15 +77,9 @@ void UnitVector(double x1, double y1, double x2, double y2, double& outX, double
 int FindShotTarget(const Game& g, int self, int start) {
   const CharaRecord& s = g.Chara[self];
   const double sl = s.x, sr = s.x + s.Width, st = s.Y, sb = s.Y + s.Height;
-  if (start < kCharaFirst) start = kCharaFirst;
-  for (int i = start; i <= kCharaLast; ++i) {
-    const CharaRecord& c = g.Chara.at_unchecked(i);
-    if (c.InUse == 0 || c.ShotHantei == 0) continue;
-    if (c.x + c.Width > sl && sr > c.x && c.Y + c.Height > st && sb > c.Y) {
-      if (c.Life >= 0) return i;
-    }
-  }
-  return -1;
+  return g.Chara.FindLive(start, [&](const CharaRecord& c) {
+    return c.ShotHantei != 0 && c.x + c.Width > sl && sr > c.x && c.Y + c.Height > st && sb > c.Y && c.Life >= 0;
+  });
 }
 
 }  // namespace zk

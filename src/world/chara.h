@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -97,9 +98,86 @@ class CharaTable {
   CharaRecord& at_unchecked(int i) { return slots_[static_cast<size_t>(i - kCharaFirst)]; }
   const CharaRecord& at_unchecked(int i) const { return slots_[static_cast<size_t>(i - kCharaFirst)]; }
 
+  // The live index: a few hundred of the 1504 slots are in use at the busiest
+  // moments, and the frame's searches for live characters (the shot hit search,
+  // the drawing layers) would otherwise walk every record. While the index is on,
+  // every slot whose InUse is set has its bit set; a bit may outlive its slot's
+  // use until the next rebuild. So whatever turns InUse on must call NoteInUse:
+  // SpawnCharacter does, and so must a direct `InUse = kTrue` or a record copy.
+  // The frame loop rebuilds the index at the start of each frame and turns it off
+  // at the end, so code outside a frame (tests, tools) may set fields freely.
+  void BeginLiveIndex();
+  void EndLiveIndex() { liveOn_ = false; }
+  bool liveIndexOn() const { return liveOn_; }
+  void NoteInUse(int i) {
+    if (i < kCharaFirst || i > kCharaLast) return;
+    const auto b = static_cast<size_t>(i - kCharaFirst);
+    live_[b >> 6] |= uint64_t{1} << (b & 63);
+  }
+  // The first slot at or after i that may be in use (i itself when the index is
+  // off), or kCharaLast + 1. Read afresh on every call, so a loop that steps
+  // with it also meets characters spawned behind it during the loop, as a walk
+  // over every slot would.
+  int NextMaybeLive(int i) const {
+    if (!liveOn_ || i > kCharaLast) return i;
+    if (i < kCharaFirst) i = kCharaFirst;
+    auto b = static_cast<size_t>(i - kCharaFirst);
+    size_t w = b >> 6;
+    uint64_t word = live_[w] & (~uint64_t{0} << (b & 63));
+    while (word == 0) {
+      if (++w == kLiveWords) return Checked(i, kCharaLast + 1);
+      word = live_[w];
+    }
+    return Checked(i, static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(word))) + kCharaFirst);
+  }
+  // The first slot at or after start that is in use and satisfies pred, or -1.
+  // For searches that change nothing while they look: the index words are read
+  // once each.
+  template <typename Pred>
+  int FindLive(int start, Pred pred) const {
+    if (start < kCharaFirst) start = kCharaFirst;
+    if (!liveOn_) return FindLiveInEverySlot(start, pred);
+    int found = -1;
+    auto b = static_cast<size_t>(start - kCharaFirst);
+    size_t w = b >> 6;
+    uint64_t word = w < kLiveWords ? live_[w] & (~uint64_t{0} << (b & 63)) : 0;
+    while (found < 0 && w < kLiveWords) {
+      while (word != 0) {
+        const int i = static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(word))) + kCharaFirst;
+        word &= word - 1;
+        const CharaRecord& c = at_unchecked(i);
+        if (c.InUse && pred(c)) {
+          found = i;
+          break;
+        }
+      }
+      if (found < 0 && ++w < kLiveWords) word = live_[w];
+    }
+#ifdef ZK_CHECK_LIVE_INDEX
+    if (found != FindLiveInEverySlot(start, pred)) MissedLiveSlot(start);
+#endif
+    return found;
+  }
+
  private:
   [[noreturn]] static void ThrowSubscript();
+  template <typename Pred>
+  int FindLiveInEverySlot(int start, Pred pred) const {
+    for (int i = start; i <= kCharaLast; ++i)
+      if (at_unchecked(i).InUse && pred(at_unchecked(i))) return i;
+    return -1;
+  }
+#ifdef ZK_CHECK_LIVE_INDEX
+  // Checking builds: a live slot the index skipped is a missing NoteInUse.
+  int Checked(int from, int found) const;
+  [[noreturn]] static void MissedLiveSlot(int from);
+#else
+  static int Checked(int, int found) { return found; }
+#endif
+  static constexpr size_t kLiveWords = (kCharaCount + 63) / 64;
   std::array<CharaRecord, kCharaCount> slots_{};
+  std::array<uint64_t, kLiveWords> live_{};
+  bool liveOn_ = false;
 };
 
 struct Game;
