@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "fixtures.h"
+#include "host/frame_loop.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 #include "world/update.h"
@@ -103,6 +105,78 @@ TEST(ShotTarget, StrictOverlapLiveShootableAndLifeNotBelowZero) {
   place(23, 150, 150, 10, 10, false, 5);    // not shootable
   EXPECT_EQ(FindShotTarget(g, 10, 1), 22);
   EXPECT_EQ(FindShotTarget(g, 10, 23), -1);
+}
+
+// The live index may only make searches cheaper: on a table with random characters,
+// and after spawns behind the searches, every search gives what a walk over every
+// slot gives.
+TEST(LiveIndex, SearchesAgreeWithAWalkOverEverySlot) {
+  TestGame t;
+  Game& g = t.g;
+  std::mt19937 rng(12345);
+  auto coin = [&](int in) { return static_cast<int>(rng() % 100) < in; };
+  for (int round = 0; round < 20; ++round) {
+    for (int i = kCharaFirst; i <= kCharaLast; ++i) {
+      CharaRecord& c = g.Chara[i];
+      c.InUse = ToVBool(coin(15));
+      c.ShotHantei = ToVBool(coin(40));
+      c.x = static_cast<double>(rng() % 3200);
+      c.Y = static_cast<double>(rng() % 2400);
+      c.Width = c.Height = 100 + static_cast<int>(rng() % 400);
+      c.Life = coin(10) ? -1 : 5;
+    }
+    auto walk = [&](int probe, int start) {
+      g.Chara.EndLiveIndex();
+      const int r = FindShotTarget(g, probe, start);
+      g.Chara.BeginLiveIndex();
+      return r;
+    };
+    g.Chara.BeginLiveIndex();
+    // Characters spawned and released after the rebuild, as a frame does.
+    for (int k = 0; k < 30; ++k) {
+      const int s = static_cast<int>(rng() % (kCharaLast + 1));
+      if (coin(50)) {
+        SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 5, .ShotHantei = kTrue,
+                              .x = static_cast<double>(rng() % 3200), .Y = static_cast<double>(rng() % 2400)});
+        g.Chara[s].Width = g.Chara[s].Height = 300;
+      } else {
+        g.Chara[s].InUse = kFalse;
+      }
+    }
+    for (int probe = 0; probe < 40; ++probe) {
+      const int self = static_cast<int>(rng() % (kCharaLast + 1));
+      for (int start : {kCharaFirst - 3, 0, 1, 63, 64, 700, 1500, kCharaLast, kCharaLast + 1}) {
+        const int indexed = FindShotTarget(g, self, start);
+        ASSERT_EQ(indexed, walk(self, start)) << "round " << round << " probe " << self << " from " << start;
+      }
+    }
+    int seen = 0, inUse = 0;
+    for (int i = g.Chara.NextMaybeLive(kCharaFirst); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1))
+      seen += g.Chara[i].InUse ? 1 : 0;
+    for (int i = kCharaFirst; i <= kCharaLast; ++i) inUse += g.Chara[i].InUse ? 1 : 0;
+    EXPECT_EQ(seen, inUse);
+    g.Chara.EndLiveIndex();
+  }
+}
+
+TEST(LiveIndex, IsOnOnlyDuringAFrame) {
+  TestGame t;
+  Game& g = t.g;
+  t.AddStage(1, "");
+  g.StageText = "1";
+  g.StageChangeFlag = kTrue;
+  RunFrame(g);
+  EXPECT_FALSE(g.Chara.liveIndexOn());
+  // Between frames a character may be set up by hand and is found at once.
+  CharaRecord& c = g.Chara[900];
+  c.InUse = kTrue;
+  c.ShotHantei = kTrue;
+  c.Life = 1;
+  c.x = g.Chara[0].x;
+  c.Y = g.Chara[0].Y;
+  c.Width = c.Height = 50;
+  g.Chara[0].Width = g.Chara[0].Height = 50;
+  EXPECT_EQ(FindShotTarget(g, 0, 1), 900);
 }
 
 TEST(CharaTable, FreeSlotSearchTwoPasses) {

@@ -251,20 +251,33 @@ void BehaviourVisitor(Game& g, int i) {
   }
 }
 
+namespace {
+
+// A fade's first frame: the scale and the starting level of all three colours.
+void StartFade(CharaRecord& c, double scale, float level) {
+  if (c.WK1 != 0) return;
+  c.WK1 = 1;
+  c.WK2 = scale;
+  c.WK3 = level;
+  c.WS1 = level;
+  c.WS2 = level;
+}
+
+// The fade's colour box: each level over the scale, as a share of 255. The box is
+// ANDed over the finished picture later in the frame, so the pen mode stays AND
+// until then.
+void QueueFadeBox(Game& g, const CharaRecord& c) {
+  SetPen(g, 9, g.DrawWidth);
+  QueueBox(g, 0, 0, 320, 240, Rgb(c.WK3 / c.WK2 * 255, c.WS1 / c.WK2 * 255, c.WS2 / c.WK2 * 255), false);
+}
+
+}  // namespace
+
 void BehaviourFadeOut(Game& g, int i) {
   // WK1 set-up flag, WK2 scale (80), WK3 red level, WS1 green level, WS2 blue level.
   CharaRecord& c = g.Chara[i];
-  if (c.WK1 == 0) {
-    c.WK1 = 1;
-    c.WK2 = 80;
-    c.WK3 = 80;
-    c.WS1 = 80;
-    c.WS2 = 80;
-  }
-  // The box is ANDed over the finished picture later in the frame, so the pen
-  // mode stays AND until then.
-  SetPen(g, 9, g.DrawWidth);
-  QueueBox(g, 0, 0, 320, 240, Rgb(c.WK3 / c.WK2 * 255, c.WS1 / c.WK2 * 255, c.WS2 / c.WK2 * 255), false);
+  StartFade(c, 80, 80);
+  QueueFadeBox(g, c);
   // Red goes first, then green, then blue: 240 frames in all.
   if (c.WK3 > 0)
     c.WK3 -= 1;
@@ -278,15 +291,8 @@ void BehaviourFadeOut(Game& g, int i) {
 void BehaviourFadeIn(Game& g, int i) {
   // WK1 set-up flag, WK2 scale (60), WK3 red level, WS1 green level, WS2 blue level.
   CharaRecord& c = g.Chara[i];
-  if (c.WK1 == 0) {
-    c.WK1 = 1;
-    c.WK2 = 60;
-    c.WK3 = 0;
-    c.WS1 = 0;
-    c.WS2 = 0;
-  }
-  SetPen(g, 9, g.DrawWidth);
-  QueueBox(g, 0, 0, 320, 240, Rgb(c.WK3 / c.WK2 * 255, c.WS1 / c.WK2 * 255, c.WS2 / c.WK2 * 255), false);
+  StartFade(c, 60, 0);
+  QueueFadeBox(g, c);
   const double top = c.WK2 / 3;
   if (c.WK3 < top)
     c.WK3 += 1;

@@ -20,8 +20,6 @@ namespace {
 // their logic and random draws run regardless.
 bool DrawsEffects(const Game& g) { return !g.NoRealtimeEffects && g.IsShownFrame(); }
 
-void Pen(Game& g, double width) { g.DrawWidth = static_cast<int32_t>(width); }
-
 }  // namespace
 
 void BehaviourParticle(Game& g, int i) {

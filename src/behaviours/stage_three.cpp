@@ -183,15 +183,26 @@ void BehaviourCarrierWave(Game& g, int i) {
   }
 }
 
+namespace {
+
+// A fairy's first frame: its picture, its life and open to shots. The life is set
+// before the kind changes, so its points follow the kind it was spawned with.
+void ArmFairy(Game& g, int i, int32_t sprite, int32_t life) {
+  SetAnime(g, i, sprite);
+  SetLife(g, i, life);
+  CharaRecord& c = g.Chara[i];
+  c.ShotHantei = kTrue;
+  c.Kind = kKindEnemy;
+}
+
+}  // namespace
+
 void BehaviourArcFairy(Game& g, int i) {
   // WK1 state, WK2 horizontal speed, WK3 vertical speed, WS2 shot counter
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == kStart) {
     c.WK1 = kRunning;
-    SetAnime(g, i, kArcFairySprite);
-    SetLife(g, i, 5);
-    c.ShotHantei = kTrue;
-    c.Kind = kKindEnemy;
+    ArmFairy(g, i, kArcFairySprite, 5);
     c.x = NextRandom(g) * (3200.0 - c.Width);
     c.Y = -c.Height;
     c.WK2 = (kMiddleX - c.Width - c.x) / 100;
@@ -265,10 +276,7 @@ void BehaviourBigFairy(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == kStart) {
     c.WK1 = kRunning;
-    SetAnime(g, i, kBigFairySprite);
-    SetLife(g, i, 600);
-    c.ShotHantei = kTrue;
-    c.Kind = kKindEnemy;
+    ArmFairy(g, i, kBigFairySprite, 600);
     if (g.Chara[0].x + 80 > kMiddleX) {
       c.x = 3200;
       c.WK2 = -20;

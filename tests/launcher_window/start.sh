@@ -13,7 +13,7 @@ pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 dialog=""
 for _ in $(seq 1 100); do
-  dialog="$(xdotool search --class zelka-kalden 2>/dev/null | head -1 || true)"
+  dialog="$(xdotool search --onlyvisible --class zelka-kalden 2>/dev/null | head -1 || true)"
   [ -n "$dialog" ] && break
   sleep 0.2
 done
@@ -24,9 +24,12 @@ fi
 if [ -e config.cfg ]; then echo "config.cfg written before START"; exit 1; fi
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 sleep 0.5
-xdotool key --window "$dialog" Return
+# On a busy machine the dialog may not yet draw its first frame, and a key it
+# gets before then is lost: Enter is pressed again every few seconds while the
+# dialog is still there.
 game=""
-for _ in $(seq 1 100); do
+for n in $(seq 0 299); do
+  if [ $((n % 25)) -eq 0 ]; then xdotool key --window "$dialog" Return 2>/dev/null || true; fi
   game="$(xdotool search --class zelka-kalden 2>/dev/null | grep -vx "$dialog" | head -1 || true)"
   [ -n "$game" ] && break
   sleep 0.2
