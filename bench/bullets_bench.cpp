@@ -5,10 +5,11 @@
 
 #include <vector>
 
-#include "host/game.h"
 #include "host/hit_test.h"
 #include "play_fixture.h"
+#include "state/game.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 #include "world/update.h"
 
 namespace {

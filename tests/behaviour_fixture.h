@@ -7,8 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
 #include "world/chara.h"
 #include "world/update.h"
 

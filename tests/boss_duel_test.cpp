@@ -14,6 +14,7 @@
 #include "host/headless.h"
 #include "play_fixture.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

@@ -12,6 +12,7 @@
 #include "play_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

@@ -13,9 +13,10 @@
 #include "dialogue/dialogue_texts.h"
 #include "dialogue_source.h"
 #include "glyph_cells.h"
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "io/png_io.h"
 #include "render/text.h"
+#include "state/game.h"
 
 namespace zk {
 namespace {

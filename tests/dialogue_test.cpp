@@ -8,6 +8,7 @@
 
 #include "behaviour_fixture.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

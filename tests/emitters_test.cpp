@@ -6,6 +6,7 @@
 #include "behaviours/first_set.h"
 #include "play_fixture.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {

@@ -11,6 +11,7 @@
 #include "io/assets_loader.h"
 #include "text_test_support.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 #include "world/stage_flow.h"
 

@@ -13,6 +13,7 @@
 #include "dialogue/dialogue_texts.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {

@@ -7,8 +7,10 @@
 
 #include "base/text_codec.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
+#include "world/sprite_table.h"
 
 namespace zk::test {
 

@@ -6,6 +6,7 @@
 
 #include "host/hit_test.h"
 #include "play_fixture.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

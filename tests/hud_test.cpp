@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text_codec.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {

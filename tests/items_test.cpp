@@ -3,6 +3,7 @@
 
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

@@ -12,8 +12,9 @@
 #include <unistd.h>
 
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
+#include "world/chara.h"
 
 namespace zk::testing {
 

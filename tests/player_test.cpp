@@ -5,6 +5,7 @@
 
 #include "play_fixture.h"
 #include "player/player.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

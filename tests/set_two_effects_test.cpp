@@ -9,6 +9,7 @@
 #include "behaviours/behaviours.h"
 #include "behaviours/set_two.h"
 #include "render/prompt_box.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

@@ -6,6 +6,7 @@
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
 #include "behaviours/set_two.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

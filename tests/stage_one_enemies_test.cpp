@@ -7,6 +7,7 @@
 #include "behaviour_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

@@ -12,6 +12,7 @@
 #include "behaviour_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {

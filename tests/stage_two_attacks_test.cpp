@@ -11,6 +11,7 @@
 #include "render/draw_character.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {

@@ -10,6 +10,7 @@
 #include "dialogue/dialogue_texts.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

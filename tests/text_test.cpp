@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {

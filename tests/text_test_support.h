@@ -12,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "io/png_io.h"
 #include "render/surface.h"
+#include "state/game.h"
 
 namespace zk::testing {
 

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_loop.h"
-#include "host/game.h"
 #include "fixtures.h"
+#include "host/frame_loop.h"
+#include "host/initialize_game.h"
 #include "io/assets_loader.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -8,6 +8,7 @@
 
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

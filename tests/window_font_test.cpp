@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "host/game.h"
 #include "io/system_font.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -22,7 +22,9 @@
 #include "host/keys.h"
 #include "io/png_io.h"
 #include "key_map.h"
+#include "render/surface.h"
 #include "render/text.h"
+#include "world/loop_error.h"
 
 namespace zk {
 

@@ -1,10 +1,8 @@
 #include "world/chara.h"
 
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
-
-void CharaTable::ThrowSubscript() { throw GameError("Subscript out of range"); }
 
 int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
   const int top = kSearchTop;
