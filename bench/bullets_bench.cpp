@@ -47,7 +47,7 @@ void UpdatePassAndHitTest(zk::Game& g) {
 
 void BM_UpdatePassWith1500Bullets(benchmark::State& state) {
   zk::Game g;
-  zk::testing::PlaceHeroine(g);
+  zk::test::PlaceHeroine(g);
   g.Chara[0].x = 3000;  // in a corner, out of the stream
   g.Chara[0].Y = 2200;
   PlaceBullets(g);

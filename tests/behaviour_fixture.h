@@ -13,7 +13,7 @@
 #include "world/chara.h"
 #include "world/update.h"
 
-namespace zk::testing {
+namespace zk::test {
 
 inline std::shared_ptr<GameAssets> BlankAssets() {
   auto a = std::make_shared<GameAssets>();
@@ -94,4 +94,4 @@ class BehaviourTest : public ::testing::Test {
   }
 };
 
-}  // namespace zk::testing
+}  // namespace zk::test

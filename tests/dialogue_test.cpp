@@ -13,7 +13,7 @@
 namespace zk {
 namespace {
 
-class DialogueTest : public testing::BehaviourTest {
+class DialogueTest : public test::BehaviourTest {
  protected:
   static constexpr int kRunner = 200;
 

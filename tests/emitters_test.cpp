@@ -12,7 +12,7 @@
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 // The slot the next bullet goes into (the emitters search from slot 1).
 int NextSlot(const Game& g) { return FindFreeSlot(g, 1, false, false); }

@@ -11,7 +11,7 @@
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 // The heroine's centre in PlaceHeroine: (1440 + 80, 1440 + 160).
 constexpr double kCx = 1520, kCy = 1600;

@@ -10,7 +10,7 @@
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 void Hold(Game& g, int frames, int dx, int dy, int buttons) {
   g.InputDX = dx;

@@ -18,9 +18,10 @@
 namespace zk {
 namespace {
 
-using testing::MakeFixtureAssets;
-using testing::PlaceHeroine;
-using testing::StartFixtureStage;
+using test::MakeFixtureAssets;
+using test::PlayStage;
+using test::PlaceHeroine;
+using test::StartFixtureStage;
 
 class TempFolder {
  public:
@@ -111,7 +112,7 @@ void AddVariedInput(ScriptedInput& in) {
 
 TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
   TempFolder dir;
-  auto assets = MakeFixtureAssets();
+  auto assets = MakeFixtureAssets(PlayStage());
   uint64_t recordedHash = 0;
   int recordedEvents = 0;
   {

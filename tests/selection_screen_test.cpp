@@ -10,7 +10,7 @@
 namespace zk {
 namespace {
 
-class SelectionScreenTest : public testing::BehaviourTest {
+class SelectionScreenTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

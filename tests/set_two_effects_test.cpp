@@ -14,7 +14,7 @@
 namespace zk {
 namespace {
 
-class SetTwoTest : public testing::BehaviourTest {
+class SetTwoTest : public test::BehaviourTest {
  protected:
   void ClearTable() {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};

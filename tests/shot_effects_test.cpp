@@ -11,7 +11,7 @@
 namespace zk {
 namespace {
 
-class ShotEffectsTest : public testing::BehaviourTest {
+class ShotEffectsTest : public test::BehaviourTest {
  protected:
   // A straight magic shot whose box sits inside the enemy's.
   int SpawnShotAt(double x, double y, double power, int sprite = 90) {

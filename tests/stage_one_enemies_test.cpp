@@ -12,7 +12,7 @@
 namespace zk {
 namespace {
 
-class StageOneEnemiesTest : public testing::BehaviourTest {
+class StageOneEnemiesTest : public test::BehaviourTest {
  protected:
   // A clean table for the next case of a table-driven test.
   void Fresh() {

@@ -14,7 +14,7 @@
 namespace zk {
 namespace {
 
-class StageOneWavesTest : public testing::BehaviourTest {
+class StageOneWavesTest : public test::BehaviourTest {
  protected:
   // A clean table for the next case of a table-driven test.
   void Fresh() {

@@ -26,7 +26,7 @@ struct Shot {
   double heading;  // degrees, 90 down the screen
 };
 
-class StageThreeTest : public testing::BehaviourTest {
+class StageThreeTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

@@ -17,7 +17,7 @@
 namespace zk {
 namespace {
 
-class StageTwoAttackTest : public testing::BehaviourTest {
+class StageTwoAttackTest : public test::BehaviourTest {
  protected:
   // A boss that does nothing by itself: tests move it through its phases by hand.
   int PlaceBoss(double x, double y, double phase) {

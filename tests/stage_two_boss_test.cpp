@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kBoss = 10;
 
-class StageTwoBossTest : public testing::BehaviourTest {
+class StageTwoBossTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

@@ -17,7 +17,7 @@
 #include "render/surface.h"
 #include "state/game.h"
 
-namespace zk::testing {
+namespace zk::test {
 
 struct CellRect {
   int x, y, w, h;
@@ -172,4 +172,4 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
                  << "); see " << actualPath << " and " << diffPath;
 }
 
-}  // namespace zk::testing
+}  // namespace zk::test

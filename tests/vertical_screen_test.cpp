@@ -43,8 +43,8 @@ Surface DrawFrame(bool vertical) {
 TEST(VerticalScreen, StageFrameMatchesItsGoldenPictures) {
   const Surface upright = DrawFrame(false);
   const Surface vertical = DrawFrame(true);
-  EXPECT_TRUE(testing::MatchesGolden(upright, "stage_frame_upright"));
-  EXPECT_TRUE(testing::MatchesGolden(vertical, "stage_frame_vertical"));
+  EXPECT_TRUE(test::MatchesGolden(upright, "stage_frame_upright"));
+  EXPECT_TRUE(test::MatchesGolden(vertical, "stage_frame_vertical"));
   // The two modes place the characters differently on the same background.
   EXPECT_FALSE(upright == vertical);
 }

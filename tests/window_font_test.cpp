@@ -14,8 +14,8 @@
 namespace zk {
 namespace {
 
-using testing::ProbeAssets;
-using testing::TextGame;
+using test::ProbeAssets;
+using test::TextGame;
 
 // Records what reaches the renderer.
 class RecordingRenderer : public TextRenderer {
