@@ -9,7 +9,8 @@ namespace zk {
 
 // Points the work sheets at the asset pair the options ask for and fills the
 // sprite table and character table as the window's start-up does. Does not read
-// the settings file (see launcher/config.h) and touches no platform.
+// the settings file (see launcher/config.h); of the platform it asks only the clock
+// (its kind and frequency).
 void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace zk

@@ -10,7 +10,6 @@
 
 #include "host/input.h"
 #include "render/surface.h"
-#include "replay/replay.h"
 #include "state/game.h"
 #include "state/platform.h"
 
