@@ -45,13 +45,14 @@ void BM_BossDuelWorstFrame(benchmark::State& state) {
   std::vector<double> times;
   std::map<int, double> worstByState;  // boss state x 10 -> worst frame in it
   for (auto _ : state) {
-    auto assets = testing::MakeFixtureAssets("stage,01,4000,0.5\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n");
+    auto assets =
+        test::MakeFixtureAssets(test::PlayStage("stage,01,4000,0.5\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
     assets->StageScripts[2] = "stage,02,4000,0.5\r\njiki\r\n";
     assets->StagePictures[2] = Surface(320, 4000, 0);
     Game g;
     UnderTheBoss input;
     g.platform.input = &input;
-    testing::StartFixtureStage(g, assets);
+    test::StartFixtureStage(g, assets);
     g.DebugMode = true;
     for (int f = 0; f < 12000 && g.StageNumber() == 1; ++f) {
       double bossState = 0;

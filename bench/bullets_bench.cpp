@@ -5,10 +5,11 @@
 
 #include <vector>
 
-#include "host/game.h"
 #include "host/hit_test.h"
 #include "play_fixture.h"
+#include "state/game.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 #include "world/update.h"
 
 namespace {
@@ -46,7 +47,7 @@ void UpdatePassAndHitTest(zk::Game& g) {
 
 void BM_UpdatePassWith1500Bullets(benchmark::State& state) {
   zk::Game g;
-  zk::testing::PlaceHeroine(g);
+  zk::test::PlaceHeroine(g);
   g.Chara[0].x = 3000;  // in a corner, out of the stream
   g.Chara[0].Y = 2200;
   PlaceBullets(g);

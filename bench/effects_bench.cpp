@@ -4,8 +4,9 @@
 
 #include <memory>
 
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "render/draw_character.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 #include "world/update.h"

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fixtures.h"
+#include "world/chara.h"
 #include "world/stage_script.h"
 
 namespace zk {

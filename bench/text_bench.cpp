@@ -6,12 +6,13 @@
 #include <string>
 
 #include "base/text_codec.h"
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "host/keys.h"
+#include "io/system_font.h"
 #include "render/hud.h"
 #include "render/surface.h"
-#include "io/system_font.h"
 #include "render/text.h"
+#include "state/game.h"
 
 namespace {
 

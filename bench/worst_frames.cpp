@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
 #include "io/assets_loader.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "world/chara.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

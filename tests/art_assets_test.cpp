@@ -16,8 +16,8 @@ namespace {
 
 constexpr int kSheet = 1280;
 
-using zk::testing::GlyphCells;
-using zk::testing::Rect;
+using zk::test::GlyphCells;
+using zk::test::Rect;
 
 bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;

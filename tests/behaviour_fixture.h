@@ -7,12 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
 #include "world/chara.h"
 #include "world/update.h"
 
-namespace zk::testing {
+namespace zk::test {
 
 inline std::shared_ptr<GameAssets> BlankAssets() {
   auto a = std::make_shared<GameAssets>();
@@ -93,4 +94,4 @@ class BehaviourTest : public ::testing::Test {
   }
 };
 
-}  // namespace zk::testing
+}  // namespace zk::test

@@ -14,13 +14,14 @@
 #include "host/headless.h"
 #include "play_fixture.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
 // ---- one routine at a time
 
-class BossDuelTest : public testing::BehaviourTest {
+class BossDuelTest : public test::BehaviourTest {
  protected:
   static constexpr int kBoss = 100;
 
@@ -329,7 +330,8 @@ TEST_F(BossDuelTest, WanderKeepsTheBossInsideTheScreenAndItsBand) {
 // Stage 1 is a plain strip with the heroine and the boss placed at once; stage 2 and
 // the title exist so that the hand-over has somewhere to go.
 std::shared_ptr<GameAssets> DuelAssets() {
-  auto a = testing::MakeFixtureAssets("stage,01,4000,1\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n");
+  auto a =
+      test::MakeFixtureAssets(test::PlayStage("stage,01,4000,1\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
   a->StageScripts[2] = "stage,02,4000,1\r\njiki\r\n";
   a->StagePictures[2] = Surface(320, 4000, 0x101030);
   a->StageScripts[0] = "stage,00,240,0\r\n";
@@ -373,7 +375,7 @@ DuelRun RunDuel(bool debug, int buttons, int lifeAtStart = 0) {
   RecordingSound sound;
   g.platform.input = &input;
   g.platform.sound = &sound;
-  testing::StartFixtureStage(g, DuelAssets());
+  test::StartFixtureStage(g, DuelAssets());
   g.DebugMode = debug;
   DuelRun run;
   int lastStage = -1;

@@ -12,6 +12,7 @@
 #include "play_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
@@ -22,7 +23,7 @@ struct Release {
   double x, y;
 };
 
-class ColumnWaveTest : public testing::BehaviourTest {
+class ColumnWaveTest : public test::BehaviourTest {
  protected:
   // A generator as a script's short-form line places it.
   int PlaceGenerator(int ai) {
@@ -290,7 +291,7 @@ TEST(ColumnWavesInPlay, ReleasedShotDownScoredAndRepeatable) {
     g.platform.presenter = &presenter;
     g.platform.clock = &clock;
     g.platform.errors = &errors;
-    testing::StartFixtureStage(g, testing::MakeFixtureAssets(script));
+    test::StartFixtureStage(g, test::MakeFixtureAssets(test::PlayStage(script)));
     g.DebugMode = kTrue;
     items = 0;
     std::vector<bool> wasItem(kCharaLast + 1, false);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace fs = std::filesystem;
 

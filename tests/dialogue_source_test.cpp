@@ -13,9 +13,10 @@
 #include "dialogue/dialogue_texts.h"
 #include "dialogue_source.h"
 #include "glyph_cells.h"
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "io/png_io.h"
 #include "render/text.h"
+#include "state/game.h"
 
 namespace zk {
 namespace {
@@ -124,7 +125,7 @@ class GameDialogues : public ::testing::Test {
       if (d.name == name) return &d;
     return nullptr;
   }
-  static bool HasInk(const testing::Rect& c) {
+  static bool HasInk(const test::Rect& c) {
     for (int y = c.y; y < c.y + c.h; ++y)
       for (int x = c.x; x < c.x + c.w; ++x)
         if (chip_.at(x, y) != 0) return true;
@@ -154,7 +155,7 @@ TEST_F(GameDialogues, EveryGlyphHasInk) {
   for (const auto& d : parsed_.dialogues)
     for (const auto& p : d.pages) {
       const std::string game = GameText(p.text);
-      for (const auto& c : testing::GlyphCells(game, true))
+      for (const auto& c : test::GlyphCells(game, true))
         EXPECT_TRUE(HasInk(c)) << d.name << ": " << p.text << ": empty cell at " << c.x << "," << c.y;
     }
 }

@@ -8,11 +8,12 @@
 
 #include "behaviour_fixture.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class DialogueTest : public testing::BehaviourTest {
+class DialogueTest : public test::BehaviourTest {
  protected:
   static constexpr int kRunner = 200;
 

@@ -6,12 +6,13 @@
 #include "behaviours/first_set.h"
 #include "play_fixture.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 // The slot the next bullet goes into (the emitters search from slot 1).
 int NextSlot(const Game& g) { return FindFreeSlot(g, 1, false, false); }

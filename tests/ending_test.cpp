@@ -11,6 +11,7 @@
 #include "io/assets_loader.h"
 #include "text_test_support.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 #include "world/stage_flow.h"
 
@@ -26,7 +27,7 @@ std::string ReadSource(const std::string& relative) {
 
 // ------------------------------------------------------------- AdvanceStage
 
-class AdvanceStageTest : public testing::BehaviourTest {};
+class AdvanceStageTest : public test::BehaviourTest {};
 
 TEST_F(AdvanceStageTest, MovesToTheNextStageOrToTheTitleWithoutTheHeroine) {
   struct Case {
@@ -70,7 +71,7 @@ TEST_F(AdvanceStageTest, TheCallerIsReleasedSoItAdvancesExactlyOnce) {
 
 class EndingTest : public ::testing::Test {
  protected:
-  testing::TextGame t{testing::ProbeAssets()};
+  test::TextGame t{test::ProbeAssets()};
   Game& g = t.g();
   RecordingSound sound;
   int ending = 0;
@@ -91,7 +92,7 @@ class EndingTest : public ::testing::Test {
   // The letters of the large font drawn on a text row, read back from the probe sheet.
   std::string LettersOn(int textY) const {
     std::string out;
-    for (const testing::Probe& p : testing::ReadProbes(g.Screen, textY + 1)) {
+    for (const test::Probe& p : test::ReadProbes(g.Screen, textY + 1)) {
       const int e = (p.sheetX - 624) / 16 + (p.sheetY - 64) / 16 * 7;
       out += static_cast<char>('A' + e);
     }
@@ -124,8 +125,8 @@ TEST_F(EndingTest, TypesBothCaptionsOneLetterAFrame) {
     EXPECT_EQ(LettersOn(100), k.top) << k.frame;
     EXPECT_EQ(LettersOn(130), k.bottom) << k.frame;
     // Each caption starts at its own column.
-    const auto top = testing::ReadProbes(g.Screen, 101);
-    const auto bottom = testing::ReadProbes(g.Screen, 131);
+    const auto top = test::ReadProbes(g.Screen, 101);
+    const auto bottom = test::ReadProbes(g.Screen, 131);
     if (k.frame >= 17) {
       EXPECT_EQ(top.front().screenX, 56);
       EXPECT_EQ(bottom.front().screenX, 106);

@@ -13,6 +13,7 @@
 #include "dialogue/dialogue_texts.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {
@@ -22,7 +23,7 @@ constexpr int kBoss = 5;
 
 // A boss with three attacks, a short life and its own captions, run by the framework
 // alone: the test decides when each attack is won.
-class BossFrameworkTest : public testing::BehaviourTest {
+class BossFrameworkTest : public test::BehaviourTest {
  protected:
   const BossPlan plan{.life = 1000,
                       .timeLimit = 4321,
@@ -329,7 +330,7 @@ TEST_F(BossFrameworkTest, AFullTableNeverTakesTheUnshootableBossOver) {
 
 // ---- The stage-three boss, driven through the update pass with its real attacks.
 
-class StageThreeBossTest : public testing::BehaviourTest {
+class StageThreeBossTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();
@@ -486,7 +487,7 @@ TEST_F(StageThreeBossTest, TimeUpInAnyAttackRemovesItsControllerWithoutReward) {
 
 // ---- The attack characters.
 
-class FinalBossAttackTest : public testing::BehaviourTest {
+class FinalBossAttackTest : public test::BehaviourTest {
  protected:
   // A boss standing still at (1440, 640) as the controllers' anchor.
   void SetUp() override {

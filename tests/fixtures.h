@@ -1,5 +1,6 @@
-// Small fixtures shared by the engine tests: a game with headless platform parts,
-// a sheet whose sprite patterns are solid distinguishable colours, and scripts.
+// Small fixtures shared by the engine and play tests: a game with headless platform
+// parts, a sheet whose sprite patterns are solid distinguishable colours (or a blank
+// one), and scripts.
 #pragma once
 
 #include <memory>
@@ -7,8 +8,10 @@
 
 #include "base/text_codec.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
+#include "world/sprite_table.h"
 
 namespace zk::test {
 
@@ -18,31 +21,53 @@ inline uint32_t FixtureColour(int row, int pattern) {
          static_cast<uint32_t>(row % 128);
 }
 
-// Sheets where every filled sprite row's patterns are solid colours (opaque in the
-// mask), everything else transparent. Stage pictures are plain grey of the given
-// heights. Scripts are set by the caller.
-inline std::shared_ptr<GameAssets> MakeFixtureAssets() {
+// Stage 1 of the small play world (tests of the heroine, enemy fire and replays):
+// the stage line and the heroine; everything else is placed by the tests themselves.
+inline constexpr const char* kFixtureStageOne = "stage,01,4000,1\r\njiki\r\n";
+
+struct FixtureAssetOptions {
+  // Every filled sprite row's patterns as solid colours (FixtureColour), opaque in
+  // the mask; false leaves the sheet blank, everything transparent.
+  bool colouredSprites = true;
+  // When not empty: stage 1 with this script (game bytes, as given) and a plain dark
+  // picture 4000 high. Otherwise no stages; callers add their own (TestGame::AddStage).
+  std::string stageOneScript;
+};
+
+// The play world's assets: a blank sheet and stage 1 with the given script.
+inline FixtureAssetOptions PlayStage(const std::string& stageOneScript = kFixtureStageOne) {
+  return {.colouredSprites = false, .stageOneScript = stageOneScript};
+}
+
+// Sheets (upright and turned alike) and, when asked for, stage 1.
+inline std::shared_ptr<GameAssets> MakeFixtureAssets(const FixtureAssetOptions& options = {}) {
   auto a = std::make_shared<GameAssets>();
   a->Chip.Resize(1280, 1280, 0);
   a->MSK.Resize(1280, 1280, 0xFFFFFF);
-  SpriteTable t;
-  FillSpriteTable(t);
-  for (int row = 1; row < kSpriteRows; ++row) {
-    const SpriteRow& r = t[row];
-    if (r.SizeW <= 0 || r.SizeH <= 0) continue;
-    for (int k = 1; k <= r.Patterns && k <= 16; ++k) {
-      const int x0 = r.SrcX + r.SizeW * (k - 1);
-      for (int y = r.SrcY; y < r.SrcY + r.SizeH && y < 1280; ++y)
-        for (int x = x0; x < x0 + r.SizeW && x < 1280; ++x) {
-          a->Chip.set(x, y, FixtureColour(row, k));
-          a->MSK.set(x, y, 0);
-        }
+  if (options.colouredSprites) {
+    SpriteTable t;
+    FillSpriteTable(t);
+    for (int row = 1; row < kSpriteRows; ++row) {
+      const SpriteRow& r = t[row];
+      if (r.SizeW <= 0 || r.SizeH <= 0) continue;
+      for (int k = 1; k <= r.Patterns && k <= 16; ++k) {
+        const int x0 = r.SrcX + r.SizeW * (k - 1);
+        for (int y = r.SrcY; y < r.SrcY + r.SizeH && y < 1280; ++y)
+          for (int x = x0; x < x0 + r.SizeW && x < 1280; ++x) {
+            a->Chip.set(x, y, FixtureColour(row, k));
+            a->MSK.set(x, y, 0);
+          }
+      }
     }
+    a->Chip.set(0, 0, 0);
+    a->MSK.set(0, 0, 0xFFFFFF);
+    a->ChipR = a->Chip;
+    a->MskR = a->MSK;
   }
-  a->Chip.set(0, 0, 0);
-  a->MSK.set(0, 0, 0xFFFFFF);
-  a->ChipR = a->Chip;
-  a->MskR = a->MSK;
+  if (!options.stageOneScript.empty()) {
+    a->StagePictures[1] = Surface(320, 4000, 0x202020);
+    a->StageScripts[1] = options.stageOneScript;
+  }
   return a;
 }
 

@@ -4,7 +4,10 @@
 #include "fixtures.h"
 #include "host/state_hash.h"
 #include "render/draw_character.h"
+#include "render/hud.h"
+#include "render/surface.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

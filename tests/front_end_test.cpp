@@ -14,12 +14,13 @@
 #include "base/files.h"
 #include "frontend/front_end.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
 #include "host/keys.h"
 #include "host/state_hash.h"
 #include "launcher/config.h"
 #include "replay/replay.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 
 namespace zk {
@@ -87,7 +88,7 @@ class FrontEndTest : public ::testing::Test {
     g.platform.errors = &errors;
     g.platform.sound = &sound;
     g.platform.settings = settings_.get();
-    g.replayDialogs = &dialogs;
+    g.platform.replayDialogs = &dialogs;
     InitializeGame(g, FrontEndAssets());
     LoadSettings(g, ConfigImage{});
     g.ReplayFolder = (dir_ / "replays").string();

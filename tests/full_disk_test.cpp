@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "host/game.h"
 #include "launcher/config.h"
 #include "replay/replay.h"
+#include "state/game.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +79,7 @@ TEST(FullDisk, AReplaySavedOverAnOldOneFailsAndKeepsTheOldOne) {
   Folder dir;
   auto g = std::make_unique<Game>();
   Dialogs dialogs;
-  g->replayDialogs = &dialogs;
+  g->platform.replayDialogs = &dialogs;
   g->ReplayData[0].DifficultyText = "EASY";
   ASSERT_TRUE(SaveReplay(*g, "best.zkr", dir.path().string()));
   const std::string old = Bytes(dir / "best.zkr");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace zk::testing {
+namespace zk::test {
 
 struct Rect {
   int x, y, w, h;
@@ -51,4 +51,4 @@ inline std::vector<Rect> GlyphCells(const std::string& text, bool smallDigits) {
   return cells;
 }
 
-}  // namespace zk::testing
+}  // namespace zk::test

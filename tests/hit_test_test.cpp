@@ -6,11 +6,12 @@
 
 #include "host/hit_test.h"
 #include "play_fixture.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 // The heroine's centre in PlaceHeroine: (1440 + 80, 1440 + 160).
 constexpr double kCx = 1520, kCy = 1600;

@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "base/text_codec.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {
 namespace {
 
-using testing::BlockAssets;
-using testing::ProbeAssets;
-using testing::ReadProbes;
-using testing::TextGame;
+using test::BlockAssets;
+using test::ProbeAssets;
+using test::ReadProbes;
+using test::TextGame;
 
 // The player at the example values: life 2000, power 1999, rate 37, in the
 // lower-left quarter of the playfield.
@@ -139,7 +139,7 @@ TEST(Hud, GoldenAtTheExampleValues) {
   g.Score = 42;
   g.HiScore = 12345;
   DrawHud(g);
-  EXPECT_TRUE(testing::MatchesGolden(g.Screen, "hud_example"));
+  EXPECT_TRUE(test::MatchesGolden(g.Screen, "hud_example"));
 }
 
 TEST(DebugOverlay, Lines) {

@@ -3,11 +3,12 @@
 
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class ItemsTest : public testing::BehaviourTest {
+class ItemsTest : public test::BehaviourTest {
  protected:
   // An item as the kill sequence drops it.
   int SpawnItem(double x, double y, int sprite = 56, double wk2 = -25) {
@@ -173,7 +174,7 @@ TEST_F(ItemsTest, QuickPickupsMergeIntoOnePopup) {
   EXPECT_FALSE(g.Chara[10].InUse);
 }
 
-class GameOverTest : public testing::BehaviourTest {
+class GameOverTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

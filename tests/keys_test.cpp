@@ -12,16 +12,17 @@
 #include <unistd.h>
 
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BlockAssets;
-using testing::TextGame;
+using test::BlockAssets;
+using test::TextGame;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -294,14 +295,14 @@ TEST(PauseOverlay, GoldenOnTheTitleAndInAStage) {
     g.StageText = stage;
     Gradient(g.Screen);
     DrawPauseScreen(g);
-    EXPECT_TRUE(testing::MatchesGolden(g.Screen, std::string("pause_stage") + stage));
+    EXPECT_TRUE(test::MatchesGolden(g.Screen, std::string("pause_stage") + stage));
   }
 }
 
 // The whole round in the frame loop: pause in a stage, leave to the title, pause
 // there and quit.
 TEST(PauseInTheFrameLoop, PauseLeaveAndQuit) {
-  auto assets = testing::SheetAssets(testing::BlockSheet());
+  auto assets = test::SheetAssets(test::BlockSheet());
   assets->StageScripts[0] = "stage,00,240,0\r\n";
   assets->StageScripts[1] = "stage,01,480,1\r\njiki\r\n";
   assets->StagePictures[0] = Surface(320, 480, 0x203040);

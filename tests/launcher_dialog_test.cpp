@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/files.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace fs = std::filesystem;
 

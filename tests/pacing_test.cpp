@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "host/frame_loop.h"
-#include "host/game.h"
+#include "render/hud.h"
+#include "state/game.h"
 
 namespace zk {
 namespace {

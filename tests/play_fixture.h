@@ -1,27 +1,19 @@
 // A small world for tests of the heroine, enemy fire and replays: a blank sheet, a
-// plain stage picture and a stage script made here, run through the real frame loop.
+// plain stage picture and a stage script (MakeFixtureAssets(PlayStage(...)) of
+// fixtures.h), run through the real frame loop.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "fixtures.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
+#include "state/game.h"
+#include "world/chara.h"
 
-namespace zk::testing {
-
-// Stage 1 of the fixture: the stage line and the heroine; everything else is
-// placed by the tests themselves.
-inline std::shared_ptr<GameAssets> MakeFixtureAssets(const std::string& stageOneScript =
-                                                         "stage,01,4000,1\r\njiki\r\n") {
-  auto a = std::make_shared<GameAssets>();
-  a->Chip = Surface(1280, 1280, 0);
-  a->MSK = Surface(1280, 1280, 0xFFFFFF);
-  a->StagePictures[1] = Surface(320, 4000, 0x202020);
-  a->StageScripts[1] = stageOneScript;
-  return a;
-}
+namespace zk::test {
 
 // A game about to load stage 1 of the fixture: its first frame loads the stage, the
 // second places the heroine. Attach the platform pointers before calling this.
@@ -47,4 +39,4 @@ inline void PlaceHeroine(Game& g, const char* stage = "1") {
   g.InputFlags.fill(0);
 }
 
-}  // namespace zk::testing
+}  // namespace zk::test

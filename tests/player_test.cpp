@@ -5,11 +5,12 @@
 
 #include "play_fixture.h"
 #include "player/player.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-using testing::PlaceHeroine;
+using test::PlaceHeroine;
 
 void Hold(Game& g, int frames, int dx, int dy, int buttons) {
   g.InputDX = dx;

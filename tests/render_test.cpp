@@ -7,6 +7,7 @@
 #include "render/draw_character.h"
 #include "render/lines.h"
 #include "render/surface.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {

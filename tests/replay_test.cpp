@@ -13,13 +13,15 @@
 #include "play_fixture.h"
 #include "player/player.h"
 #include "replay/replay.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-using testing::MakeFixtureAssets;
-using testing::PlaceHeroine;
-using testing::StartFixtureStage;
+using test::MakeFixtureAssets;
+using test::PlayStage;
+using test::PlaceHeroine;
+using test::StartFixtureStage;
 
 class TempFolder {
  public:
@@ -110,7 +112,7 @@ void AddVariedInput(ScriptedInput& in) {
 
 TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
   TempFolder dir;
-  auto assets = MakeFixtureAssets();
+  auto assets = MakeFixtureAssets(PlayStage());
   uint64_t recordedHash = 0;
   int recordedEvents = 0;
   {
@@ -134,7 +136,7 @@ TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
     EXPECT_GT(fired, 100);
     EXPECT_LT(g.Chara[0].Life, 2000) << "the heroine should have been hit";
     ScriptedDialogs dialogs;
-    g.replayDialogs = &dialogs;
+    g.platform.replayDialogs = &dialogs;
     ASSERT_TRUE(SaveReplay(g, "round.zkr", dir.str()));
     EXPECT_TRUE(dialogs.told.empty());
   }
@@ -199,7 +201,7 @@ TEST(ReplayFile, BadFilesAreRefusedAndTheBufferStaysAsItWas) {
   TempFolder dir;
   Game g;
   ScriptedDialogs dialogs;
-  g.replayDialogs = &dialogs;
+  g.platform.replayDialogs = &dialogs;
   g.Difficulty = "NORMAL";
   g.SorceryChoice = {1, 2, 1};
   CopyGameSettingsToReplay(g);
@@ -279,7 +281,7 @@ TEST(ReplayFile, OverwriteNeedsAYes) {
   TempFolder dir;
   Game g;
   ScriptedDialogs dialogs;
-  g.replayDialogs = &dialogs;
+  g.platform.replayDialogs = &dialogs;
   WriteBytes(dir.file("old.zkr"), {1, 2, 3});
   dialogs.answerYes = false;
   EXPECT_FALSE(SaveReplay(g, "old.zkr", dir.str()));
@@ -299,7 +301,7 @@ TEST(ReplayFile, OverwriteNeedsAYes) {
   ASSERT_EQ(dialogs.told.size(), 1u);
   EXPECT_EQ(dialogs.told[0].rfind("Replay not saved.|", 0), 0u);
   // Without anyone to ask, an existing file is kept.
-  g.replayDialogs = nullptr;
+  g.platform.replayDialogs = nullptr;
   EXPECT_FALSE(SaveReplay(g, "old.zkr", dir.str()));
 }
 
@@ -308,7 +310,7 @@ TEST(ReplayFile, TypedNamesStayInTheWorkingFolder) {
   std::filesystem::create_directories(dir.file("sub"));
   Game g;
   ScriptedDialogs dialogs;
-  g.replayDialogs = &dialogs;
+  g.platform.replayDialogs = &dialogs;
   dialogs.answerYes = true;
   for (const char* name : {"../up.zkr", "sub/in.zkr", "a\\b.zkr", "tab\t.zkr", ".zkr", "", "x..zkr", "/tmp/abs.zkr"}) {
     SCOPED_TRACE(name);

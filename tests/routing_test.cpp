@@ -21,6 +21,7 @@
 #include "fixtures.h"
 #include "host/state_hash.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/update.h"
 
 namespace zk {

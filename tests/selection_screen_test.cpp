@@ -5,11 +5,12 @@
 
 #include "behaviour_fixture.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class SelectionScreenTest : public testing::BehaviourTest {
+class SelectionScreenTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

@@ -9,11 +9,12 @@
 #include "behaviours/behaviours.h"
 #include "behaviours/set_two.h"
 #include "render/prompt_box.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class SetTwoTest : public testing::BehaviourTest {
+class SetTwoTest : public test::BehaviourTest {
  protected:
   void ClearTable() {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};

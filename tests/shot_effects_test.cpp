@@ -6,11 +6,12 @@
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
 #include "behaviours/set_two.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class ShotEffectsTest : public testing::BehaviourTest {
+class ShotEffectsTest : public test::BehaviourTest {
  protected:
   // A straight magic shot whose box sits inside the enemy's.
   int SpawnShotAt(double x, double y, double power, int sprite = 90) {

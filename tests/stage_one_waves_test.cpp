@@ -9,11 +9,12 @@
 #include "behaviour_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
-class StageOneWavesTest : public testing::BehaviourTest {
+class StageOneWavesTest : public test::BehaviourTest {
  protected:
   // A clean table for the next case of a table-driven test.
   void Fresh() {

@@ -12,10 +12,11 @@
 
 #include "base/numbers.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
 #include "host/state_hash.h"
 #include "io/assets_loader.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 
 namespace zk {

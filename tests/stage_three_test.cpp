@@ -12,6 +12,7 @@
 #include "behaviour_fixture.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {
@@ -25,7 +26,7 @@ struct Shot {
   double heading;  // degrees, 90 down the screen
 };
 
-class StageThreeTest : public testing::BehaviourTest {
+class StageThreeTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

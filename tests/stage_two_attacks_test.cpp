@@ -11,12 +11,13 @@
 #include "render/draw_character.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
 
 namespace zk {
 namespace {
 
-class StageTwoAttackTest : public testing::BehaviourTest {
+class StageTwoAttackTest : public test::BehaviourTest {
  protected:
   // A boss that does nothing by itself: tests move it through its phases by hand.
   int PlaceBoss(double x, double y, double phase) {

@@ -10,13 +10,14 @@
 #include "dialogue/dialogue_texts.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
 
 constexpr int kBoss = 10;
 
-class StageTwoBossTest : public testing::BehaviourTest {
+class StageTwoBossTest : public test::BehaviourTest {
  protected:
   void SetUp() override {
     BehaviourTest::SetUp();

@@ -10,7 +10,7 @@ namespace zk {
 namespace {
 
 TEST(TestStage, SpawnerRunsTheAnsweredBehaviourInTheFrameLoop) {
-  auto assets = testing::BlankAssets();
+  auto assets = test::BlankAssets();
   std::vector<std::string> problems;
   LoadStageScripts(std::string(ZK_SOURCE_DIR) + "/assets/stages", *assets, problems);
   ASSERT_TRUE(assets->StageScripts.count(100));

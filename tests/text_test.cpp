@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {
 namespace {
 
-using testing::BlockAssets;
-using testing::Probe;
-using testing::ProbeCode;
-using testing::ProbeAssets;
-using testing::ReadProbes;
-using testing::TextGame;
+using test::BlockAssets;
+using test::Probe;
+using test::ProbeCode;
+using test::ProbeAssets;
+using test::ReadProbes;
+using test::TextGame;
 
 struct ProbeCase {
   const char* name;
@@ -213,7 +213,7 @@ TEST(TextGolden, GlyphTexts) {
   DrawText(g, 80, 112, "\\1\\2\\3X", false, false);
   DrawText(g, 4, 124, "\\4", false, false);
   DrawText(g, 4, 136, "\\5/\\6", false, false);
-  EXPECT_TRUE(testing::MatchesGolden(g.Screen, "text_glyphs"));
+  EXPECT_TRUE(test::MatchesGolden(g.Screen, "text_glyphs"));
 }
 
 TEST(TextGolden, BigFontAndTypewriter) {
@@ -228,7 +228,7 @@ TEST(TextGolden, BigFontAndTypewriter) {
     DrawTypingText(g, 4, y, line, count, true);
     y += 26;
   }
-  EXPECT_TRUE(testing::MatchesGolden(g.Screen, "text_big_typing"));
+  EXPECT_TRUE(test::MatchesGolden(g.Screen, "text_big_typing"));
 }
 
 }  // namespace

@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "host/game.h"
+#include "host/initialize_game.h"
 #include "io/png_io.h"
 #include "render/surface.h"
+#include "state/game.h"
 
-namespace zk::testing {
+namespace zk::test {
 
 struct CellRect {
   int x, y, w, h;
@@ -171,4 +172,4 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
                  << "); see " << actualPath << " and " << diffPath;
 }
 
-}  // namespace zk::testing
+}  // namespace zk::test

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_loop.h"
-#include "host/game.h"
 #include "fixtures.h"
+#include "host/frame_loop.h"
+#include "host/initialize_game.h"
 #include "io/assets_loader.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {
@@ -42,8 +43,8 @@ Surface DrawFrame(bool vertical) {
 TEST(VerticalScreen, StageFrameMatchesItsGoldenPictures) {
   const Surface upright = DrawFrame(false);
   const Surface vertical = DrawFrame(true);
-  EXPECT_TRUE(testing::MatchesGolden(upright, "stage_frame_upright"));
-  EXPECT_TRUE(testing::MatchesGolden(vertical, "stage_frame_vertical"));
+  EXPECT_TRUE(test::MatchesGolden(upright, "stage_frame_upright"));
+  EXPECT_TRUE(test::MatchesGolden(vertical, "stage_frame_vertical"));
   // The two modes place the characters differently on the same background.
   EXPECT_FALSE(upright == vertical);
 }

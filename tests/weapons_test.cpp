@@ -8,6 +8,7 @@
 
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
+#include "world/chara.h"
 
 namespace zk {
 namespace {
@@ -24,7 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Shot& s) {
   return os << "{" << s.sprite << " " << s.dx << "," << s.dy << " up " << s.up << " drift " << s.drift << "}";
 }
 
-class WeaponsTest : public testing::BehaviourTest {
+class WeaponsTest : public test::BehaviourTest {
  protected:
   // Every magic shot on the table, relative to the heroine, in slot order.
   std::vector<Shot> Shots() {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "base/text_codec.h"
-#include "host/game.h"
 #include "io/system_font.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "text_test_support.h"
 
 namespace zk {
 namespace {
 
-using testing::ProbeAssets;
-using testing::TextGame;
+using test::ProbeAssets;
+using test::TextGame;
 
 // Records what reaches the renderer.
 class RecordingRenderer : public TextRenderer {

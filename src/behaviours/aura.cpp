@@ -5,10 +5,10 @@
 
 #include "base/numbers.h"
 #include "behaviours/set_two.h"
-#include "host/game.h"
-#include "host/platform.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
+#include "state/platform.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/lines.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

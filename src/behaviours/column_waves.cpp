@@ -32,7 +32,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

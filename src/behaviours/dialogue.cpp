@@ -7,10 +7,10 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "host/game.h"
 #include "render/lines.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"
 

@@ -7,8 +7,8 @@
 #include "base/numbers.h"
 #include "behaviours/first_set.h"
 #include "behaviours/trail.h"
-#include "host/game.h"
 #include "render/lines.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 

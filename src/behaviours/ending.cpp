@@ -4,9 +4,9 @@
 #include "behaviours/ending.h"
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -11,7 +11,7 @@
 #include "behaviours/boss_framework.h"
 #include "behaviours/final_boss.h"
 #include "dialogue/dialogue_texts.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

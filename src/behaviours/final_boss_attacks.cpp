@@ -7,7 +7,7 @@
 
 #include "base/numbers.h"
 #include "behaviours/final_boss.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

@@ -5,9 +5,9 @@
 #include "base/numbers.h"
 #include "base/text_codec.h"
 #include "behaviours/first_set.h"
-#include "host/game.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 

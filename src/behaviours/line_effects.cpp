@@ -8,11 +8,11 @@
 #include "base/numbers.h"
 #include "behaviours/set_two.h"
 #include "behaviours/trail.h"
-#include "host/game.h"
 #include "render/lines.h"
 #include "render/surface.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 

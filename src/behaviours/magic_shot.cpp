@@ -3,8 +3,8 @@
 
 #include "base/numbers.h"
 #include "behaviours/first_set.h"
-#include "host/game.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/chara.h"
 

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/text.h"
 #include "replay/replay.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"
 

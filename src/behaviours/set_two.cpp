@@ -8,7 +8,7 @@
 #include "behaviours/stage_one_waves.h"
 #include "behaviours/stage_two_attacks.h"
 #include "behaviours/stage_two_boss.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 
 namespace zk {

@@ -4,7 +4,7 @@
 
 #include "base/numbers.h"
 #include "behaviours/first_set.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

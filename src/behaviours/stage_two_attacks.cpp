@@ -12,8 +12,8 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"

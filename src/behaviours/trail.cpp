@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/lines.h"
+#include "state/game.h"
 
 namespace zk {
 

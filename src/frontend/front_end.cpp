@@ -7,7 +7,7 @@
 #include "behaviours/final_boss.h"
 #include "behaviours/stage_three.h"
 #include "frontend/front_end.h"
-#include "host/game.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 
 namespace zk {

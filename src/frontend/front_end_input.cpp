@@ -3,8 +3,8 @@
 
 #include "frontend/front_end.h"
 #include "frontend/front_end_internal.h"
-#include "host/game.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/chara.h"
 
 namespace zk {

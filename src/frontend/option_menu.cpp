@@ -6,8 +6,8 @@
 
 #include "base/text_codec.h"
 #include "frontend/front_end_internal.h"
-#include "host/game.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "world/chara.h"
 
 namespace zk {

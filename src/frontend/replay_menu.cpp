@@ -10,7 +10,6 @@
 #include "base/text_codec.h"
 #include "frontend/front_end.h"
 #include "frontend/front_end_internal.h"
-#include "host/game.h"
 #include "host/keys.h"
 #include "render/lines.h"
 #include "render/prompt_box.h"
@@ -18,6 +17,7 @@
 #include "render/text.h"
 #include "replay/replay.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"
 

@@ -5,9 +5,9 @@
 
 #include "base/text_codec.h"
 #include "frontend/front_end_internal.h"
-#include "host/game.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/chara.h"
 
 namespace zk {

@@ -3,27 +3,21 @@
 #include <exception>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "host/hit_test.h"
 #include "host/keys.h"
 #include "render/draw_character.h"
 #include "render/hud.h"
 #include "render/lines.h"
+#include "render/surface.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
+#include "world/loop_error.h"
 #include "world/stage_script.h"
 #include "world/update.h"
 
 namespace zk {
-
-bool ReportLoopError(Game& g, const std::string& description) {
-  if (g.platform.errors && g.platform.errors->OnLoopError(description) == ErrorHandler::Choice::Resume)
-    return true;
-  if (!g.platform.errors) return true;  // nobody to ask: keep going
-  g.QuitRequested = true;
-  return false;
-}
 
 namespace {
 
@@ -54,11 +48,6 @@ int32_t FixedSeedLong() { return IntL(FixedPlatformRandom() * 1000.0); }
 float LoadFactorFor(float count) {
   if (count < 500) return 1.0f;
   return static_cast<float>(1.0 + (count - 300.0) / 256.0);
-}
-
-float FpsTarget(const Game& g) {
-  if (g.HasPerfCounter) return static_cast<float>(60.0f / g.LoadFactor);
-  return static_cast<float>(1000.0f / (16.0f * g.LoadFactor));
 }
 
 double NextShowTime(const Game& g) {

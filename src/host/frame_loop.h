@@ -16,9 +16,6 @@ void StartOfPlay(Game& g);
 void RunFrame(Game& g);
 // Loads stage StageText (frame step 2).
 void LoadStage(Game& g);
-// Reports a run-time error to the platform's handler. Returns true when the game
-// should resume with the next unit of work; false when it ends (QuitRequested).
-bool ReportLoopError(Game& g, const std::string& description);
 
 // Fast-forwarding a replay: while it plays back (stages 1-4 with scripted input,
 // not paused), the desktop loop may run this many frames per shown frame, with
@@ -30,8 +27,6 @@ bool CanFastForwardReplay(const Game& g);
 double NextShowTime(const Game& g);
 // LoadFactor for a number of shootable plus player-hitting characters.
 float LoadFactorFor(float count);
-// The FPS target shown in the caption and the debug overlay.
-float FpsTarget(const Game& g);
 
 // The platform random generator's value after its fixed reseed (stage loads).
 int32_t FixedSeedLong();

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/game.h"
-#include "host/platform.h"
+#include "state/game.h"
+#include "state/platform.h"
 
 namespace zk {
 

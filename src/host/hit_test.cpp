@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "sound/sound.h"
+#include "state/game.h"
+#include "world/chara.h"
 
 namespace zk {
 

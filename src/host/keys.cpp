@@ -9,10 +9,10 @@
 #include "base/files.h"
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "host/game.h"
 #include "render/surface.h"
 #include "render/text.h"
 #include "sound/sound.h"
+#include "state/game.h"
 
 namespace zk {
 

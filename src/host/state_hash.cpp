@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/files.h"  // ReadWholeFile
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/platform.h"
+#include "state/platform.h"
 
 namespace zk {
 

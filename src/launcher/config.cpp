@@ -9,7 +9,7 @@
 
 #include "base/files.h"
 #include "base/numbers.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

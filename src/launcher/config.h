@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/platform.h"
+#include "state/platform.h"
 
 namespace zk {
 

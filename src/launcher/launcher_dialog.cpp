@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "base/files.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -17,21 +17,22 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "host/frame_loop.h"
-#include "host/game.h"
-#include "io/assets_loader.h"
-#include "io/png_io.h"
-#include "launcher/config.h"
-#include "render/surface.h"
-#include "io/system_font.h"
-#include "render/text.h"
 #include "command_line.h"
 #include "desktop_settings.h"
 #include "home_folder.h"
+#include "host/frame_loop.h"
+#include "host/initialize_game.h"
+#include "io/assets_loader.h"
+#include "io/png_io.h"
+#include "io/system_font.h"
+#include "launcher/config.h"
 #include "launcher/launcher_dialog.h"
 #include "launcher_window.h"
+#include "render/surface.h"
+#include "render/text.h"
 #include "sdl_host.h"
 #include "sdl_sound.h"
+#include "state/game.h"
 
 namespace fs = std::filesystem;
 
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
   g.platform.settings = &settings;
   g.platform.sound = &sound;
   g.platform.font = &font;
-  g.replayDialogs = &replayDialogs;
+  g.platform.replayDialogs = &replayDialogs;
   window->KeepLastFrame(!o.screenshot.empty());
   window->SetBetweenFrames([&sound] { sound.Tick(); });
 

@@ -22,8 +22,10 @@
 #include "host/keys.h"
 #include "io/png_io.h"
 #include "key_map.h"
+#include "render/surface.h"
 #include "render/text.h"
 #include "view_scale.h"
+#include "world/loop_error.h"
 
 namespace zk {
 

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/game.h"
 #include "host/input.h"
-#include "host/platform.h"
 #include "render/surface.h"
-#include "replay/replay.h"
+#include "state/game.h"
+#include "state/platform.h"
 
 namespace zk {
 

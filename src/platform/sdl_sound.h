@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/game.h"
-#include "host/platform.h"
+#include "state/game.h"
+#include "state/platform.h"
 
 namespace zk {
 

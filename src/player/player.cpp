@@ -5,11 +5,12 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "player/weapons.h"
 #include "replay/replay.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 
 namespace zk {
 

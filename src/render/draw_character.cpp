@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/lines.h"
+#include "render/surface.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "world/advanced.h"
 
 namespace zk {

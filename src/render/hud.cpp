@@ -2,10 +2,9 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "host/frame_loop.h"
-#include "host/game.h"
 #include "render/lines.h"
 #include "render/text.h"
+#include "state/game.h"
 
 namespace zk {
 
@@ -58,6 +57,11 @@ std::string HudPowerText(const Game& g) {
 int HudGaugeX(const Game& g) {
   const CharaRecord& p = g.Chara[0];
   return p.Y > 1800 && p.x < 1600 ? 160 : 0;
+}
+
+float FpsTarget(const Game& g) {
+  if (g.HasPerfCounter) return static_cast<float>(60.0f / g.LoadFactor);
+  return static_cast<float>(1000.0f / (16.0f * g.LoadFactor));
 }
 
 int32_t HudLifeColour(const Game& g) {

@@ -21,6 +21,8 @@ std::string HudLifeText(const Game& g);   // "LIFE " and the hearts
 std::string HudPowerText(const Game& g);  // "POWER ...%"
 int HudGaugeX(const Game& g);             // 0, or 160 when the player is in the lower-left quarter
 int32_t HudLifeColour(const Game& g);     // game colour (blue-green-red) of the life bar
+// The FPS target shown in the caption and the debug overlay.
+float FpsTarget(const Game& g);
 
 struct DebugLine {
   int y;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "render/surface.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "host/game.h"
 #include "render/lines.h"
-#include "render/text.h"
 #include "render/surface.h"
+#include "render/text.h"
+#include "state/game.h"
 
 namespace zk {
 

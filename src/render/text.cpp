@@ -7,8 +7,8 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
-#include "host/game.h"
 #include "render/surface.h"
+#include "state/game.h"
 
 namespace zk {
 

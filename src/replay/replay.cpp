@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "base/files.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 
@@ -198,7 +198,7 @@ bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& out, std::st
 }
 
 void Tell(Game& g, const std::string& text, const std::string& caption) {
-  if (g.replayDialogs) g.replayDialogs->Tell(text, caption);
+  if (g.platform.replayDialogs) g.platform.replayDialogs->Tell(text, caption);
 }
 
 }  // namespace
@@ -364,8 +364,8 @@ bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
       Tell(g, "そのファイル名は使えません (" + name + " is not a file)", "Bad file name.");
       return false;
     }
-    if (!g.replayDialogs ||
-        !g.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？", "File exist. Over write? (Y/N)"))
+    if (!g.platform.replayDialogs ||
+        !g.platform.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？", "File exist. Over write? (Y/N)"))
       return false;
   }
   std::string error;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "replay/replay_data.h"
+#include "state/replay_data.h"
 
 namespace zk {
 
@@ -30,17 +30,6 @@ inline constexpr int16_t kMaxFrameCounter = 32767;
 inline constexpr size_t kReplayRecordFixedBytes = 48023;  // a record with three empty texts
 inline constexpr const char* kReplayVersion = "0.9999";
 inline constexpr const char* kReplayExtension = ".zkr";
-
-// Message boxes of the replay files. The desktop shows them as message boxes; tests
-// answer them. Without one, an existing file is never overwritten.
-class ReplayDialogs {
- public:
-  virtual ~ReplayDialogs() = default;
-  // A Yes/No question; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
-  // A notice with an OK button.
-  virtual void Tell(const std::string& text, const std::string& caption) = 0;
-};
 
 // The flag byte of the file from the seven input flags, and back.
 uint8_t InputFlagsToByte(const std::array<VBool, 7>& flags);

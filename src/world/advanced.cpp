@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

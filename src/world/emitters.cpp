@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "base/numbers.h"
-#include "host/game.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
+#include "world/chara.h"
 
 namespace zk {
 

@@ -1,7 +1,7 @@
 #include "world/stage_flow.h"
 
 #include "base/numbers.h"
-#include "host/game.h"
+#include "state/game.h"
 
 namespace zk {
 

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "base/numbers.h"
-#include "host/frame_loop.h"
-#include "host/game.h"
 #include "render/surface.h"
+#include "state/game.h"
+#include "world/chara.h"
+#include "world/loop_error.h"
 
 namespace zk {
 

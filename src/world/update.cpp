@@ -3,11 +3,12 @@
 #include "base/numbers.h"
 #include "behaviours/behaviours.h"
 #include "behaviours/first_set.h"
-#include "host/game.h"
 #include "player/player.h"
 #include "sound/sound.h"
+#include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 
 namespace zk {
 

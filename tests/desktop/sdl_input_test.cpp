@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "host/game.h"
 #include "sdl_host.h"
+#include "state/game.h"
 
 namespace zk {
 namespace {

@@ -13,16 +13,17 @@
 #include "base/text_codec.h"
 #include "behaviours/boss_framework.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
 #include "host/keys.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "render/text.h"
+#include "state/game.h"
 #include "world/behaviour_ids.h"
+#include "world/chara.h"
 #include "world/emitters.h"
-#include "world/behaviour_ids.h"
 
 namespace {
 

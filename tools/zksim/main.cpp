@@ -12,15 +12,16 @@
 
 #include "frontend/front_end.h"
 #include "host/frame_loop.h"
-#include "host/game.h"
 #include "host/headless.h"
+#include "host/initialize_game.h"
 #include "host/keys.h"
 #include "host/state_hash.h"
-#include "replay/replay.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "replay/replay.h"
 #include "sim_input.h"
+#include "state/game.h"
 #include "trace.h"
 
 namespace {
@@ -294,7 +295,7 @@ int RunSim(int argc, char** argv) {
   RepeatPrompt prompt(o.aiAnswer);
   if (!o.aiAnswer.empty()) g.platform.prompt = &prompt;
   SimReplayDialogs replayDialogs;
-  g.replayDialogs = &replayDialogs;
+  g.platform.replayDialogs = &replayDialogs;
   for (const auto& l : inputLines)
     if (!l.isKey) input.Add(l.frame, l.dx, l.dy, l.buttons);
 

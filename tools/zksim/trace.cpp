@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "base/files.h"
-#include "host/game.h"
 #include "host/state_hash.h"
+#include "state/game.h"
 
 namespace zk::sim {
 

@@ -26,7 +26,8 @@ class Clock {
   virtual bool HasPerfCounter() const = 0;
   virtual double Frequency() const = 0;  // ticks per second
   virtual double Now() = 0;
-  // Returns once Now() >= deadline (a real clock sleeps, then spins the last stretch).
+  // Returns once Now() >= deadline. A real clock sleeps to the deadline in one
+  // absolute sleep on the monotonic clock; it does not spin.
   virtual void WaitUntil(double deadline) = 0;
   // Whole seconds of the time of day (for the once-a-second FPS sample).
   virtual int64_t WallSeconds() = 0;
@@ -87,6 +88,17 @@ class TextRenderer {
                         bool italic) = 0;
 };
 
+// Message boxes of the replay files. The desktop shows them as message boxes; tests
+// answer them. Without one, an existing file is never overwritten.
+class ReplayDialogs {
+ public:
+  virtual ~ReplayDialogs() = default;
+  // A Yes/No question; true for Yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+  // A notice with an OK button.
+  virtual void Tell(const std::string& text, const std::string& caption) = 0;
+};
+
 // What the platform offers; any pointer may be null (the game then does without).
 struct Platform {
   InputSource* input = nullptr;
@@ -97,6 +109,7 @@ struct Platform {
   TextPrompt* prompt = nullptr;
   SettingsStore* settings = nullptr;
   TextRenderer* font = nullptr;  // window-font texts; none = they are not drawn
+  ReplayDialogs* replayDialogs = nullptr;  // none = an existing replay file is never overwritten
 };
 
 }  // namespace zk

@@ -1,18 +1,12 @@
-#include "host/game.h"
+#include "host/initialize_game.h"
 
 #include <algorithm>
 
 #include "host/frame_loop.h"
+#include "world/chara.h"
+#include "world/sprite_table.h"
 
 namespace zk {
-
-Game::Game() = default;
-
-int Game::StageNumber() const {
-  double v = Val(StageText);
-  if (v < -2147483648.0 || v > 2147483647.0) return 0;
-  return static_cast<int>(Int(v));
-}
 
 void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
   g.InputScripted = kFalse;

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "host/platform.h"
-#include "render/surface.h"
-#include "replay/replay_data.h"
-#include "world/chara.h"
-#include "world/sprite_table.h"
+#include "state/chara_record.h"
+#include "state/platform.h"
+#include "state/replay_data.h"
+#include "state/sprite_table.h"
+#include "state/surface.h"
 
 namespace zk {
-
-class ReplayDialogs;
 
 // Read-only data shared by games: sheets, stage pictures and stage scripts.
 struct GameAssets {
@@ -159,17 +157,10 @@ struct Game {
 
   // ---- the platform
   Platform platform;
-  // Message boxes of the replay files (overwrite question, load problems).
-  ReplayDialogs* replayDialogs = nullptr;
 
   // ---- helpers
   int StageNumber() const;  // numeric value of StageText
   bool IsShownFrame() const { return DrawCounter >= DrawThreshold; }
 };
-
-// Points the work sheets at the asset pair the options ask for and fills the
-// sprite table and character table as the window's start-up does. Does not read
-// the settings file (see launcher/config.h) and touches no platform.
-void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace zk
