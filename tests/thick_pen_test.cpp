@@ -155,6 +155,8 @@ const ArcCase kArcs[] = {
     {"off the corner", 60, 45, 25, 0, 0, 1},
     {"larger than the picture", 32, 24, 45, 0, 0, 1},
     {"centre between pixels", 31.5, 23.5, 10.25, 1, 4, 1},
+    // The same ring again elsewhere: its path comes from the kept shapes.
+    {"a kept ring, moved", 17.75, 30.5, 10.25, 1, 4, 1},
 };
 
 TEST(ThickPen, ArcsCoverWhatStampedDabsCover) {

@@ -1,6 +1,7 @@
 #include "render/surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -398,6 +399,48 @@ void RasterRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMod
   cover.Paint();
 }
 
+namespace {
+
+// Step k of an arc's path, as offsets from its centre (y upward).
+inline void ArcStep(double rx, double ry, double start, double sweep, int steps, int k, double& ox, double& oy) {
+  const double a = start + sweep * k / steps;
+  ox = rx * std::cos(a);
+  oy = ry * std::sin(a);
+}
+
+// An arc's path around its centre. A frame draws many arcs of one shape (the
+// rings of a flight of one enemy kind, which differ only in their centres), and
+// the sines and cosines are most of an arc's cost: the last few shapes are kept.
+// Adding a centre to the kept offsets gives the very points computed afresh.
+// The room is taken once, at the first arc: a steady frame allocates nothing.
+struct ArcPath {
+  static constexpr int kLongestKept = 1024;  // rings up to about 100 pixels across
+  static constexpr int kKept = 16;
+  double rx = 0, ry = 0, start = 0, sweep = 0;
+  int steps = -1;
+  std::array<double, kLongestKept + 1> dx, dy;
+};
+
+const ArcPath& ArcPathFor(double rx, double ry, double start, double sweep, int steps) {
+  static thread_local std::vector<ArcPath> cache;
+  static thread_local int next = 0;
+  if (cache.empty()) cache.resize(ArcPath::kKept);
+  for (const ArcPath& p : cache)
+    if (p.steps == steps && p.rx == rx && p.ry == ry && p.start == start && p.sweep == sweep) return p;
+  ArcPath& p = cache[static_cast<std::size_t>(next)];
+  next = (next + 1) % ArcPath::kKept;
+  p.rx = rx;
+  p.ry = ry;
+  p.start = start;
+  p.sweep = sweep;
+  p.steps = steps;
+  for (int k = 0; k <= steps; ++k)
+    ArcStep(rx, ry, start, sweep, steps, k, p.dx[static_cast<std::size_t>(k)], p.dy[static_cast<std::size_t>(k)]);
+  return p;
+}
+
+}  // namespace
+
 void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect,
                uint32_t rgb, PenMode mode, int width) {
   if (s.pixelWorkSkipped()) return;
@@ -426,13 +469,20 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
   }
   // Steps of under two thirds of a pixel, so the path's pixels touch.
   int steps = std::max(8, static_cast<int>(std::ceil(sweep * (rmax + 1) * 1.5)));
+  const ArcPath* path = steps <= ArcPath::kLongestKept ? &ArcPathFor(rx, ry, start, sweep, steps) : nullptr;
   int lastX = INT32_MIN, lastY = INT32_MIN;
   std::optional<PenCoverage> cover;
   if (width > 1) cover.emplace(s, width, rgb, mode);
   for (int k = 0; k <= steps; ++k) {
-    double a = start + sweep * k / steps;
-    int px = static_cast<int>(std::nearbyint(cx + rx * std::cos(a)));
-    int py = static_cast<int>(std::nearbyint(cy - ry * std::sin(a)));
+    double ox, oy;
+    if (path) {
+      ox = path->dx[static_cast<std::size_t>(k)];
+      oy = path->dy[static_cast<std::size_t>(k)];
+    } else {
+      ArcStep(rx, ry, start, sweep, steps, k, ox, oy);
+    }
+    int px = static_cast<int>(std::nearbyint(cx + ox));
+    int py = static_cast<int>(std::nearbyint(cy - oy));
     if (px == lastX && py == lastY) continue;
     lastX = px;
     lastY = py;
