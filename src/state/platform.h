@@ -26,8 +26,9 @@ class Clock {
   virtual bool HasPerfCounter() const = 0;
   virtual double Frequency() const = 0;  // ticks per second
   virtual double Now() = 0;
-  // Returns once Now() >= deadline. A real clock sleeps to the deadline in one
-  // absolute sleep on the monotonic clock; it does not spin.
+  // Returns once Now() >= deadline. A real clock sleeps in one absolute sleep on
+  // the monotonic clock to just before the deadline and spins only the last
+  // quarter of a millisecond.
   virtual void WaitUntil(double deadline) = 0;
   // Whole seconds of the time of day (for the once-a-second FPS sample).
   virtual int64_t WallSeconds() = 0;
