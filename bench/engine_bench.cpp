@@ -19,7 +19,8 @@ void SetUpCrowd(TestGame& t, int count) {
   for (int i = 1; i <= count; ++i) {
     SpawnCharacter(t.g, i, {.Kind = i % 2 ? kKindEffect : kKindBullet, .InUse = kTrue, .Life = 1,
                             .AnimeNumber = 42, .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 26,
-                            .x = (i * 37) % 3040, .Y = (i * 53) % 2240, .WK1 = (i % 7) - 3, .WK2 = (i % 5) - 2});
+                            .x = static_cast<double>((i * 37) % 3040), .Y = static_cast<double>((i * 53) % 2240),
+                            .WK1 = static_cast<double>((i % 7) - 3), .WK2 = static_cast<double>((i % 5) - 2)});
     t.g.Chara[i].PlayerHantei = 0;  // keep the load factor out of it
   }
 }

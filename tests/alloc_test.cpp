@@ -32,7 +32,8 @@ TEST(Allocation, SteadyFramesAllocateNothing) {
   for (int i = 1; i <= 600; ++i)
     SpawnCharacter(t.g, i, {.Kind = i % 3 == 0 ? kKindEnemy : kKindEffect, .InUse = kTrue, .Life = 5,
                             .AnimeNumber = 42, .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1,
-                            .ShotHantei = kTrue, .AI = 26, .x = (i * 37) % 3000, .Y = (i * 53) % 2200});
+                            .ShotHantei = kTrue, .AI = 26, .x = static_cast<double>((i * 37) % 3000),
+                            .Y = static_cast<double>((i * 53) % 2200)});
   t.Frames(2);
   t.sound.effects.reserve(10000);
   long before = g_allocations.load();

@@ -200,7 +200,7 @@ TEST_F(GameDialogues, EveryPageFitsTheWindow) {
           }
       EXPECT_LT(right + kLeft, 319) << d.name << ": " << p.text << " is too wide";
       EXPECT_LT(bottom, kTop + kLines * 12) << d.name << ": " << p.text << " has too many lines";
-      if (!p.text.empty()) EXPECT_GE(right, 0) << d.name << ": " << p.text << " draws nothing";
+      if (!p.text.empty()) { EXPECT_GE(right, 0) << d.name << ": " << p.text << " draws nothing"; }
     }
 }
 

@@ -129,7 +129,7 @@ TEST_F(DialogueTest, ScriptWindowWithThreePages) {
   while (g.Chara[w].InUse && frames < 2000) {
     Update(w);
     ++frames;
-    if (g.Chara[w].InUse) EXPECT_TRUE(g.DialogueActive);
+    if (g.Chara[w].InUse) { EXPECT_TRUE(g.DialogueActive); }
     if (g.Chara[w].Point == 1 && (shown.empty() || shown.back() != g.Chara[w].WT1)) shown.push_back(g.Chara[w].WT1);
     if (g.Chara[w].Point == 3 && g.Chara[w].WK2 == 0) closeStarts.push_back(frames);
   }

@@ -182,7 +182,7 @@ TEST(EndingScript, FromTheLastBossThroughTheEndingBackToTheTitle) {
   while (g.StageNumber() != 0 && frames < 400) {
     RunFrame(g);
     ++frames;
-    if (frames == 1) EXPECT_EQ(g.StageText, "4");
+    if (frames == 1) { EXPECT_EQ(g.StageText, "4"); }
   }
   EXPECT_TRUE(errors.errors.empty()) << errors.errors.front();
   // Frame 1 loads stage 4, frame 2 places the ending, its 181st frame is frame 182,

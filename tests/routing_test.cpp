@@ -129,7 +129,7 @@ TEST(BehaviourRouting, UnownedNumbersDoNothing) {
     EXPECT_EQ(after.AI, before.AI);
     EXPECT_EQ(t.g.RandomState, random);
     for (int i = 1; i <= kCharaLast; ++i)
-      if (i != 5) ASSERT_FALSE(t.g.Chara[i].InUse) << "slot " << i << " was filled";
+      if (i != 5) { ASSERT_FALSE(t.g.Chara[i].InUse) << "slot " << i << " was filled"; }
   }
 }
 

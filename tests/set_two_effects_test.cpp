@@ -129,7 +129,7 @@ TEST_F(SetTwoTest, BombClearsBulletsAndFiresThirtyBeamPairs) {
     const auto now = WithAI(39);
     if (now.size() > before) {
       beams += static_cast<int>(now.size() - before);
-      if (g.Chara[1400].WK1 == 112) EXPECT_FLOAT_EQ(g.Chara[now.back()].WS3, 112.0f / 3);
+      if (g.Chara[1400].WK1 == 112) { EXPECT_FLOAT_EQ(g.Chara[now.back()].WS3, 112.0f / 3); }
     }
   }
   EXPECT_EQ(updates, 211);
@@ -151,7 +151,7 @@ TEST_F(SetTwoTest, BeamStrikesOnItsFortyNinthFrameAndIsDarkBetween) {
     g.Screen.Fill(0);
     Update(1400);
     if (!ScreenBlank()) drawnFrames.push_back(t);
-    if (t == 48) EXPECT_EQ(g.Chara[e].Life, 200);
+    if (t == 48) { EXPECT_EQ(g.Chara[e].Life, 200); }
     if (t == 49) {
       EXPECT_EQ(g.Chara[e].Life, 180);
       EXPECT_EQ(g.Chara[e].HitFlash, 1);

@@ -74,7 +74,7 @@ TEST_F(ShotEffectsTest, HitEffectDependsOnPower) {
       EXPECT_EQ(g.Chara[s].WT2, "BOSS");
       EXPECT_EQ(g.Chara[s].Life, 1.0);
     }
-    if (c.ai == 9) EXPECT_EQ(g.Chara[s].WK2, -30.0);
+    if (c.ai == 9) { EXPECT_EQ(g.Chara[s].WK2, -30.0); }
   }
 }
 

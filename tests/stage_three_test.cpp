@@ -104,9 +104,9 @@ TEST_F(StageThreeTest, CarrierRisesFromTheBottomDriftingTowardsTheMiddle) {
     EXPECT_TRUE(r.ShotHantei);
     EXPECT_EQ(r.Width, 640);
     for (int f = 0; f < 100; ++f) Update(c);
-    if (k.drift > 0) EXPECT_GT(r.x, k.x + 300);
-    if (k.drift < 0) EXPECT_LT(r.x, k.x - 300);
-    if (k.drift == 0) EXPECT_EQ(r.x, k.x);
+    if (k.drift > 0) { EXPECT_GT(r.x, k.x + 300); }
+    if (k.drift < 0) { EXPECT_LT(r.x, k.x - 300); }
+    if (k.drift == 0) { EXPECT_EQ(r.x, k.x); }
     EXPECT_LT(r.Y, 1200);
   }
 }
@@ -207,7 +207,7 @@ TEST_F(StageThreeTest, TurretBurstsAlternateBetweenAnOffsetAndAnExactAim) {
       if (stateBefore == 1) bursts.emplace_back();
       ASSERT_LE(shots.size(), 1u);
       if (shots.empty()) continue;
-      if (!bursts.back().empty()) EXPECT_EQ(f - lastFrame, 3) << "one bullet every third frame";
+      if (!bursts.back().empty()) { EXPECT_EQ(f - lastFrame, 3) << "one bullet every third frame"; }
       lastFrame = f;
       bursts.back().push_back(shots[0]);
     }

@@ -306,9 +306,9 @@ TEST_F(WeaponsTest, LaserDamagesTheLowestEnemyAndIsCutThere) {
   std::sort(segs.begin(), segs.end());
   for (size_t k = 0; k < segs.size(); ++k) {
     const int number = static_cast<int>(k) + 1;  // the tip moved up by < 50 keeps its order
-    if (number < 6) EXPECT_EQ(segs[k].second, 88) << number;
-    if (number == 6) EXPECT_EQ(segs[k].second, 87);
-    if (number > 6) EXPECT_EQ(segs[k].second, 0) << number;
+    if (number < 6) { EXPECT_EQ(segs[k].second, 88) << number; }
+    if (number == 6) { EXPECT_EQ(segs[k].second, 87); }
+    if (number > 6) { EXPECT_EQ(segs[k].second, 0) << number; }
   }
   // An impact spark at the cut.
   bool spark = false;
