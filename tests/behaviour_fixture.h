@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,15 @@ class BehaviourTest : public ::testing::Test {
   }
 
   CharaRecord& P() { return g.Chara[0]; }
+
+  // A new table and heroine for the next case of a table-driven test.
+  void Fresh() {
+    for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
+    SetUp();
+  }
+  // A bullet's heading (degrees, y downward) and speed from its velocity.
+  static double Heading(const CharaRecord& b) { return std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979; }
+  static double Speed(const CharaRecord& b) { return std::hypot(b.WK1, b.WK2); }
 
   // Live characters with behaviour ai, in slot order.
   std::vector<int> WithAI(int ai) const {

@@ -67,13 +67,6 @@ class ColumnWaveTest : public test::BehaviourTest {
       if (g.Chara[i].InUse && g.Chara[i].Kind == kKindBullet) v.push_back(i);
     return v;
   }
-  // A new table and heroine for the next case of a table-driven test.
-  void Fresh() {
-    for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
-    SetUp();
-  }
-  static double Heading(const CharaRecord& b) { return std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979; }
-  static double Speed(const CharaRecord& b) { return std::hypot(b.WK1, b.WK2); }
 };
 
 TEST_F(ColumnWaveTest, EachGeneratorReleasesItsColumnsInCountdownOrder) {

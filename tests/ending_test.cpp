@@ -2,10 +2,9 @@
 // last script, run through the real frame loop.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "source_files.h"
 #include "behaviour_fixture.h"
 #include "host/frame_loop.h"
 #include "io/assets_loader.h"
@@ -18,12 +17,7 @@
 namespace zk {
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(ZK_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadSource;
 
 // ------------------------------------------------------------- AdvanceStage
 

@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "source_files.h"
 #include "behaviours/first_set.h"
 #include "behaviours/set_two.h"
 #include "fixtures.h"
@@ -27,12 +26,7 @@
 namespace zk {
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(ZK_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test::ReadSource;
 
 // name -> value, from the enum's declaration.
 std::map<std::string, int> DeclaredIds() {

@@ -14,14 +14,6 @@ namespace {
 
 class StageOneEnemiesTest : public test::BehaviourTest {
  protected:
-  // A clean table for the next case of a table-driven test.
-  void Fresh() {
-    for (int i = 1; i <= kCharaLast; ++i) {
-      g.Chara[i] = CharaRecord{};
-      g.Chara[i].Kind = kKindFree;
-    }
-    SetUp();
-  }
   int Spawn(const SpawnParams& p) {
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s, p);

@@ -16,14 +16,6 @@ namespace {
 
 class StageOneWavesTest : public test::BehaviourTest {
  protected:
-  // A clean table for the next case of a table-driven test.
-  void Fresh() {
-    for (int i = 1; i <= kCharaLast; ++i) {
-      g.Chara[i] = CharaRecord{};
-      g.Chara[i].Kind = kKindFree;
-    }
-    SetUp();
-  }
   void SetUp() override {
     BehaviourTest::SetUp();
     g.Difficulty = "NORMAL";

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "source_files.h"
 #include "base/numbers.h"
 #include "host/frame_loop.h"
 #include "host/headless.h"
@@ -22,12 +22,7 @@
 namespace zk {
 namespace {
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(ZK_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::ReadSource;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> v;

@@ -52,14 +52,11 @@ class StageTwoAttackTest : public test::BehaviourTest {
   void ClearBullets() {
     for (int b : Bullets()) g.Chara[b] = CharaRecord{.Kind = kKindFree};
   }
-  // A new table and heroine for the next case of a table-driven test.
+  // A new table, heroine and sound log for the next case of a table-driven test.
   void Fresh() {
-    for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
     sound.effects.clear();
-    SetUp();
+    BehaviourTest::Fresh();
   }
-  static double Heading(const CharaRecord& b) { return std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979; }
-  static double Speed(const CharaRecord& b) { return std::hypot(b.WK1, b.WK2); }
 };
 
 TEST_F(StageTwoAttackTest, AttackOneThrowsSixteenFamiliarsThenEightFasterRingsAndPauses) {

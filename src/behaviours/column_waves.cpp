@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
@@ -171,7 +172,7 @@ void BehaviourSpiralGunship(Game& g, int i) {
   // WK1 state (0 set-up, 1 descent, 2 firing), WK2/WS1 angles of the left and right
   // spirals, WK3/WS2 their jump counters, WS3 descent speed, then the firing toggle
   CharaRecord& c = g.Chara[i];
-  const bool hard = g.Difficulty == "HARD";
+  const bool hard = IsHard(g);
   if (c.WK1 == 0) {
     c.WK1 = 1;
     c.WS3 = 40;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "behaviours/final_boss.h"
 #include "state/game.h"
 #include "world/advanced.h"
@@ -28,9 +29,6 @@ constexpr int32_t kShowerSprite = 15;
 constexpr int32_t kRingBulletSprite = 109;
 constexpr int32_t kNeedleSprite = 18;
 constexpr int32_t kReversedNeedleSprite = 114;
-
-bool IsHard(const Game& g) { return g.Difficulty == "HARD"; }
-bool IsEasy(const Game& g) { return g.Difficulty == "EASY"; }
 
 // Positions reach the emitters as whole units, halves to even.
 void Fire(Game& g, double speed, int32_t sprite, double x, double y, double angle) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "behaviours/first_set.h"
 #include "state/game.h"
 #include "world/advanced.h"
@@ -18,7 +19,7 @@ void BehaviourProjectile(Game& g, int i) {
   if (c.WT2.empty()) {
     c.WT2.assign(1, '0');  // (assigning a one-letter literal trips a false GCC 12 warning)
     // EASY thins enemy fire out at birth and calms the fastest bullets.
-    if (c.Kind == kKindBullet && g.Difficulty == "EASY") {
+    if (c.Kind == kKindBullet && IsEasy(g)) {
       const float r = NextRandom(g);
       if (r < 0.75f) c.InUse = kFalse;
       const double speed = Hypot(c.WK1, c.WK2);
@@ -101,7 +102,7 @@ void BehaviourAimedTurret(Game& g, int i) {
     t.NextAI = 1;
     t.PlayerHantei = kFalse;
     t.ShotHantei = kFalse;
-    if (g.Difficulty == "HARD") {
+    if (IsHard(g)) {
       t.WT2 = FormatNumber(Val(t.WT2) + 500);
       t.WK2 *= 2;
       t.WK3 /= 2;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
@@ -286,7 +287,7 @@ void BehaviourSkull(Game& g, int i) {
       SpawnTurret(g, i, {.shots = c.WK3, .gap = 5, .step = 5.0f, .sprite = 16,
                          .speed = std::to_string(CLng(c.WS1)), .wait = 30});
     } else {
-      const double d = g.Difficulty == "HARD" ? 3 : 2;
+      const double d = IsHard(g) ? 3 : 2;
       const double turn = CInt(c.WS1 / d);
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                      {.Kind = kKindEffect, .InUse = kTrue, .Life = 120, .AnimeNumber = 0, .AnimeLoop = kTrue,
@@ -343,7 +344,7 @@ void BehaviourNutChain(Game& g, int i) {
     c.WS1 = CSng(c.Y);
     c.Y = -5120;
     c.x = c.x < 3200 ? -5120 : 8320;
-    if (g.Difficulty == "HARD") c.WS2 = 9999;
+    if (IsHard(g)) c.WS2 = 9999;
     c.WL1 = 0;
     c.WL2 = 0;
   }

@@ -4,6 +4,7 @@
 #include "behaviours/stage_three.h"
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "state/game.h"
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
@@ -43,8 +44,6 @@ constexpr const char* kCarrierColumns = "0,1280,0,1280";
 constexpr int kCarrierLaunches = 4;
 constexpr double kCarrierInterval = 320;  // frames between launches, counted past this
 constexpr double kFirstLaunchDelay = -150;
-
-bool IsHard(const Game& g) { return g.Difficulty == "HARD"; }
 
 int SlotOf(float link) { return static_cast<int>(link); }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "behaviours/difficulty.h"
 #include "sound/sound.h"
 #include "state/game.h"
 #include "world/advanced.h"
@@ -40,8 +41,6 @@ constexpr double kBossPastAttackThree = 45;
 constexpr double kBossDefeated = 52;
 constexpr double kLeaving = 1024;
 constexpr double kLargeFamiliarExploding = 99;
-
-bool IsHard(const Game& g) { return g.Difficulty == "HARD"; }
 
 bool MultipleOf(double v, double n) { return std::fmod(v, n) == 0; }
 

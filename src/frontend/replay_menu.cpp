@@ -243,12 +243,19 @@ void RunSaveStep(Game& g, CharaRecord& c) {
   PlaySoundEffect(g, "47", "6");
 }
 
-void DrawSavedMessage(Game& g, CharaRecord&) {
+namespace {
+
+// A finished save or load: the screen's title, what happened and the way back.
+void DrawDoneMessage(Game& g, const char* title, int text) {
   const double s = g.DisplayScale;
-  DrawText(g, 70 * s, 150 * s, "SAVE REPLAY");
-  DrawText(g, 120 * s, 180 * s, Kana(kSavedText));
+  DrawText(g, 70 * s, 150 * s, title);
+  DrawText(g, 120 * s, 180 * s, Kana(text));
   DrawText(g, 120 * s, 200 * s, Kana(kBackRow));
 }
+
+}  // namespace
+
+void DrawSavedMessage(Game& g, CharaRecord&) { DrawDoneMessage(g, "SAVE REPLAY", kSavedText); }
 
 void SavedMessageAction(Game& g, int i, MenuPress press) {
   if (press == MenuPress::Select || press == MenuPress::Back) CloseSaveDialog(g, g.Chara[i]);
@@ -373,12 +380,7 @@ void FileListAction(Game& g, int i, MenuPress press) {
   }
 }
 
-void DrawLoadedMessage(Game& g, CharaRecord&) {
-  const double s = g.DisplayScale;
-  DrawText(g, 70 * s, 150 * s, "LOAD REPLAY");
-  DrawText(g, 120 * s, 180 * s, Kana(kLoadedText));
-  DrawText(g, 120 * s, 200 * s, Kana(kBackRow));
-}
+void DrawLoadedMessage(Game& g, CharaRecord&) { DrawDoneMessage(g, "LOAD REPLAY", kLoadedText); }
 
 void LoadedMessageAction(Game& g, int i, MenuPress press) {
   if (press == MenuPress::Select || press == MenuPress::Back) BackToLoadRow(g, g.Chara[i]);

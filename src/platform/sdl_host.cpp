@@ -385,12 +385,12 @@ void SdlWindow::ShowDirect(const Surface& frame) {
   // blackened once, after which only the picture's own area is written.
   const bool clear = clearNext_ || s != lastSurface_ || s->w != lastW_ || s->h != lastH_;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  ScaleIntoView(frame, static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, vertical_, clear);
+  const ViewPlacement p =
+      ScaleIntoView(frame, static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, vertical_, clear);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (clear) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    const ViewPlacement p = PlaceView(frame.width(), frame.height(), s->w, s->h, vertical_);
     SDL_Rect r{std::max(0, p.x), std::max(0, p.y), 0, 0};
     r.w = std::min(s->w, p.x + p.w) - r.x;
     r.h = std::min(s->h, p.y + p.h) - r.y;

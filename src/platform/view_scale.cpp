@@ -19,10 +19,10 @@ ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter
   return p;
 }
 
-void ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
+ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
                    bool clear_borders) {
-  if (!out || out_w <= 0 || out_h <= 0) return;
   const ViewPlacement p = PlaceView(pic.width(), pic.height(), out_w, out_h, quarter_turn);
+  if (!out || out_w <= 0 || out_h <= 0) return p;
   const int x0 = std::max(0, p.x), x1 = std::min(out_w, p.x + p.w);
   const int y0 = std::max(0, p.y), y1 = std::min(out_h, p.y + p.h);
   auto row = [&](int y) { return out + static_cast<std::ptrdiff_t>(y) * out_pitch; };
@@ -37,7 +37,7 @@ void ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, 
       }
     }
   }
-  if (pic.empty() || x0 >= x1 || y0 >= y1) return;
+  if (pic.empty() || x0 >= x1 || y0 >= y1) return p;
   const int k = p.factor;
   const uint32_t* src = pic.data();
   const int src_w = pic.width();
@@ -63,6 +63,7 @@ void ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, 
       left = k;
     }
   }
+  return p;
 }
 
 }  // namespace zk

@@ -25,9 +25,9 @@ struct ViewPlacement {
 ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter_turn);
 
 // Writes the scaled picture into out (out_w x out_h pixels of 0x00RRGGBB, rows
-// out_pitch pixels apart). Only the picture's area is written; with
-// clear_borders the rest of the window is made black as well.
-void ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
+// out_pitch pixels apart) and returns where it went. Only the picture's area is
+// written; with clear_borders the rest of the window is made black as well.
+ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
                    bool clear_borders);
 
 }  // namespace zk

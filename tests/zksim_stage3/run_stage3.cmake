@@ -1,9 +1,6 @@
 # Runs zksim over stage three and checks its summary line.
-execute_process(COMMAND "${ZKSIM}" --stages "${STAGES}" --stage 3 --debug --input "${INPUT}" --frames 7200
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "zksim failed (${rc}): ${err}${out}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/../cmake/zksim_run.cmake")
+zk_sim("stage three" out --stages "${STAGES}" --stage 3 --debug --input "${INPUT}" --frames 7200)
 if(NOT out MATCHES "stage=3 score=([0-9]+) ")
   message(FATAL_ERROR "the run left stage three: ${out}")
 endif()
