@@ -8,8 +8,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev zlib1g-dev
   libimgui-dev libgl-dev
-  # Packaging: dpkg-shlibdeps for the .deb, appstreamcli to check its metadata.
-  dpkg-dev appstream
+  # Packaging: dpkg-shlibdeps for the .deb; appstreamcli, desktop-file-validate,
+  # lintian and the MIME database tools check what the package installs.
+  dpkg-dev appstream desktop-file-utils lintian shared-mime-info
   fonts-misaki fonts-vlgothic
   espeak-ng sox fluidsynth timgm6mb-soundfont
   xvfb xauth x11-apps
@@ -36,5 +37,5 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   echo "Installing: ${missing[*]}"
   $SUDO apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 fi

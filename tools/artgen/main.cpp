@@ -3,6 +3,7 @@
 // from the text sources in assets/art, so the pictures are reproducible.
 //
 // usage: zk_artgen <art source dir> <font file> <output dir>
+//        zk_artgen --icons <icon source> <name> <icon theme dir>   (see icons.h)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "canvas.h"
 #include "glyphs.h"
+#include "icons.h"
 #include "io/png_io.h"
 #include "pixel_art.h"
 #include "preview.h"
@@ -122,8 +124,18 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--icons") {
+    std::string error;
+    if (!WriteIconSet(argv[2], argv[3], argv[4], error)) {
+      std::fprintf(stderr, "zk_artgen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: zk_artgen <art source dir> <font file> <output dir>\n");
+    std::fprintf(stderr,
+                 "usage: zk_artgen <art source dir> <font file> <output dir>\n"
+                 "       zk_artgen --icons <icon source> <name> <icon theme dir>\n");
     return 2;
   }
   const fs::path src = argv[1], out = argv[3];
