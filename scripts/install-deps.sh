@@ -10,7 +10,7 @@ PACKAGES=(
   libimgui-dev libgl-dev
   # Packaging: dpkg-shlibdeps for the .deb; appstreamcli, desktop-file-validate,
   # lintian and the MIME database tools check what the package installs.
-  dpkg-dev appstream desktop-file-utils lintian shared-mime-info
+  dpkg-dev appstream desktop-file-utils lintian shared-mime-info libfile-mimeinfo-perl
   fonts-misaki fonts-vlgothic
   espeak-ng sox fluidsynth timgm6mb-soundfont
   xvfb xauth x11-apps
