@@ -179,7 +179,7 @@ TEST(ConfigBytes, LauncherOptionsFromTheFirstTwoBytes) {
   EXPECT_FALSE(plain.DebugMode);
 }
 
-TEST_F(ConfigFileTest, ShortAndLongFilesLoadAndSaveKeepsTheTail) {
+TEST_F(ConfigFileTest, ShortAndLongFilesLoadAndSaveKeepsTheBytesTheGameReads) {
   WriteBytes({0x80, 0x41, 0x0A});
   ConfigImage image;
   std::string error;
@@ -194,8 +194,9 @@ TEST_F(ConfigFileTest, ShortAndLongFilesLoadAndSaveKeepsTheTail) {
   Game g;
   LoadSettings(g, image);
   ASSERT_TRUE(WriteConfigFile(path_, SaveSettings(g), &error)) << error;
+  // Bytes 15-63 are kept; past them nothing is read, so nothing is kept.
   const std::vector<uint8_t> after = ReadBytes();
-  ASSERT_EQ(after.size(), longFile.size());
+  ASSERT_EQ(after.size(), image.size());
   EXPECT_TRUE(std::equal(after.begin() + kConfigSavedBytes, after.end(), longFile.begin() + kConfigSavedBytes));
 }
 

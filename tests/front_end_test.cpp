@@ -369,7 +369,9 @@ TEST_F(FrontEndTest, DifficultyCyclesAndForgetsAParkedOne) {
 
 class ReplayMenuTest : public FrontEndTest {
  protected:
-  void ToReplayMenu() {
+  // played: a game has been played, so the buffer holds something to save.
+  void ToReplayMenu(bool played = true) {
+    g.ReplayBufferFilled = played;
     ToMainMenu();
     Down();
     Tap(kShot);
@@ -513,6 +515,57 @@ TEST_F(ReplayMenuTest, EnterOnCancelAndEscCloseWithoutSaving) {
   OpenSave();
   TypeName("a/b\\c");
   EXPECT_EQ(g.ReplayNameText, "abc");
+}
+
+TEST_F(ReplayMenuTest, CharactersNoNameMayHoldAreRefusedWhileTyping) {
+  ToReplayMenu();
+  OpenSave();
+  const int fe = FrontEnd();
+  const struct {
+    const char* typed;
+    const char* kept;
+    bool refused;
+  } cases[] = {
+      {"ab", "ab", false},
+      {"a/b", "ab", true},
+      {"a\\b", "ab", true},
+      {"\xC3\xA9t\xC3\xA9", "t", true},  // letters outside plain ASCII
+      {"tab\t", "tab", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    g.Chara[fe].WL1 = 0;
+    const int refusals = SoundCount("24");
+    TypeName(c.typed);
+    EXPECT_EQ(g.ReplayNameText, c.kept);
+    // Refused at once, with a sound and a note under the box.
+    EXPECT_EQ(SoundCount("24") - refusals, c.refused ? 1 : 0);
+    EXPECT_EQ(g.Chara[fe].WL1 > 0, c.refused);
+  }
+  // Past the length limit: the rest is refused too, with its own note.
+  TypeName(std::string(70, 'n'));
+  EXPECT_EQ(g.ReplayNameText.size(), 64u);
+  EXPECT_GT(g.Chara[fe].WL1, 0);
+  // The note goes after a while.
+  Run(100);
+  EXPECT_EQ(g.Chara[fe].WL1, 0);
+}
+
+TEST_F(ReplayMenuTest, SaveBeforeAnyGameSaysThereIsNothingAndKeepsAGoodFile) {
+  std::ofstream((fs::path(g.ReplayFolder) / "Good.zkr").string()) << "good";
+  ToReplayMenu(/*played=*/false);
+  Down();
+  ASSERT_EQ(State(), 10);
+  const int refusals = SoundCount("24");
+  Tap(kShot);
+  EXPECT_EQ(State(), 10);
+  EXPECT_FALSE(g.ReplayNameBoxVisible);
+  EXPECT_EQ(g.KeyCodes, (std::array<int32_t, 4>{90, 88, 67, 86}));
+  EXPECT_EQ(SoundCount("24"), refusals + 1);
+  EXPECT_GT(g.Chara[FrontEnd()].WL1, 0);  // "no replay" beside the row
+  EXPECT_EQ(ReplayFiles(), std::vector<std::string>{"Good.zkr"});
+  EXPECT_EQ(ReadText(fs::path(g.ReplayFolder) / "Good.zkr"), "good");
+  EXPECT_TRUE(dialogs.asked.empty());
 }
 
 TEST_F(ReplayMenuTest, FileListPagesThroughTwentyFiveFiles) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "host/state_hash.h"
+#include "launcher/config.h"
 #include "play_fixture.h"
 #include "player/player.h"
 #include "replay/replay.h"
@@ -277,6 +278,41 @@ TEST(ReplayFile, BadFilesAreRefusedAndTheBufferStaysAsItWas) {
   EXPECT_EQ(g.ReplayData[1].EventFlags[0], 4);
 }
 
+TEST(ReplayFile, EquipmentIsOnlyWhatTheSelectionScreenOffers) {
+  TempFolder dir;
+  const struct {
+    std::array<int32_t, 3> choice;
+    const char* why;  // empty: accepted
+  } cases[] = {
+      {{1, 1, 1}, ""},
+      {{2, 2, 3}, ""},
+      {{0, 1, 1}, "primary sorcery 0, the game offers 1 to 2"},
+      {{3, 1, 1}, "primary sorcery 3"},
+      {{4, 1, 1}, "primary sorcery 4"},
+      {{1, 0, 1}, "secondary sorcery 0, the game offers 1 to 2"},
+      {{1, 3, 1}, "secondary sorcery 3"},
+      {{1, 1, 0}, "option sorcery 0, the game offers 1 to 3"},
+      {{1, 1, 4}, "option sorcery 4"},
+      {{1, 1, -1}, "option sorcery -1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Game g;
+    g.Difficulty = "NORMAL";
+    g.SorceryChoice = c.choice;
+    CopyGameSettingsToReplay(g);
+    std::string error;
+    ASSERT_TRUE(WriteReplayFile(g, dir.file("r.zkr"), error)) << error;
+    Game reader;
+    const bool read = ReadReplayFile(reader, dir.file("r.zkr"), error);
+    EXPECT_EQ(read, std::string(c.why).empty()) << error;
+    if (read)
+      EXPECT_EQ(reader.ReplayData[0].SorceryOption, c.choice[2]);
+    else
+      EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+}
+
 TEST(ReplayFile, OverwriteNeedsAYes) {
   TempFolder dir;
   Game g;
@@ -325,6 +361,18 @@ TEST(ReplayFile, TypedNamesStayInTheWorkingFolder) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("sub")));
   for (const char* name : {"ZelkaKaldenReplay.zkr", "my replay 2.zkr", "a.b.zkr"})
     EXPECT_EQ(CheckReplayFileName(name), "") << name;
+  // The reason names what is wrong with what was typed, not with the name the
+  // extension makes of it.
+  const struct {
+    const char* name;
+    const char* why;
+  } reasons[] = {
+      {"x..zkr", "must not end with \".\""},
+      {"a..b.zkr", "must not contain \"..\""},
+      {"a/b.zkr", "must not contain / or \\"},
+      {".zkr", "empty"},
+  };
+  for (const auto& r : reasons) EXPECT_NE(CheckReplayFileName(r.name).find(r.why), std::string::npos) << r.name;
 }
 
 TEST(ReplayFile, ListNamesTheReplayFilesOfTheFolder) {
@@ -475,6 +523,32 @@ TEST(InputLog, AStaleLogFromAnOlderGameIsNeverPlayed) {
   for (int k = 0; k < 40; ++k) UpdatePlayer(p, 0);
   EXPECT_EQ(p.Chara[0].x, x);
   EXPECT_EQ(p.ReplayData[1].EventCount, 0);
+}
+
+TEST(InputLog, AfterAReplayThePlayerHasTheirOwnChoicesBackAndTheyAreWhatIsSaved) {
+  auto assets = MakeFixtureAssets();
+  assets->StageScripts[0] = "";
+  assets->StagePictures[0] = Surface(320, 240, 0);
+  test::TestGame t(assets);
+  Game& g = t.g;
+  g.SorceryChoice = {2, 1, 3};
+  g.ReplayData[0].SorceryPrimary = 1;
+  g.ReplayData[0].SorcerySecondary = 2;
+  g.ReplayData[0].SorceryOption = 1;
+  g.ReplayData[0].DifficultyText = "HARD";
+  StartReplayPlayback(g);
+  EXPECT_EQ(g.SorceryChoice, (std::array<int32_t, 3>{1, 2, 1}));
+  // Saved while the replay plays: the player's own choices.
+  const ConfigImage saved = SaveSettings(g);
+  EXPECT_EQ((saved[1] >> 4) & 3, 1);  // primary 2
+  EXPECT_EQ((saved[1] >> 3) & 1, 0);  // secondary 1
+  EXPECT_EQ((saved[1] >> 1) & 3, 2);  // option 3
+  // Back at the title, the next game's selection starts from them.
+  g.StageText = "0";
+  g.StageChangeFlag = kTrue;
+  t.Frames(1);
+  EXPECT_EQ(g.SorceryChoice, (std::array<int32_t, 3>{2, 1, 3}));
+  EXPECT_EQ(g.ParkedSorceryChoice, (std::array<int32_t, 3>{}));
 }
 
 TEST(InputLog, PlayingBackAnEmptyBufferStartsStageOneWithNothingChosen) {

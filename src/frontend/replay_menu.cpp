@@ -39,12 +39,29 @@ constexpr size_t kNameLimit = 64;  // characters a name may have
 constexpr int kListNameUnits = 36;
 
 const std::string& Kana(int which) {
-  static const std::array<std::string, 9> texts = {
-      GameText("≫ ｻｲｾｲ"), GameText("≫ ﾎｿﾞﾝ"), GameText("≫ ﾖﾐｺﾐ"), GameText("≫ yﾙ"),     GameText("ﾎｿﾞﾝｼﾏｼﾀw"),
-      GameText("≫  yﾙ"),  GameText("yﾙ"),     GameText("+ﾉ-"),    GameText("ﾖﾐｺﾐﾏｼﾀw")};
+  static const std::array<std::string, 12> texts = {
+      GameText("≫ ｻｲｾｲ"),      GameText("≫ ﾎｿﾞﾝ"),   GameText("≫ ﾖﾐｺﾐ"), GameText("≫ yﾙ"),
+      GameText("ﾎｿﾞﾝｼﾏｼﾀw"),   GameText("≫  yﾙ"),    GameText("yﾙ"),     GameText("+ﾉ-"),
+      GameText("ﾖﾐｺﾐﾏｼﾀw"),    GameText("ﾘﾌﾟﾚｲｶﾞｱﾘﾏｾﾝ"), GameText("ﾂｶｴﾅｲﾓｼﾞ"), GameText("ﾅｶﾞｽｷﾞﾏｽ")};
   return texts[static_cast<size_t>(which)];
 }
-enum { kPlayChosen, kSaveChosen, kLoadChosen, kBackChosen, kSavedText, kBackRow, kBackWord, kOfWord, kLoadedText };
+enum {
+  kPlayChosen,
+  kSaveChosen,
+  kLoadChosen,
+  kBackChosen,
+  kSavedText,
+  kBackRow,
+  kBackWord,
+  kOfWord,
+  kLoadedText,
+  kNothingToSave,
+  kCharacterRefused,
+  kNameTooLong
+};
+
+// Frames a note ("no replay", a typed character refused) stays on screen.
+constexpr int32_t kNoteFrames = 90;
 
 struct ReplayRow {
   double state;
@@ -171,6 +188,11 @@ void DrawReplayMenu(Game& g, CharaRecord& c) {
   DrawText(g, 70 * s, 150 * s, "REPLAY MENU");
   for (const ReplayRow& row : kReplayRows)
     DrawText(g, 120 * s, row.y * s, c.WK2 == row.state ? std::string_view(Kana(row.chosen)) : row.plain);
+  // WL1 counts down the note that there is no game to save yet.
+  if (c.WL1 > 0) {
+    c.WL1 -= 1;
+    if (c.WK2 == menu::kSave) DrawText(g, 180 * s, 190 * s, Kana(kNothingToSave));
+  }
 }
 
 void ReplayMenuAction(Game& g, int i, MenuPress press) {
@@ -191,6 +213,11 @@ void ReplayMenuAction(Game& g, int i, MenuPress press) {
         MenuSound(g, "25");
         StartReplayPlayback(g);
         c.InUse = kFalse;
+      } else if (state == menu::kSave && !g.ReplayBufferFilled) {
+        // Before any game (and with no replay loaded) the buffer is empty: saving
+        // it would only make, or overwrite, a replay of nothing.
+        MenuSound(g, "24");
+        c.WL1 = kNoteFrames;
       } else if (state == menu::kSave) {
         MenuSound(g, "25");
         c.WK2 = menu::kSaveOk;
@@ -218,6 +245,11 @@ void DrawSaveDialog(Game& g, CharaRecord& c) {
   DrawText(g, 120 * s, 200 * s, onOk ? GameText("≫  OK") : std::string("    OK"));
   DrawText(g, 120 * s, 210 * s, onOk ? std::string("    CANCEL") : GameText("≫  CANCEL"));
   if (g.ReplayNameBoxVisible) DrawNameBox(g, c);
+  // WL1 counts down the note on a typed character that was not taken, WL2 says which.
+  if (c.WL1 > 0) {
+    c.WL1 -= 1;
+    DrawText(g, 120 * s, 224 * s, Kana(c.WL2 == kNameTooLong ? kNameTooLong : kCharacterRefused));
+  }
 }
 
 void SaveDialogAction(Game& g, int i, MenuPress press) {
@@ -263,16 +295,30 @@ void SavedMessageAction(Game& g, int i, MenuPress press) {
 
 void ReplayNameBoxTyped(Game& g, std::string_view utf8) {
   if (!g.ReplayNameBoxVisible) return;
-  for (const char ch : utf8) {
+  int refused = -1;
+  for (size_t k = 0; k < utf8.size(); k += Utf8SequenceLength(utf8, k)) {
+    const char ch = utf8[k];
     // The box draws with the bitmap font, so names are typed in plain ASCII;
-    // characters no file name may hold are not taken at all.
-    if (ch < 0x20 || ch > 0x7E || ch == '/' || ch == '\\') continue;
+    // characters no file name may hold are not taken at all, and the player is
+    // told so at once rather than finding the name changed later.
+    if (ch < 0x20 || ch > 0x7E || ch == '/' || ch == '\\') {
+      refused = kCharacterRefused;
+      continue;
+    }
     if (g.ReplayNameSelected) {
       g.ReplayNameText.clear();
       g.ReplayNameSelected = false;
     }
-    if (g.ReplayNameText.size() < kNameLimit) g.ReplayNameText.push_back(ch);
+    if (g.ReplayNameText.size() < kNameLimit)
+      g.ReplayNameText.push_back(ch);
+    else
+      refused = kNameTooLong;
   }
+  const int fe = FindFrontEnd(g);
+  if (refused < 0 || fe < 0) return;
+  MenuSound(g, "24");
+  g.Chara[fe].WL1 = kNoteFrames;
+  g.Chara[fe].WL2 = refused;
 }
 
 bool ReplayNameBoxKey(Game& g, int key) {

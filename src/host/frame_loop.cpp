@@ -10,6 +10,7 @@
 #include "render/lines.h"
 #include "render/surface.h"
 #include "render/text.h"
+#include "replay/replay.h"
 #include "sound/sound.h"
 #include "state/game.h"
 #include "world/advanced.h"
@@ -73,6 +74,8 @@ void StartOfPlay(Game& g) {
 void LoadStage(Game& g) {
   const int stage = g.StageNumber();
   if (stage == 0) {
+    // The replayed choices were the recording's, never the player's: they are not saved.
+    RestoreOwnSorceryChoice(g);
     if (g.platform.settings) g.platform.settings->Save(g);
     g.Chara[0].Life = -1;
     if (!g.ReplayData[1].DifficultyText.empty()) g.Difficulty = g.ReplayData[1].DifficultyText;

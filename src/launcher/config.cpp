@@ -1,10 +1,6 @@
 #include "launcher/config.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <vector>
 
 #include "base/files.h"
@@ -53,11 +49,14 @@ void LoadSettings(Game& g, const ConfigImage& image) {
 ConfigImage SaveSettings(Game& g) {
   ConfigImage& b = g.ConfigBytes;
   int byte1 = b[1] & 0xC1;
+  // While a replay plays, the player's own choices are parked: those are saved.
+  const std::array<int32_t, 3>& choice =
+      g.ParkedSorceryChoice == std::array<int32_t, 3>{} ? g.SorceryChoice : g.ParkedSorceryChoice;
   // Each choice only counts when one has been made; a value too large for its field
   // is kept inside the field rather than spilling into the neighbouring bits.
-  if (g.SorceryChoice[0] > 0) byte1 |= ((g.SorceryChoice[0] - 1) & 3) << 4;
-  if (g.SorceryChoice[1] > 0) byte1 |= ((g.SorceryChoice[1] - 1) & 1) << 3;
-  if (g.SorceryChoice[2] > 0) byte1 |= ((g.SorceryChoice[2] - 1) & 3) << 1;
+  if (choice[0] > 0) byte1 |= ((choice[0] - 1) & 3) << 4;
+  if (choice[1] > 0) byte1 |= ((choice[1] - 1) & 1) << 3;
+  if (choice[2] > 0) byte1 |= ((choice[2] - 1) & 3) << 1;
   b[1] = static_cast<uint8_t>(byte1);
   b[2] = static_cast<uint8_t>(Log2Field(g.SlowButton) * 64 + Log2Field(SwapSpecial(g.SpecialButton)) * 16 +
                               Log2Field(SwapShot(g.ShotButton)) * 4 + (g.Difficulty == "HARD" ? 2 : 0));
@@ -92,45 +91,45 @@ void ApplyLauncherOptions(Game& g, const ConfigImage& image) {
 
 bool ReadConfigFile(const std::string& path, ConfigImage& image, std::string* error) {
   image.fill(0);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = "The settings file " + path + " is a folder.";
+  // Only the first bytes mean anything; whatever follows is never read.
+  std::string bytes, why;
+  const ReadStatus status = ReadPlayerFile(path, image.size(), TooLong::Cut, bytes, why);
+  if (status == ReadStatus::Missing) return true;
+  if (status == ReadStatus::Refused) {
+    if (error) *error = "Cannot read the settings file: " + why;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "Cannot read the settings file " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  if (in.bad()) {
-    image.fill(0);
-    if (error) *error = "Cannot read the settings file " + path + ".";
-    return false;
-  }
+  std::copy(bytes.begin(), bytes.end(), image.begin());
   return true;
 }
 
 bool WriteConfigFile(const std::string& path, const ConfigImage& image, std::string* error) {
-  // Whatever the file holds past the game's bytes belongs to nobody we know of;
-  // keep it, as writing the bytes in place would.
-  std::vector<char> tail;
-  {
-    std::ifstream old(path, std::ios::binary);
-    if (old) {
-      old.seekg(kConfigSavedBytes);
-      if (old) tail.assign(std::istreambuf_iterator<char>(old), std::istreambuf_iterator<char>());
-    }
+  // Bytes 15-63 are read by the game but written by nobody we know of: keep them
+  // as they are. Anything past byte 63 means nothing and is dropped, so a huge
+  // old file is never read or copied again.
+  std::string old, why;
+  const ReadStatus status = ReadPlayerFile(path, image.size(), TooLong::Cut, old, why);
+  if (status == ReadStatus::Refused) {
+    if (error) *error = "Cannot save the settings file: " + why;
+    return false;
   }
   std::string bytes(reinterpret_cast<const char*>(image.data()), kConfigSavedBytes);
-  bytes.append(tail.begin(), tail.end());
-  std::string why;
+  if (old.size() > static_cast<size_t>(kConfigSavedBytes)) bytes.append(old, kConfigSavedBytes);
   if (!WriteFileAtomically(path, bytes, why)) {
     if (error) *error = "Cannot save the settings file: " + why;
     return false;
   }
   return true;
+}
+
+bool IsOwnSavedFile(std::string_view name) {
+  const std::string_view ext = kReplayFileExtension;
+  return name == kConfigFileName || name == kIniFileName ||
+         (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext);
+}
+
+std::vector<std::string> RemoveStaleSaves(const std::string& folder) {
+  return RemoveStaleTemporaryFiles(folder, IsOwnSavedFile);
 }
 
 void FileSettingsStore::Save(Game& g) {

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "state/platform.h"
 
@@ -32,11 +34,22 @@ ConfigImage SaveSettings(Game& g);
 // dialog exists the game starts with the options stored here.
 void ApplyLauncherOptions(Game& g, const ConfigImage& image);
 
+// The files the game keeps in the player's folder: settings, the desktop program's
+// ini file, and replays (any name ending in ".zkr").
+inline constexpr char kConfigFileName[] = "config.cfg";
+inline constexpr char kIniFileName[] = "zelka-kalden.ini";
+inline constexpr char kReplayFileExtension[] = ".zkr";
+bool IsOwnSavedFile(std::string_view name);
+// Removes the temporary files that saves of the files above, cut short by a crash
+// or a kill, left in folder. Returns the names removed.
+std::vector<std::string> RemoveStaleSaves(const std::string& folder);
+
 // Reads up to 64 bytes of path; a missing or short file reads as zeros past its end.
-// Returns false (with error) only when the file exists but cannot be read.
+// Returns false (with error) when the file exists but cannot be read, or is not a
+// regular file (a pipe or a device is never opened for reading).
 bool ReadConfigFile(const std::string& path, ConfigImage& image, std::string* error);
 // Writes bytes 0-14 of image to path through a temporary file renamed into place.
-// Bytes the file holds beyond byte 14 are kept.
+// Bytes 15-63 of the old file are kept; anything past byte 63 is dropped.
 bool WriteConfigFile(const std::string& path, const ConfigImage& image, std::string* error);
 
 // Saves to a config file on request of the frame loop (title load, death, menus);

@@ -65,21 +65,16 @@ std::array<uint8_t, 2> LauncherSaveBytes(const LauncherDialog& d, uint8_t oldByt
 }
 
 bool SaveLauncherDialog(const std::string& path, const LauncherDialog& d, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    if (error) *error = "The settings file " + path + " is a folder.";
-    return false;
-  }
-  std::string bytes;
-  if (std::filesystem::exists(path, ec) && !ReadWholeFile(path, bytes)) {
-    if (error) *error = "Cannot read the settings file " + path + ".";
+  // The game's bytes (up to 63) are kept; nothing past them means anything.
+  std::string bytes, why;
+  if (ReadPlayerFile(path, 64, TooLong::Cut, bytes, why) == ReadStatus::Refused) {
+    if (error) *error = "Cannot read the settings file: " + why;
     return false;
   }
   if (bytes.size() < 2) bytes.resize(2, '\0');
   const auto saved = LauncherSaveBytes(d, static_cast<uint8_t>(bytes[1]));
   bytes[0] = static_cast<char>(saved[0]);
   bytes[1] = static_cast<char>(saved[1]);
-  std::string why;
   if (!WriteFileAtomically(path, bytes, why)) {
     if (error) *error = why;
     return false;

@@ -1,14 +1,24 @@
 #include "desktop_settings.h"
 
+#include <cstdio>
 #include <sstream>
 
 #include "base/files.h"
 
 namespace zk {
 
+namespace {
+
+// A few short lines; anything longer is not a file the game wrote.
+constexpr size_t kMaxIniBytes = 64 * 1024;
+
+}  // namespace
+
 std::string ReadDesktopSetting(const std::string& path, const std::string& key) {
-  std::string text;
-  if (!ReadWholeFile(path, text)) return "";
+  std::string text, error;
+  const ReadStatus status = ReadPlayerFile(path, kMaxIniBytes, TooLong::Refuse, text, error);
+  if (status == ReadStatus::Refused) std::fprintf(stderr, "zelka-kalden: %s; its settings are not used\n", error.c_str());
+  if (status != ReadStatus::Ok) return "";
   std::istringstream in(text);
   std::string line;
   const std::string prefix = key + "=";
@@ -23,7 +33,9 @@ std::string ReadDesktopSetting(const std::string& path, const std::string& key) 
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value,
                          std::string& error) {
   std::string text;
-  ReadWholeFile(path, text);  // a missing file is simply empty
+  // A missing file is simply empty; one that cannot be read is not replaced, since
+  // that would lose whatever it holds.
+  if (ReadPlayerFile(path, kMaxIniBytes, TooLong::Refuse, text, error) == ReadStatus::Refused) return false;
   std::istringstream in(text);
   std::string line, out;
   const std::string prefix = key + "=";

@@ -14,6 +14,7 @@
 #include "render/surface.h"
 #include "io/system_font.h"
 #include "replay/replay.h"
+#include "message_box.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +84,7 @@ void ShowReplayList(SDL_Window* w) {
   for (char& c : list)
     if (c == '/') c = '\n';
   if (list.empty()) list = "(none)";
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
+  ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
 }
 
 enum class Click { None, Start, Quit };

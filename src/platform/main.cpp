@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
       SDL_Quit();
       return 1;
     }
+    // Saves cut short by a crash or a kill leave their temporary files behind.
+    for (const std::string& name : zk::RemoveStaleSaves("."))
+      std::fprintf(stderr, "zelka-kalden: removed %s, left over from an unfinished save\n", name.c_str());
   }
 
   // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both

@@ -1,5 +1,7 @@
 #include "sdl_host.h"
 
+#include "message_box.h"
+
 #include "render/prompt_box.h"
 
 #include <sys/prctl.h>
@@ -607,7 +609,10 @@ ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
   const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, window_ ? window_->window() : nullptr, kTitle,
                                   text.c_str(), 2, buttons, nullptr};
   int pressed = 0;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+  bool interrupted = false;
+  const int shown = ShowMessageBoxEndingWithGame(box, &pressed, &interrupted);
+  if (interrupted) return Choice::End;
+  if (shown != 0) {
     // Without a way to ask, end as the default button would.
     std::fprintf(stderr, "zelka-kalden: (no message box: %s) ending the game\n", SDL_GetError());
     return Choice::End;
@@ -618,7 +623,7 @@ ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
 void ShowStartError(SDL_Window* parent, const std::string& description) {
   std::fprintf(stderr, "zelka-kalden: cannot start: %s\n", description.c_str());
   const std::string text = std::string("プログラムエラーが発生した為、ゲームを開始できません。") + "\n" + description;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
+  ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
 }
 
 bool SdlReplayDialogs::AskYesNo(const std::string& text, const std::string& caption) {
@@ -629,15 +634,16 @@ bool SdlReplayDialogs::AskYesNo(const std::string& text, const std::string& capt
   const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_ ? window_->window() : nullptr,
                                   caption.c_str(), text.c_str(), 2, buttons, nullptr};
   int pressed = 0;
+  bool interrupted = false;
   // Without a way to ask, nothing is overwritten.
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) return false;
+  if (ShowMessageBoxEndingWithGame(box, &pressed, &interrupted) != 0 || interrupted) return false;
   return pressed == 1;
 }
 
 void SdlReplayDialogs::Tell(const std::string& text, const std::string& caption) {
   std::fprintf(stderr, "zelka-kalden: %s\n", text.c_str());
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                           window_ ? window_->window() : nullptr);
+  ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                     window_ ? window_->window() : nullptr);
 }
 
 }  // namespace zk

@@ -149,51 +149,37 @@ bool ParseRecord(Reader& r, int index, ReplayRecord& rec, std::string& error) {
     return false;
   }
   if (index == 0) {
-    // The widest values the game itself can hold (the settings file keeps two bits
-    // for the first and third choice, one for the second); 0 before any game.
-    if (rec.SorceryPrimary < 0 || rec.SorceryPrimary > 4 || rec.SorcerySecondary < 0 ||
-        rec.SorcerySecondary > 2 || rec.SorceryOption < 0 || rec.SorceryOption > 4) {
-      error = "record 0 names a sorcery that does not exist";
-      return false;
+    // Only what the selection screen offers: a value it cannot show would play as
+    // some other weapon than the one the screen highlights.
+    const struct {
+      const char* what;
+      int32_t value, last;
+    } choices[] = {{"primary sorcery", rec.SorceryPrimary, kSorceryPrimaryChoices},
+                   {"secondary sorcery", rec.SorcerySecondary, kSorcerySecondaryChoices},
+                   {"option sorcery", rec.SorceryOption, kSorceryOptionChoices}};
+    for (const auto& c : choices) {
+      if (c.value < 1 || c.value > c.last) {
+        error = "record 0 names " + std::string(c.what) + " " + std::to_string(c.value) + ", the game offers 1 to " +
+                std::to_string(c.last);
+        return false;
+      }
     }
   }
   return true;
 }
 
 bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    error = "the file " + path + " does not exist";
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    error = path + " is not a file";
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  out.clear();
-  uint8_t buf[65536];
-  for (;;) {
-    const size_t n = std::fread(buf, 1, sizeof buf, f);
-    out.insert(out.end(), buf, buf + n);
-    if (out.size() > kMaxFileBytes) {
-      std::fclose(f);
-      error = "the file " + path + " is far too long for a replay";
+  std::string bytes;
+  switch (ReadPlayerFile(path, kMaxFileBytes, TooLong::Refuse, bytes, error)) {
+    case ReadStatus::Missing:
+      error = "the file " + path + " does not exist";
       return false;
-    }
-    if (n < sizeof buf) break;
+    case ReadStatus::Refused:
+      return false;
+    case ReadStatus::Ok:
+      break;
   }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    error = "cannot read " + path;
-    return false;
-  }
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 
@@ -244,7 +230,14 @@ void PlayInputEvent(Game& g) {
   r->EventCount = static_cast<int16_t>(i + 1);
 }
 
+void RestoreOwnSorceryChoice(Game& g) {
+  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) return;
+  g.SorceryChoice = g.ParkedSorceryChoice;
+  g.ParkedSorceryChoice = {};
+}
+
 void CopyGameSettingsToReplay(Game& g) {
+  g.ReplayBufferFilled = true;
   ReplayRecord& r0 = g.ReplayData[0];
   r0.SorceryPrimary = g.SorceryChoice[0];
   r0.SorcerySecondary = g.SorceryChoice[1];
@@ -257,6 +250,7 @@ void StartReplayPlayback(Game& g) {
   g.InputScripted = kTrue;
   g.StageChangeFlag = kTrue;
   const ReplayRecord& r0 = g.ReplayData[0];
+  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) g.ParkedSorceryChoice = g.SorceryChoice;
   g.SorceryChoice = {r0.SorceryPrimary, r0.SorcerySecondary, r0.SorceryOption};
   g.ReplayData[1].DifficultyText = g.Difficulty;
   g.Difficulty = r0.DifficultyText;
@@ -271,7 +265,10 @@ std::string CheckReplayFileName(std::string_view name) {
     if (ch == '/' || ch == '\\') return "a file name must not contain / or \\";
     if (ch < 0x20 || ch == 0x7F) return "a file name must not contain control characters";
   }
-  if (name.find("..") != std::string_view::npos) return "a file name must not contain \"..\"";
+  // What the player typed, without the extension the game adds: "x." must not be
+  // judged as "x..zkr".
+  if (base.back() == '.') return "a file name must not end with \".\"";
+  if (base.find("..") != std::string_view::npos) return "a file name must not contain \"..\"";
   if (name.size() > 200) return "the file name is too long";
   return "";
 }
@@ -336,6 +333,7 @@ bool ReadReplayFile(Game& g, const std::string& path, std::string& error) {
     error = path + " is not a usable replay: " + why;
     return false;
   }
+  g.ReplayBufferFilled = true;
   return true;
 }
 
@@ -396,6 +394,9 @@ std::string GetReplayList(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    // A folder of countless replays lists the first ones found; the list is text
+    // the menu splits every frame, so it stays short.
+    if (names.size() >= kMaxListedReplays) break;
     const std::string name = it->path().filename().string();
     if (name.size() <= 4) continue;
     std::string ext = name.substr(name.size() - 4);

@@ -42,11 +42,21 @@ void PlayInputEvent(Game& g);
 // Writes the end mark (stamp 0) after the last event of the current stage's record.
 void MarkInputLogEnd(Game& g);
 
+// The choices the sorcery selection screen offers: primary 1-2 (GENOCIDE,
+// DESTROY), secondary 1-2 (LASER, NAPALM), option 1-3 (RAIN OF FIRE, FIRE WALL,
+// FLASH MOVE). A replay file naming anything else is refused.
+inline constexpr int32_t kSorceryPrimaryChoices = 2;
+inline constexpr int32_t kSorcerySecondaryChoices = 2;
+inline constexpr int32_t kSorceryOptionChoices = 3;
+
 // Record 0 takes the sorcery choices and the difficulty of a game that starts now.
 void CopyGameSettingsToReplay(Game& g);
 // Starts playing back the buffer from stage 1 (the PLAY entry of the replay menu,
-// apart from removing the menu character).
+// apart from removing the menu character). The player's own sorcery choices are
+// parked while the recorded ones play.
 void StartReplayPlayback(Game& g);
+// Back at the title: the player's own choices replace the replayed ones.
+void RestoreOwnSorceryChoice(Game& g);
 
 // Checks a name typed for a replay file: a plain file name in the working folder.
 // Returns an empty text when it is fine, otherwise why it is refused.
@@ -71,7 +81,9 @@ bool SaveReplay(Game& g, const std::string& name, const std::string& folder = ".
 // LoadReplay: false when the file is missing, refused or malformed; the buffer is
 // then unchanged. The reason is shown through the dialogs.
 bool LoadReplay(Game& g, const std::string& name, const std::string& folder = ".");
-// Names of the replay files of the folder, sorted, joined with "/".
+// Names of the replay files of the folder, sorted, joined with "/". At most
+// kMaxListedReplays names (a hundred pages of the list) are read.
+inline constexpr size_t kMaxListedReplays = 1000;
 std::string GetReplayList(const std::string& folder = ".");
 
 }  // namespace zk

@@ -57,6 +57,12 @@ struct Game {
   int16_t FrameCounter = 0;
   VBool InputScripted = 0;
   std::array<ReplayRecord, 4> ReplayData{};
+  // The player's own sorcery choices while a replay plays back with the recorded
+  // ones (all 0 when nothing is parked); they come back at the title.
+  std::array<int32_t, 3> ParkedSorceryChoice{};
+  // A game has been played (or a replay loaded) since start-up, so the replay
+  // buffer holds something worth saving.
+  bool ReplayBufferFilled = false;
   // The free slot the player routine looked up at the start of its weapon work
   // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
   // the frame goes there. The weapons reset it to kNoSpawnSlot once they have

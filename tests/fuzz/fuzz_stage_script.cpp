@@ -1,22 +1,57 @@
 // Stage scripts: any text is run for a few frames with every error resumed, as a
 // player who answers "go on" to every error box would. Nothing may crash.
+//
+// One game serves every input. Making a game is what cost the time (the 5 MB work
+// picture freshly allocated, faulted in and filled, then the stage picture copied
+// into it), not the script: the game is made anew in place for every input, so
+// inputs stay independent, but its work picture keeps its memory from one input to
+// the next.
 #include <memory>
 #include <string>
 
 #include "base/text_codec.h"
 #include "fixtures.h"
 #include "fuzz_target.h"
+#include "host/initialize_game.h"
 
-ZK_FUZZ_TARGET(stage_script) {
-  // The sheets take a while to make; every run shares them and changes only the script.
-  static const std::shared_ptr<zk::GameAssets> assets = [] {
+namespace {
+
+struct Runner {
+  std::shared_ptr<zk::GameAssets> assets = [] {
     auto a = zk::test::MakeFixtureAssets();
-    a->StagePictures[1] = zk::Surface(320, 4000, 0x406080);
+    // A short picture: the stage line whitens the rest of the length it asks for,
+    // and no 5 MB picture is copied for every input.
+    a->StagePictures[1] = zk::Surface(320, 480, 0x406080);
     return a;
   }();
-  assets->StageScripts[1] = std::string(zk::fuzz::Text(data, size));
-  zk::test::TestGame t(assets);
-  t.Start(1);
-  t.Frames(8);
+  zk::test::TestGame t{assets};
+
+  // A fresh game, as TestGame makes one, with the memory of the old work picture.
+  void Reset() {
+    zk::Surface work = std::move(t.g.WKpicture);
+    std::destroy_at(&t.g);
+    std::construct_at(&t.g);
+    t.g.WKpicture = std::move(work);
+    t.clock = {};
+    t.input = {};
+    t.sound = {};
+    t.errors.errors.clear();
+    t.g.platform.clock = &t.clock;
+    t.g.platform.input = &t.input;
+    t.g.platform.presenter = &t.presenter;
+    t.g.platform.errors = &t.errors;
+    t.g.platform.sound = &t.sound;
+    zk::InitializeGame(t.g, assets);
+  }
+};
+
+}  // namespace
+
+ZK_FUZZ_TARGET(stage_script) {
+  static Runner* runner = new Runner;  // lives as long as the fuzzer
+  runner->assets->StageScripts[1] = std::string(zk::fuzz::Text(data, size));
+  runner->Reset();
+  runner->t.Start(1);
+  runner->t.Frames(8);
   return 0;
 }

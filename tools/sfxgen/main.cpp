@@ -97,6 +97,11 @@ int main(int argc, char** argv) {
   } catch (const zk::sfx::SfxError& e) {
     std::cerr << files[0] << ": " << e.what() << "\n";
     return 1;
+  } catch (const std::exception& e) {
+    // Nothing the parser or renderer throws is meant to get here; report it as the
+    // tool's own failure rather than aborting.
+    std::cerr << "sfxgen: " << files[0] << ": " << e.what() << "\n";
+    return 1;
   }
   return 0;
 }

@@ -26,6 +26,9 @@ struct Rng {
   }
 };
 
+// The highest frequency a patch may name: just under half the sample rate.
+constexpr int kMaxFrequency = 22000;
+
 // Note names ("a4", "c#5", "eb3") or plain numbers in Hz.
 double ParseFrequency(const std::string& w, int line) {
   if (w.empty()) throw SfxError(line, "missing frequency");
@@ -37,14 +40,23 @@ double ParseFrequency(const std::string& w, int line) {
     while (i < w.size() && (w[i] == '#' || w[i] == 'b')) semi += w[i++] == '#' ? 1 : -1;
     if (i >= w.size() || !std::isdigit(static_cast<unsigned char>(w[i])))
       throw SfxError(line, "note '" + w + "' needs an octave");
-    const int octave = std::stoi(w.substr(i));
+    // One digit: octaves 0 to 9 span everything a WAV at this rate can hold, and a
+    // longer number would only overflow or make an infinite frequency.
+    if (i + 1 != w.size()) {
+      const bool digits = std::all_of(w.begin() + static_cast<std::ptrdiff_t>(i), w.end(),
+                                      [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
+      throw SfxError(line, digits ? "note '" + w + "': octaves run from 0 to 9" : "bad note '" + w + "'");
+    }
+    const int octave = w[i] - '0';
     const int midi = (octave + 1) * 12 + semi;
-    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+    const double hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+    if (hz > kMaxFrequency) throw SfxError(line, "note '" + w + "' is above " + std::to_string(kMaxFrequency) + " Hz");
+    return hz;
   }
   try {
     size_t used = 0;
     const double hz = std::stod(w, &used);
-    if (used != w.size() || hz < 0 || hz > 22000) throw std::invalid_argument("");
+    if (used != w.size() || !(hz >= 0 && hz <= kMaxFrequency)) throw std::invalid_argument("");
     return hz;
   } catch (const std::exception&) {
     throw SfxError(line, "bad frequency '" + w + "'");
