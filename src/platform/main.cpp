@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   std::string replayFile;
   if (!o.replay.empty()) {
     std::error_code ec;
-    replayFile = fs::absolute(o.replay, ec).string();
+    replayFile = fs::absolute(o.replay, ec).lexically_normal().string();
     if (ec) replayFile = o.replay;
   }
 
