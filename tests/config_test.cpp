@@ -213,9 +213,49 @@ TEST_F(ConfigFileTest, UnreadableAndUnwritablePathsReportAndLeaveNothingBehind) 
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(fs::exists(nowhere + ".tmp"));
 
+  // The frame loop's store does not throw: it tells once and keeps the reason.
   Game g;
   FileSettingsStore store(nowhere);
-  EXPECT_THROW(store.Save(g), GameError);
+  std::vector<std::string> told;
+  store.onFailure = [&](const std::string& m) { told.push_back(m); };
+  EXPECT_NO_THROW(store.Save(g));
+  EXPECT_NO_THROW(store.Save(g));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(nowhere), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("No such file or directory"), std::string::npos) << told[0];
+  EXPECT_EQ(store.lastError(), told[0]);
+  // The next save tries again: once the folder exists it succeeds, and a later
+  // failure is told again.
+  fs::create_directories(dir_ / "missing-folder");
+  store.Save(g);
+  EXPECT_EQ(store.lastError(), "");
+  EXPECT_TRUE(fs::exists(nowhere));
+  fs::remove_all(dir_ / "missing-folder");
+  store.Save(g);
+  EXPECT_EQ(told.size(), 2u);
+}
+
+// Two copies of the game share the file: the one that saves last must not undo
+// the other's better hi-score.
+TEST_F(ConfigFileTest, StoreNeverLowersTheStoredHiScore) {
+  struct Case {
+    int32_t stored, mine, expected;
+  } cases[] = {{5000, 100, 5000}, {100, 5000, 5000}, {0, 1, 1}, {77, 77, 77}};
+  for (const auto& c : cases) {
+    ConfigImage image{};
+    image[0] = 0xA0;
+    image[8] = static_cast<uint8_t>(c.stored);
+    image[9] = static_cast<uint8_t>(c.stored >> 8);
+    std::string error;
+    ASSERT_TRUE(WriteConfigFile(path_, image, &error)) << error;
+    Game g;
+    LoadSettings(g, ConfigImage{});
+    g.HiScore = c.mine;
+    FileSettingsStore(path_).Save(g);
+    const std::vector<uint8_t> bytes = ReadBytes();
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), c.expected) << c.stored << " vs " << c.mine;
+    EXPECT_EQ(g.HiScore, c.expected);
+  }
 }
 
 TEST_F(ConfigFileTest, StoreSavesTheGameBytes) {

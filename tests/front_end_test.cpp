@@ -163,6 +163,38 @@ class FrontEndTest : public ::testing::Test {
   TestDialogs dialogs;
 };
 
+// ---------------------------------------------------------------- settings that cannot be saved
+
+// A settings folder that cannot be written (or a full disk) once stopped the title
+// from loading: the save threw before the load was done, so every frame loaded the
+// title again and met the error again. Now the failure is told once and play goes on.
+TEST_F(FrontEndTest, ASettingsSaveThatFailsIsToldOnceAndPlayGoesOn) {
+  const fs::path folder = dir_ / "settings-folder";
+  FileSettingsStore store((folder / "config.cfg").string());
+  std::vector<std::string> told;
+  store.onFailure = [&](const std::string& m) { told.push_back(m); };
+  g.platform.settings = &store;
+  Run(1);
+  EXPECT_FALSE(g.StageChangeFlag) << "the title did not finish loading";
+  ToMainMenu();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find((folder / "config.cfg").string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("No such file or directory"), std::string::npos) << told[0];
+  // Back to the title again: the save fails again but is not told twice.
+  g.StageText = "0";
+  g.StageChangeFlag = kTrue;
+  Run(2);
+  EXPECT_FALSE(g.StageChangeFlag);
+  EXPECT_EQ(told.size(), 1u);
+  // Once the folder is there, the next save writes the file.
+  fs::create_directories(folder);
+  g.StageText = "0";
+  g.StageChangeFlag = kTrue;
+  Run(1);
+  EXPECT_TRUE(fs::exists(folder / "config.cfg"));
+  EXPECT_EQ(store.lastError(), "");
+}
+
 // ---------------------------------------------------------------- prompt and main menu
 
 TEST_F(FrontEndTest, IntroPlaysTitleMusicAndThenWaitsForAFreshPress) {

@@ -124,12 +124,17 @@ TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
   EXPECT_EQ(Bytes(path), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
 
-  // The frame loop's settings store turns the failure into an error of the loop.
+  // The frame loop's settings store tells the failure once and lets play go on.
   auto g = std::make_unique<Game>();
   FileSettingsStore store(path);
+  int told = 0;
+  store.onFailure = [&](const std::string&) { ++told; };
   FileSizeLimit limit(8);
-  EXPECT_THROW(store.Save(*g), GameError);
+  EXPECT_NO_THROW(store.Save(*g));
+  EXPECT_EQ(told, 1);
+  EXPECT_NE(store.lastError().find("File too large"), std::string::npos) << store.lastError();
   EXPECT_EQ(Bytes(path), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
 }
 
 }  // namespace

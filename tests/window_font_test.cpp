@@ -2,6 +2,11 @@
 // shadow, game text turned into UTF-8 first, and nothing at all without a font.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,40 @@ TEST_F(SystemFontTest, SamplePictureForTheEye) {
   DrawText(g, 40, 120, "LIFE UP!", true, false);
   EXPECT_GT(CountColour(g.Screen, 0xFFFFFF), 100);
   WritePng(ZK_TEST_OUTPUT_DIR "/window_font_sample.png", g.Screen);  // in the build folder, for a look
+}
+
+// Without VL Gothic the window texts once showed as "?????": any Japanese font
+// fontconfig knows is used instead, and a font without kana is never taken.
+TEST(WindowFontLookup, FindsAJapaneseFontThroughFontconfig) {
+  const std::filesystem::path vl = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
+  const std::filesystem::path latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(vl) || !std::filesystem::exists(latin))
+    GTEST_SKIP() << "needs fonts-vlgothic and fonts-dejavu-core";
+  const auto root = std::filesystem::temp_directory_path() / ("zk_fc_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  // A system whose only fonts are those of one folder.
+  auto system = [&](const std::vector<std::filesystem::path>& fonts) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "fonts");
+    for (const auto& f : fonts) std::filesystem::create_symlink(f, root / "fonts" / ("copy-" + f.filename().string()));
+    std::ofstream(root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (root / "fonts").string()
+                                       << "</dir><cachedir>" << (root / "cache").string() << "</cachedir></fontconfig>\n";
+  };
+  const char* old = std::getenv("FONTCONFIG_FILE");
+  const std::string saved = old ? old : "";
+  ::setenv("FONTCONFIG_FILE", (root / "fonts.conf").c_str(), 1);
+  const std::vector<std::string> missingVl = {"/nowhere/VL-Gothic-Regular.ttf"};
+
+  system({latin, vl});
+  EXPECT_EQ(FindJapaneseFont(missingVl), (root / "fonts" / ("copy-" + vl.filename().string())).string());
+  system({latin});
+  EXPECT_EQ(FindJapaneseFont(missingVl), "");
+  // A preferred font that is there wins without asking.
+  EXPECT_EQ(FindJapaneseFont({vl.string()}), vl.string());
+
+  if (saved.empty()) ::unsetenv("FONTCONFIG_FILE");
+  else ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

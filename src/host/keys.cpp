@@ -69,6 +69,11 @@ void OnKeyDown(Game& g, int key) {
   }
 }
 
+void PauseOnFocusLoss(Game& g) {
+  if (g.Paused || g.ReplayNameBoxVisible || g.QuitRequested) return;
+  OnKeyDown(g, kKeyP);
+}
+
 void DrawPauseOverlay(Game& g) {
   // The game always composes its frame at 320 x 240 (the 640 x 480 picture is a
   // stretch of it), so the mesh and the band use those sizes in both screen sizes.

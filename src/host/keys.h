@@ -19,6 +19,9 @@ enum KeyCode : int {
   kKeyF4 = 115,
 };
 
+// The window lost the focus: a running game pauses as P pauses it; a paused game
+// stays paused (it never resumes by itself). The file-name box keeps its state.
+void PauseOnFocusLoss(Game& g);
 void OnKeyDown(Game& g, int key);
 void DrawPauseOverlay(Game& g);
 // The overlay and its texts, drawn by the frame loop every paused frame.

@@ -1,5 +1,6 @@
 #include "io/system_font.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -162,15 +163,63 @@ void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uin
   }
 }
 
+namespace {
+
+// Whether the font has the kana and kanji the window texts use.
+bool CoversJapanese(FcPattern* font) {
+  FcCharSet* cs = nullptr;
+  if (FcPatternGetCharSet(font, FC_CHARSET, 0, &cs) != FcResultMatch || !cs) return false;
+  for (FcChar32 c : {0x3042u, 0x30A2u, 0x65E5u, 0x672Cu})  // あ ア 日 本
+    if (!FcCharSetHasChar(cs, c)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string FindJapaneseFont(const std::vector<std::string>& preferred) {
+  std::error_code ec;
+  for (const auto& c : preferred)
+    if (std::filesystem::is_regular_file(c, ec)) return c;
+  // Whatever the system offers for Japanese, best match first. A configuration of
+  // our own (not the process-wide one) so that FONTCONFIG_FILE is read each time.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return "";
+  std::string found;
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+  if (want) {
+    FcConfigSubstitute(config, want, FcMatchPattern);
+    FcDefaultSubstitute(want);
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* set = FcFontSort(config, want, FcFalse, nullptr, &result)) {
+      for (int i = 0; i < set->nfont && found.empty(); ++i) {
+        FcChar8* file = nullptr;
+        // Outline fonts only: FreeType and the dialog scale them.
+        FcBool scalable = FcFalse;
+        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable) continue;
+        int index = 0;
+        FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index);
+        if (index != 0) continue;  // the first face of a collection is the one opened
+        if (CoversJapanese(set->fonts[i]) && FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+            file)
+          found = reinterpret_cast<const char*>(file);
+      }
+      FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(want);
+  }
+  FcConfigDestroy(config);
+  return found;
+}
+
 std::string DefaultWindowFontPath() {
-  static const char* const kCandidates[] = {
+  // VL Gothic first: the game's window texts were laid out with it, and its
+  // pictures (and the tests' reference frames) stay the same wherever it is
+  // installed. Without it, any Japanese font fontconfig knows.
+  static const std::string path = FindJapaneseFont({
       "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
       "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
-  };
-  std::error_code ec;
-  for (const char* c : kCandidates)
-    if (std::filesystem::is_regular_file(c, ec)) return c;
-  return "";
+  });
+  return path;
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/platform.h"
 
@@ -30,7 +31,11 @@ class FreeTypeFont : public TextRenderer {
   std::unique_ptr<Impl> impl_;
 };
 
-// The first installed font that can show Japanese file names, or "" when there is none.
+// The first of preferred that exists, else the best font fontconfig offers that
+// has kana and kanji, or "" when there is none.
+std::string FindJapaneseFont(const std::vector<std::string>& preferred);
+// The window font: VL Gothic where installed, else FindJapaneseFont's choice
+// (looked up once per run).
 std::string DefaultWindowFontPath();
 
 }  // namespace zk

@@ -133,8 +133,27 @@ std::vector<std::string> RemoveStaleSaves(const std::string& folder) {
 }
 
 void FileSettingsStore::Save(Game& g) {
+  // The hi-score another copy of the game may have stored meanwhile.
+  ConfigImage stored;
+  if (ReadConfigFile(path_, stored, nullptr)) {
+    const int32_t storedHi = static_cast<int32_t>(static_cast<uint32_t>(stored[8]) |
+                                                  (static_cast<uint32_t>(stored[9]) << 8) |
+                                                  (static_cast<uint32_t>(stored[10]) << 16) |
+                                                  (static_cast<uint32_t>(stored[11]) << 24));
+    if (storedHi > g.HiScore) g.HiScore = storedHi;
+  }
   std::string error;
-  if (!WriteConfigFile(path_, SaveSettings(g), &error)) throw GameError(error);
+  if (WriteConfigFile(path_, SaveSettings(g), &error)) {
+    lastError_.clear();
+    told_ = false;
+    return;
+  }
+  std::error_code ec;
+  const std::string where = std::filesystem::absolute(path_, ec).string();
+  lastError_ = "The settings (hi-score, keys, difficulty) could not be saved in " + (ec ? path_ : where) + ". " +
+               error + ". The game goes on and tries again at the next save.";
+  if (!told_ && onFailure) onFailure(lastError_);
+  told_ = true;
 }
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,16 +53,31 @@ bool ReadConfigFile(const std::string& path, ConfigImage& image, std::string* er
 // Bytes 15-63 of the old file are kept; anything past byte 63 is dropped.
 bool WriteConfigFile(const std::string& path, const ConfigImage& image, std::string* error);
 
-// Saves to a config file on request of the frame loop (title load, death, menus);
-// a failed write is thrown as a GameError so the loop's error handler reports it.
+// Saves to a config file on request of the frame loop (title load, death, menus)
+// and at shutdown.
+//
+// A failed save must not stop the game: it would stop the title from loading, and
+// the next frame would try again for ever. So a failure is not thrown; it is told
+// once through onFailure (in words for the player: what, why, where) and kept in
+// lastError(); the next save simply tries again, and a failure after a success is
+// told again. Nothing on disk changes when a save fails.
+//
+// Another copy of the game may have saved a better hi-score since this one read
+// the file: the stored hi-score is read again before every save and never lowered
+// (the game's own HiScore is raised to it).
 class FileSettingsStore : public SettingsStore {
  public:
   explicit FileSettingsStore(std::string path) : path_(std::move(path)) {}
   void Save(Game& g) override;
   const std::string& path() const { return path_; }
+  // "" after a successful save.
+  const std::string& lastError() const { return lastError_; }
+  std::function<void(const std::string&)> onFailure;
 
  private:
   std::string path_;
+  std::string lastError_;
+  bool told_ = false;
 };
 
 }  // namespace zk

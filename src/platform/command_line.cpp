@@ -3,17 +3,23 @@
 namespace zk {
 
 const char* const kCommandLineHelp =
-    "usage: zelka-kalden [options]\n"
-    "Starts the settings dialog, then the game.\n"
+    "usage: zelka-kalden [options] [FILE.zkr]\n"
+    "Starts the settings dialog, then the game. With a replay file, plays it back at\n"
+    "once and then goes on to the title.\n"
     "  --skip-launcher    start the game at once with the stored settings\n"
     "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
     "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
     "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
+    "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
+    "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
     "  --frames N         run N frames, then end the game as usual\n"
     "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
     "  --stats            print frame intervals and CPU time at the end\n"
+    "  --version          print the version\n"
     "  --help             show this text\n"
-    "--frames, --screenshot and --stats imply --skip-launcher.\n";
+    "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
+    "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
+    "in the data folder or the settings folder.\n";
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -57,8 +63,34 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
         return false;
       }
       o.home = v;
+    } else if (a == "--data") {
+      const char* v = value("a folder");
+      if (!v) return false;
+      if (!*v) {
+        error = "--data needs a folder";
+        return false;
+      }
+      o.data = v;
+    } else if (a == "--replay") {
+      const char* v = value("a replay file");
+      if (!v) return false;
+      if (!*v || !o.replay.empty()) {
+        error = !*v ? "--replay needs a file" : "only one replay file can be played";
+        return false;
+      }
+      o.replay = v;
+      o.skipLauncher = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (!a.empty() && a[0] != '-') {
+      if (!o.replay.empty()) {
+        error = "only one replay file can be played (" + o.replay + ", " + a + ")";
+        return false;
+      }
+      o.replay = a;
+      o.skipLauncher = true;
     } else {
       error = "unknown option " + a;
       return false;

@@ -13,13 +13,18 @@ struct CommandLine {
   bool vertical = false;
   bool reduceCpu = false;
   std::string home;  // empty: the usual folder
+  std::string data;  // empty: ZK_DATA_DIR, else found next to the program
+  std::string replay;  // a replay file to play at once ("" for none)
   bool help = false;
+  bool version = false;
 };
 
 extern const char* const kCommandLineHelp;
 
 // Parses argv. Returns false with a message for an unknown option or a bad value.
-// The automation options (--frames, --screenshot, --stats) imply --skip-launcher.
+// The automation options (--frames, --screenshot, --stats) and a replay file imply
+// --skip-launcher. A lone argument that is not an option is a replay file to play
+// (the desktop's file manager starts the game with one).
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 
 }  // namespace zk

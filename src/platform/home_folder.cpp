@@ -16,24 +16,30 @@ bool ChooseHomeFolder(const std::string& exePath, const std::string& explicitHom
   } else {
     const fs::path exeDir = fs::path(exePath).parent_path();
     if (!exeDir.empty() && fs::is_directory(exeDir / "data", ec)) {
-      folder.clear();
-      return true;
-    }
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-      chosen = fs::path(xdg) / "zelka-kalden";
+      // The build tree: the build folder, which git ignores, wherever the game
+      // was started from.
+      chosen = exeDir;
     } else {
-      const char* home = std::getenv("HOME");
-      if (!home || !*home) {
-        error = "Neither XDG_DATA_HOME nor HOME is set: no folder for the settings and replays (use --home).";
-        return false;
+      const char* xdg = std::getenv("XDG_DATA_HOME");
+      if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        chosen = fs::path(xdg) / "zelka-kalden";
+      } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+          error = "Neither XDG_DATA_HOME nor HOME is set: there is no folder for the settings and replays. "
+                  "Start the game with --home DIR to choose one.";
+          return false;
+        }
+        chosen = fs::path(home) / ".local" / "share" / "zelka-kalden";
       }
-      chosen = fs::path(home) / ".local" / "share" / "zelka-kalden";
     }
   }
   fs::create_directories(chosen, ec);
-  if (!fs::is_directory(chosen, ec)) {
-    error = "Cannot make the folder " + chosen.string() + " for the settings and replays.";
+  std::error_code isDir;
+  if (ec || !fs::is_directory(chosen, isDir)) {
+    const std::string why = ec ? ec.message() : "it is not a folder";
+    error = "Cannot make the folder " + chosen.string() + " for the settings and replays (" + why +
+            "). Start the game with --home DIR to keep them in another folder.";
     return false;
   }
   folder = chosen.string();

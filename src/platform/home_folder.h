@@ -6,10 +6,11 @@
 namespace zk {
 
 // Run from the build tree (a data folder next to the executable) the game keeps its
-// files in the current folder, as a developer expects. Installed, it cannot write
-// beside itself and uses $XDG_DATA_HOME/zelka-kalden (~/.local/share/zelka-kalden).
-// An explicit folder (--home) wins. Returns the folder to use, "" for the current
-// one; false with a message when the folder cannot be made.
+// files in the build folder beside itself, so a game started from the repository's
+// root leaves nothing there. Installed, it cannot write beside itself and uses
+// $XDG_DATA_HOME/zelka-kalden (~/.local/share/zelka-kalden). An explicit folder
+// (--home) wins. Returns the folder to use; false with a message (the system's
+// reason and the hint to use --home) when the folder cannot be made.
 bool ChooseHomeFolder(const std::string& exePath, const std::string& explicitHome, std::string& folder,
                       std::string& error);
 

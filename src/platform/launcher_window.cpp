@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <array>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "io/png_io.h"
@@ -54,10 +56,56 @@ Preview LoadPreview(const std::string& path) {
   return p;
 }
 
-// Hovered by the mouse, or reached with the keyboard or a gamepad (ImGui counts a
-// navigated item as hovered then).
+// The keyboard's way through the dialog. Tab and Shift+Tab go through the options
+// and buttons in reading order (the left column, the middle column, then START
+// and quit); the arrow keys move within a group; Space ticks the option in focus.
+// Every option and button takes a place in order as it is drawn.
+struct Focus {
+  std::vector<ImGuiID> ids;        // this frame's options and buttons, in order
+  std::vector<bool> enabled;
+  int current = -1;                // the one in focus (last frame)
+  int request = -1;                // the one to focus while drawing
+  const char* hoverTip = nullptr;  // the mouse's item
+  const char* focusTip = nullptr;  // the keyboard's item
+};
+Focus g_focus;
+
+// After each option or button: note its place, take the focus when asked, and
+// remember its tooltip when the mouse or the keyboard is on it.
+void Place(const char* tip, bool enabled = true) {
+  const int index = static_cast<int>(g_focus.ids.size());
+  g_focus.ids.push_back(ImGui::GetItemID());
+  g_focus.enabled.push_back(enabled);
+  if (index == g_focus.request) {
+    ImGui::SetFocusID(ImGui::GetItemID(), ImGui::GetCurrentWindow());
+    ImGuiContext& c = *ImGui::GetCurrentContext();
+    c.NavDisableHighlight = false;
+    c.NavDisableMouseHover = true;
+    g_focus.request = -1;
+  }
+  if (ImGui::IsItemFocused()) {
+    g_focus.current = index;
+    if (tip) g_focus.focusTip = tip;
+  }
+  if (tip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) && !ImGui::GetCurrentContext()->NavDisableMouseHover)
+    g_focus.hoverTip = tip;
+}
+
+// Tab (step 1) or Shift+Tab (step -1) from the item in focus, skipping disabled ones.
+void MoveFocus(int step) {
+  const int n = static_cast<int>(g_focus.ids.size());
+  if (n == 0) return;
+  int k = g_focus.current < 0 ? (step > 0 ? -1 : 0) : g_focus.current;
+  for (int tries = 0; tries < n; ++tries) {
+    k = (k + step + n) % n;
+    if (g_focus.enabled[static_cast<size_t>(k)]) break;
+  }
+  g_focus.request = k;
+}
+
+// A caption's tooltip: the mouse only (captions take no focus).
 void Tip(const char* text) {
-  if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", text);
+  if (ImGui::IsItemHovered() && !ImGui::GetCurrentContext()->NavDisableMouseHover) g_focus.hoverTip = text;
 }
 
 // A framed group with its caption; the caption carries the frame's tooltip.
@@ -69,13 +117,13 @@ void BeginFrame(const char* id, const char* caption, const char* tip, float w, f
 
 bool Radio(const char* caption, const char* tip, int& value, int mine) {
   const bool clicked = ImGui::RadioButton(caption, value == mine);
-  Tip(tip);
+  Place(tip);
   return clicked;
 }
 
-void Check(const char* caption, const char* tip, bool& value) {
+void Check(const char* caption, const char* tip, bool& value, bool enabled = true) {
   ImGui::Checkbox(caption, &value);
-  Tip(tip);
+  Place(tip, enabled);
 }
 
 // The hidden replay-list button: F9 shows the replay files of the folder.
@@ -89,7 +137,11 @@ void ShowReplayList(SDL_Window* w) {
 
 enum class Click { None, Start, Quit };
 
-Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, bool firstFrame) {
+Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
+  g_focus.ids.clear();
+  g_focus.enabled.clear();
+  g_focus.current = -1;
+  g_focus.hoverTip = g_focus.focusTip = nullptr;
   const ImGuiViewport* vp = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(vp->Pos);
   ImGui::SetNextWindowSize(vp->Size);
@@ -120,7 +172,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, bool
   if (Radio("640×480", "拡大されたゲーム画面になります。また、エフェクト描画が細やかになります。", size, 1))
     ChooseScreenSize(d, 1);
   if (!d.scanLinesEnabled) ImGui::BeginDisabled();
-  Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines);
+  Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines, d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
   ImGui::EndGroup();
@@ -158,13 +210,19 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, bool
   } else {
     ImGui::Dummy(ImVec2(160, 120));
   }
-  if (firstFrame) ImGui::SetKeyboardFocusHere();
   if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
-  ImGui::SetItemDefaultFocus();
-  Tip("設定を保存し、ゲームを起動します。");
+  Place("設定を保存し、ゲームを起動します。");
   if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
-  Tip("設定を保存し、終了します。");
+  Place("設定を保存し、終了します。");
   ImGui::EndGroup();
+
+  // The tooltips have a strip of their own under everything else, so they never
+  // cover the option in focus or the buttons.
+  ImGui::Separator();
+  const char* tip = g_focus.hoverTip ? g_focus.hoverTip : g_focus.focusTip;
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(tip ? tip : "");
+  ImGui::PopTextWrapPos();
   ImGui::End();
   return click;
 }
@@ -178,7 +236,7 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     return LauncherOutcome::Unavailable;
   };
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 260,
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
   SDL_GLContext gl = SDL_GL_CreateContext(window);
@@ -216,33 +274,61 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     previews[k] = LoadPreview((fs::path(dataDir) / "pictures" / ("gazo" + std::to_string(k + 1) + ".png")).string());
 
   LauncherOutcome outcome = LauncherOutcome::Quit;
-  bool done = false, first = true;
+  bool done = false;
+  // Focus starts on the first option.
+  g_focus = Focus{};
+  g_focus.request = 0;
+  // The dialog draws only when something happened: after each batch of events a
+  // few frames let the widgets settle, then it sleeps until the next event (a
+  // slow tick keeps it alive). A key released in the same batch as it was pressed
+  // is handed over a frame later, so a quick tap is never lost.
+  std::vector<SDL_Event> deferred;
+  int settleFrames = 3;
   while (!done) {
+    std::vector<SDL_Event> batch;
+    batch.swap(deferred);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      ImGui_ImplSDL2_ProcessEvent(&e);
-      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    if (settleFrames <= 0 && batch.empty() && SDL_WaitEventTimeout(&e, 1000)) batch.push_back(e);
+    while (SDL_PollEvent(&e)) batch.push_back(e);
+    if (!batch.empty()) settleFrames = 3;
+    std::set<SDL_Scancode> pressed;
+    for (const SDL_Event& ev : batch) {
+      if (ev.type == SDL_KEYUP && pressed.count(ev.key.keysym.scancode)) {
+        deferred.push_back(ev);
+        continue;
+      }
+      if (ev.type == SDL_KEYDOWN) pressed.insert(ev.key.keysym.scancode);
+      // Tab is the dialog's own (reading order); the rest goes to the widgets.
+      const bool tab = (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && ev.key.keysym.sym == SDLK_TAB;
+      if (!tab) ImGui_ImplSDL2_ProcessEvent(&ev);
+      if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE)) {
         done = true;
-      } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-        // START is the default button: Enter starts from anywhere in the dialog.
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+      } else if (ev.type == SDL_KEYDOWN) {
+        const SDL_Keycode k = ev.key.keysym.sym;
+        if (k == SDLK_TAB) {
+          MoveFocus((ev.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+        } else if (ev.key.repeat) {
+          // held keys repeat only within the widgets
+        } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+          // START is the default button: Enter starts from anywhere in the dialog.
           outcome = LauncherOutcome::Start;
           done = true;
-        } else if (e.key.keysym.sym == SDLK_ESCAPE) {
+        } else if (k == SDLK_ESCAPE) {
           done = true;
-        } else if (e.key.keysym.sym == SDLK_F9) {
+        } else if (k == SDLK_F9) {
           ShowReplayList(window);
         }
-      } else if (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+      } else if (ev.type == SDL_CONTROLLERBUTTONDOWN && ev.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
         outcome = LauncherOutcome::Start;
         done = true;
       }
     }
+    if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
     ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    const Click click = DrawDialog(d, previews, first);
-    first = false;
+    const Click click = DrawDialog(d, previews);
+    --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
       done = true;

@@ -29,10 +29,12 @@
 #include "launcher/launcher_dialog.h"
 #include "launcher_window.h"
 #include "render/surface.h"
+#include "replay/replay.h"
 #include "render/text.h"
 #include "sdl_host.h"
 #include "sdl_sound.h"
 #include "state/game.h"
+#include "view_scale.h"
 
 namespace fs = std::filesystem;
 
@@ -134,9 +136,29 @@ int main(int argc, char** argv) {
     std::cout << zk::kCommandLineHelp;
     return 0;
   }
+  if (o.version) {
+    std::cout << "zelka-kalden " << ZK_VERSION << "\n";
+    return 0;
+  }
 
+  // Without a display SDL falls back to drivers that draw nowhere, and the game
+  // would run unseen, busy, until killed. Only a driver asked for by name
+  // (SDL_VIDEODRIVER=dummy, as tests and tools do) may draw nowhere.
+  const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = askedDriver && *askedDriver;
+  constexpr char kNoDisplay[] = "zelka-kalden: no display: set DISPLAY or WAYLAND_DISPLAY\n";
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (!driverAsked) {
+      std::fprintf(stderr, "%s", kNoDisplay);
+      return 1;
+    }
     zk::ShowStartError(nullptr, std::string("SDL: ") + SDL_GetError());
+    return 1;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::fprintf(stderr, "%s", kNoDisplay);
+    SDL_Quit();
     return 1;
   }
   // A missing joystick layer only means keyboard play.
@@ -146,7 +168,36 @@ int main(int argc, char** argv) {
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
 
   const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  const std::string dataDir = zk::FindDataDir(exe);
+  // The data folder: --data, else ZK_DATA_DIR, else found next to the program.
+  std::string dataDir;
+  {
+    std::string given = o.data, from = "--data";
+    if (given.empty()) {
+      const char* env = std::getenv("ZK_DATA_DIR");
+      if (env && *env) given = env, from = "ZK_DATA_DIR";
+    }
+    if (given.empty()) {
+      dataDir = zk::FindDataDir(exe);
+    } else {
+      std::error_code ec;
+      const fs::path p = fs::absolute(given, ec);
+      if (ec || !(fs::is_directory(p / "stages", ec) || fs::is_directory(p / "pictures", ec))) {
+        zk::ShowStartError(nullptr, "The data folder " + given + " given with " + from +
+                                        " does not hold the game's data (no stages or pictures folder).");
+        SDL_Quit();
+        return 1;
+      }
+      dataDir = p.string();
+    }
+  }
+  // A replay named on the command line is read relative to where the game was
+  // started, before it moves to the player's folder.
+  std::string replayFile;
+  if (!o.replay.empty()) {
+    std::error_code ec;
+    replayFile = fs::absolute(o.replay, ec).lexically_normal().string();
+    if (ec) replayFile = o.replay;
+  }
 
   // The player's files: the current folder in the build tree, the XDG data folder
   // when installed, or --home.
@@ -199,6 +250,16 @@ int main(int argc, char** argv) {
   // missing font only means those texts are left out, with one line on stderr.
   zk::FreeTypeFont font(zk::DefaultWindowFontPath());
   zk::FileSettingsStore settings(kSettingsFile);
+  // A save that fails is told once on screen, in full on stderr; play goes on.
+  settings.onFailure = [&window](const std::string& why) {
+    std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
+    std::string reason = why;
+    if (const size_t at = why.rfind(": "); at != std::string::npos) reason = why.substr(at + 2);
+    if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
+    window->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " +
+                           fs::absolute(kSettingsFile).parent_path().string() + " (see the terminal)",
+                       10.0);
+  };
   zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
   g.platform.clock = &clock;
   g.platform.input = &input;
@@ -210,6 +271,8 @@ int main(int argc, char** argv) {
   g.platform.font = &font;
   g.platform.replayDialogs = &replayDialogs;
   window->KeepLastFrame(!o.screenshot.empty());
+  window->SetInput(&input);
+  if (font.ok()) window->SetNoticeFont(&font);
   window->SetBetweenFrames([&sound] { sound.Tick(); });
 
   // ---- loading the game window
@@ -236,13 +299,26 @@ int main(int argc, char** argv) {
     }
     zk::InitializeGame(g, assets);
     window->SetVertical(g.VerticalScreen);
-    window->SetPreferredScale(std::atoi(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale").c_str()));
+    window->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window->Open(g, clock, &error)) throw zk::GameError(error);
     window->LoadIconAndCursor(dataDir);
+    zk::LoadControllerMappings({dataDir, "."});
     input.Init(16384);
     if (input.state().JoyId >= 0) std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input.DeviceName().c_str());
     g.Difficulty = "NORMAL";
     zk::LoadSettings(g, image);
+    if (!replayFile.empty()) {
+      std::string why;
+      if (!zk::ReadReplayFile(g, replayFile, why)) {
+        std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
+                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window->window());
+        input.Close();
+        window.reset();
+        SDL_Quit();
+        return 1;
+      }
+    }
   } catch (const std::exception& e) {
     zk::ShowStartError(window->window(), e.what());
     input.Close();
@@ -254,7 +330,17 @@ int main(int argc, char** argv) {
   // ---- start of play
   window->ProcessEvents(g);
   if (!g.SoundEffectsOff || !g.MusicOff) {
-    if (!sound.Open(g.MusicOff ? std::string() : zk::FindSoundFont())) g.SoundEffectsOff = zk::kTrue;
+    std::string soundFont;
+    if (!g.MusicOff) {
+      const zk::SoundFontChoice font = zk::FindSoundFont();
+      for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
+      if (!font.path.empty() && !font.notes.empty())
+        std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
+      if (font.path.empty())
+        window->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+      soundFont = font.path;
+    }
+    if (!sound.Open(soundFont)) g.SoundEffectsOff = zk::kTrue;
   } else {
     g.SoundEffectsOff = zk::kTrue;
   }
@@ -262,6 +348,11 @@ int main(int argc, char** argv) {
   window->UseGameCursor();
   window->ProcessEvents(g);
   zk::StartOfPlay(g);
+  if (!replayFile.empty()) {
+    // The replay plays at once; when it ends the game goes on to the title.
+    std::fprintf(stderr, "zelka-kalden: playing the replay %s\n", replayFile.c_str());
+    zk::StartReplayPlayback(g);
+  }
 
   // ---- the frame loop
   long long frames = 0;
@@ -285,12 +376,10 @@ int main(int argc, char** argv) {
   // ---- shutdown: the desktop mode was never changed, so there is none to restore
   int status = errors.endedByError ? 1 : 0;
   sound.EndChannels();
-  try {
-    settings.Save(g);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zelka-kalden: %s\n", e.what());
-    status = 1;
-  }
+  // The last save: a failure already told during play is not told again, but it
+  // shows in the exit status.
+  settings.Save(g);
+  if (!settings.lastError().empty()) status = 1;
   {
     // The window's scale is remembered for the next start.
     const std::string scale = std::to_string(window->windowScale());

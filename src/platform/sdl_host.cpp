@@ -88,44 +88,101 @@ void SdlClock::SleepMs(int ms) {
 
 SdlInput::~SdlInput() { Close(); }
 
-void SdlInput::Close() {
+void SdlInput::CloseDevice() {
   if (pad_)
     SDL_GameControllerClose(pad_);
   else if (joystick_)
     SDL_JoystickClose(joystick_);
   pad_ = nullptr;
   joystick_ = nullptr;
+  instance_ = -1;
   state_ = ControllerState{};
 }
 
-void SdlInput::Init(int32_t deadZone) {
-  std::vector<JoystickProbe> probes;
-  const int count = SDL_NumJoysticks();
-  for (int i = 0; i < count; ++i) {
-    JoystickProbe p;
-    SDL_GameController* pad = SDL_IsGameController(i) ? SDL_GameControllerOpen(i) : nullptr;
-    SDL_Joystick* joy = pad ? SDL_GameControllerGetJoystick(pad) : SDL_JoystickOpen(i);
-    p.answers = joy != nullptr;
-    if (joy) {
-      // Positions are reported in 0 ... 65535 (SDL's axis value plus 32768), so
-      // the ranges are known whenever there is something to steer with.
-      p.capsReadable = pad || SDL_JoystickNumAxes(joy) >= 2 || SDL_JoystickNumHats(joy) > 0;
-      p.xMin = p.yMin = 0;
-      p.xMax = p.yMax = 65535;
-      pad_ = pad;
-      joystick_ = joy;
-    }
-    probes.push_back(p);
-    if (joy) break;
+void SdlInput::Close() { CloseDevice(); }
+
+bool SdlInput::OpenDevice(int index) {
+  JoystickProbe p;
+  SDL_GameController* pad = SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
+  SDL_Joystick* joy = pad ? SDL_GameControllerGetJoystick(pad) : SDL_JoystickOpen(index);
+  p.answers = joy != nullptr;
+  if (joy) {
+    // Positions are reported in 0 ... 65535 (SDL's axis value plus 32768), so
+    // the ranges are known whenever there is something to steer with.
+    p.capsReadable = pad || SDL_JoystickNumAxes(joy) >= 2 || SDL_JoystickNumHats(joy) > 0;
+    p.xMin = p.yMin = 0;
+    p.xMax = p.yMax = 65535;
   }
-  state_ = InitController(deadZone, probes);
-  if (state_.JoyId < 0 && joystick_) {
-    if (pad_)
-      SDL_GameControllerClose(pad_);
-    else
-      SDL_JoystickClose(joystick_);
-    pad_ = nullptr;
-    joystick_ = nullptr;
+  state_ = InitController(deadZone_, {p});
+  if (state_.JoyId < 0) {
+    if (pad)
+      SDL_GameControllerClose(pad);
+    else if (joy)
+      SDL_JoystickClose(joy);
+    state_ = ControllerState{};
+    return false;
+  }
+  pad_ = pad;
+  joystick_ = joy;
+  instance_ = SDL_JoystickInstanceID(joy);
+  lastGuid_ = SDL_JoystickGetGUID(joy);
+  haveLastGuid_ = true;
+  return true;
+}
+
+void SdlInput::OpenAny() {
+  const int count = SDL_NumJoysticks();
+  // The pad last in use first, when it is there again; then the first that answers.
+  if (haveLastGuid_)
+    for (int i = 0; i < count; ++i) {
+      const SDL_JoystickGUID g = SDL_JoystickGetDeviceGUID(i);
+      if (std::memcmp(&g, &lastGuid_, sizeof g) == 0 && OpenDevice(i)) return;
+    }
+  for (int i = 0; i < count; ++i)
+    if (OpenDevice(i)) return;
+}
+
+void SdlInput::Init(int32_t deadZone) {
+  deadZone_ = deadZone;
+  CloseDevice();
+  haveLastGuid_ = false;
+  OpenAny();
+}
+
+bool SdlInput::HandleDeviceEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_JOYDEVICEADDED:
+    case SDL_CONTROLLERDEVICEADDED: {
+      // One already steers: it stays in use. (A pad arrives as a joystick and as
+      // a gamepad; the second event finds it open.)
+      if (joystick_ && SDL_JoystickGetAttached(joystick_)) return false;
+      CloseDevice();
+      return OpenDevice(e.jdevice.which);
+    }
+    case SDL_JOYDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      if (!joystick_ || e.jdevice.which != instance_) return false;
+      // Keep the identity of the pad that went, so it is taken again on its return.
+      const SDL_JoystickGUID keep = lastGuid_;
+      CloseDevice();
+      OpenAny();
+      if (!joystick_) lastGuid_ = keep;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void LoadControllerMappings(const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  for (const auto& folder : folders) {
+    if (folder.empty()) continue;
+    const fs::path file = fs::path(folder) / "gamecontrollerdb.txt";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) continue;
+    if (SDL_GameControllerAddMappingsFromFile(file.string().c_str()) < 0)
+      std::fprintf(stderr, "zelka-kalden: gamepad mappings in %s not used: %s\n", file.string().c_str(), SDL_GetError());
   }
 }
 
@@ -177,8 +234,12 @@ DeviceState SdlInput::ReadDevices() {
           SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,     SDL_CONTROLLER_BUTTON_PADDLE3,
           SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
       };
+      // Start and Back are window keys (pause, and what Esc does), taken from the
+      // window's events; they never reach the game's button word.
       for (size_t i = 0; i < std::size(kOrder); ++i)
-        if (SDL_GameControllerGetButton(pad_, kOrder[i])) d.joyButtons |= 1 << i;
+        if (kOrder[i] != SDL_CONTROLLER_BUTTON_BACK && kOrder[i] != SDL_CONTROLLER_BUTTON_START &&
+            SDL_GameControllerGetButton(pad_, kOrder[i]))
+          d.joyButtons |= 1 << i;
     } else {
       // A plain joystick's buttons in the device's own order.
       const int n = SDL_JoystickNumButtons(joystick_);
@@ -267,7 +328,10 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
   if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (scale_ < 1) scale_ = ComfortableScale(viewW, viewH) * w / 320;
-  const int factor = std::max(1, scale_ * 320 / w);
+  // A remembered scale is fitted to the desktop of today: a window larger than
+  // the desktop would put its title bar out of reach.
+  const int factor = FittedFactor(std::max(1, scale_ * 320 / w), viewW, viewH);
+  scale_ = factor * w / 320;
   window_ = SDL_CreateWindow("ZELKA KALDEN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, viewW * factor,
                              viewH * factor, flags);
   if (!window_) {
@@ -327,11 +391,18 @@ int SdlWindow::ComfortableScale(int w, int h) const {
   return std::max(1, k);
 }
 
+int SdlWindow::FittedFactor(int factor, int viewW, int viewH) const {
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, 0, 0};
+  return FitWindowFactor(factor, viewW, viewH, usable.w, usable.h);
+}
+
 void SdlWindow::ResizeToScale() {
   if (!window_ || fullScreen_ || texW_ <= 0) return;
   const int viewW = vertical_ ? texH_ : texW_, viewH = vertical_ ? texW_ : texH_;
   // The scale counts in 320 x 240 pictures; a 640 x 480 one takes half the factor.
-  const int factor = std::max(1, scale_ * 320 / texW_);
+  const int factor = FittedFactor(std::max(1, scale_ * 320 / texW_), viewW, viewH);
   SDL_SetWindowSize(window_, viewW * factor, viewH * factor);
 }
 
@@ -364,7 +435,7 @@ void SdlWindow::Show(Game& g) {
   // large picture is made here, so the window keeps one size.
   if (g.DoubleSize && (g.Screen2x.width() != 2 * g.Screen.width() || g.Screen2x.height() != 2 * g.Screen.height()))
     Stretch2x(g.Screen, g.Screen2x);
-  const Surface& frame = g.DoubleSize ? g.Screen2x : g.Screen;
+  const Surface& frame = WithNotice(g.DoubleSize ? g.Screen2x : g.Screen);
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
   if (direct_) {
     ShowDirect(frame);
@@ -378,6 +449,40 @@ void SdlWindow::Show(Game& g) {
     if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
     lastShow_ = now;
   }
+}
+
+void SdlWindow::ShowNotice(const std::string& text, double seconds) {
+  std::fprintf(stderr, "zelka-kalden: %s\n", text.c_str());
+  notice_ = text;
+  noticeUntil_ = SDL_GetTicks64() + static_cast<uint64_t>(seconds * 1000.0);
+}
+
+const Surface& SdlWindow::WithNotice(const Surface& frame) {
+  if (notice_.empty() || !noticeFont_ || frame.empty()) return frame;
+  if (SDL_GetTicks64() >= noticeUntil_) {
+    notice_.clear();
+    return frame;
+  }
+  // Drawn on a copy: the game's own picture stays as the game made it.
+  noticeFrame_ = frame;
+  const int k = frame.width() >= 640 ? 2 : 1;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= notice_.size();) {
+    const size_t nl = notice_.find('\n', at);
+    lines.push_back(notice_.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+    if (nl == std::string::npos) break;
+    at = nl + 1;
+  }
+  const int lineH = 11 * k;
+  const int top = frame.height() - lineH * static_cast<int>(lines.size()) - 2 * k;
+  for (int y = std::max(0, top); y < frame.height(); ++y) {
+    uint32_t* row = noticeFrame_.row(y);
+    std::fill(row, row + frame.width(), 0u);
+  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    noticeFont_->DrawUtf8(noticeFrame_, 3 * k, top + k + lineH * static_cast<int>(i), lines[i], 0xFFFF80, 7.0 * k,
+                          false);
+  return noticeFrame_;
 }
 
 void SdlWindow::ShowDirect(const Surface& frame) {
@@ -453,7 +558,44 @@ void SdlWindow::ProcessEvents(Game& g) {
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
           clearNext_ = true;
+        // A player who turns to another window finds the game paused, as P
+        // leaves it; it waits for P (or Start) to go on.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          try {
+            PauseOnFocusLoss(g);
+          } catch (const std::exception& ex) {
+            ReportLoopError(g, ex.what());
+          }
+        }
         break;
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (input_ && input_->HandleDeviceEvent(e)) {
+          if (input_->state().JoyId >= 0)
+            std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input_->DeviceName().c_str());
+          else
+            std::fprintf(stderr, "zelka-kalden: the joystick went; the keyboard goes on\n");
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN: {
+        // Start pauses and resumes; Back does what Esc does. In the file-name box
+        // they save and cancel, as Enter and Esc do there.
+        const int vk = e.cbutton.button == SDL_CONTROLLER_BUTTON_START  ? kKeyP
+                       : e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ? kKeyEsc
+                                                                        : 0;
+        if (vk == 0 || !input_ || e.cbutton.which != input_->instanceId()) break;
+        try {
+          if (g.ReplayNameBoxVisible)
+            ReplayNameBoxKey(g, vk == kKeyP ? kKeyEnter : kKeyEsc);
+          else
+            OnKeyDown(g, vk);
+        } catch (const std::exception& ex) {
+          ReportLoopError(g, ex.what());
+        }
+        break;
+      }
       case SDL_KEYDOWN: {
         const SDL_Keycode key = e.key.keysym.sym;
         if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)) {
@@ -487,6 +629,11 @@ void SdlWindow::ProcessEvents(Game& g) {
       SDL_StartTextInput();
     else
       SDL_StopTextInput();
+    // A pad cannot type: say once that the name is typed on the keyboard.
+    if (textInput_ && input_ && input_->state().JoyId >= 0 && !nameBoxHintShown_) {
+      nameBoxHintShown_ = true;
+      ShowNotice("Type the replay's name on the keyboard.\nEnter or Start saves, Esc or Back cancels.", 10.0);
+    }
   }
   if (betweenFrames_) betweenFrames_();
 }

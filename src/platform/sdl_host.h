@@ -34,7 +34,10 @@ class SdlClock : public Clock {
   double worstLateness_ = 0;
 };
 
-// The first joystick or gamepad and the keyboard.
+// One joystick or gamepad and the keyboard. Pads may come and go while the game
+// runs: the device in use is known by SDL's instance id (device numbers shift as
+// others are plugged in or out), and when it goes the keyboard carries on alone
+// until another is plugged in. A pad that comes back is taken again first.
 class SdlInput : public InputSource {
  public:
   SdlInput() = default;
@@ -43,15 +46,32 @@ class SdlInput : public InputSource {
   void Init(int32_t deadZone);
   void Close();
   void PollController(Game& g) override;
+  // Device arrivals and departures (SDL_JOYDEVICE... and SDL_CONTROLLERDEVICE...);
+  // returns true when the device in use changed.
+  bool HandleDeviceEvent(const SDL_Event& e);
   const ControllerState& state() const { return state_; }
+  bool HasPad() const { return pad_ != nullptr; }
+  SDL_JoystickID instanceId() const { return instance_; }
   std::string DeviceName() const;
 
  private:
+  bool OpenDevice(int index);
+  void CloseDevice();
+  void OpenAny();
   DeviceState ReadDevices();
   ControllerState state_;
+  int32_t deadZone_ = 16384;
   SDL_Joystick* joystick_ = nullptr;
   SDL_GameController* pad_ = nullptr;
+  SDL_JoystickID instance_ = -1;
+  SDL_JoystickGUID lastGuid_{};
+  bool haveLastGuid_ = false;
 };
+
+// Adds the gamepad mappings of gamecontrollerdb.txt in each folder given (the data
+// folder, then the player's folder) where the file exists. SDL itself reads
+// SDL_GAMECONTROLLERCONFIG. Problems are printed; the pads SDL knows still work.
+void LoadControllerMappings(const std::vector<std::string>& folders);
 
 struct FrameStats {
   std::vector<double> intervalsMs;  // between successive shown frames
@@ -83,6 +103,15 @@ class SdlWindow : public Presenter {
   void SetVertical(bool on) { vertical_ = on; }
   // Runs after the window's events on every ProcessEvents (the music's end check).
   void SetBetweenFrames(std::function<void()> f) { betweenFrames_ = std::move(f); }
+  // The input whose devices come and go with the window's events; a pad's Start
+  // then pauses and resumes (P) and its Back does what Esc does.
+  void SetInput(SdlInput* input) { input_ = input; }
+  // A short line or two across the foot of the picture for a few seconds (a
+  // failed save, music off for lack of a font, the keyboard needed for a name).
+  // Needs the window font; it is always printed on stderr as well.
+  void SetNoticeFont(TextRenderer* font) { noticeFont_ = font; }
+  void ShowNotice(const std::string& text, double seconds = 8.0);
+  const std::string& notice() const { return notice_; }
   SDL_Window* window() const { return window_; }
 
   // Keeps a copy of every shown frame (for --screenshot) and the intervals (--stats).
@@ -103,6 +132,8 @@ class SdlWindow : public Presenter {
   void ShowThroughRenderer(const Surface& frame);
   void ResizeToScale();
   int ComfortableScale(int w, int h) const;
+  int FittedFactor(int factor, int viewW, int viewH) const;
+  const Surface& WithNotice(const Surface& frame);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -122,6 +153,12 @@ class SdlWindow : public Presenter {
   bool keepLast_ = false, recordIntervals_ = false;
   Surface last_;
   std::function<void()> betweenFrames_;
+  SdlInput* input_ = nullptr;
+  TextRenderer* noticeFont_ = nullptr;
+  std::string notice_;
+  uint64_t noticeUntil_ = 0;
+  Surface noticeFrame_;
+  bool nameBoxHintShown_ = false;
   std::string rendererName_;
   FrameStats stats_;
   double lastShow_ = -1;

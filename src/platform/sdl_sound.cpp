@@ -2,6 +2,8 @@
 
 #include "desktop_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +19,6 @@ namespace zk {
 
 namespace {
 
-constexpr char kDefaultSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kSharedVoice = 0;  // mixer channel of channel "0"; "1" ... "6" use 1 ... 6
 
 bool IsTwoDigitNumber(const std::string& s) {
@@ -26,10 +27,53 @@ bool IsTwoDigitNumber(const std::string& s) {
 
 }  // namespace
 
-std::string FindSoundFont() {
-  if (const char* env = std::getenv("ZK_SOUNDFONT"); env && *env) return env;
-  const std::string fromIni = ReadDesktopSetting(kDesktopSettingsFile, "soundfont");
-  return fromIni.empty() ? std::string(kDefaultSoundFont) : fromIni;
+SoundFontChoice ChooseSoundFont(const std::string& env, const std::string& ini, const std::string& iniFile,
+                                const std::string& systemDir) {
+  SoundFontChoice c;
+  std::error_code ec;
+  auto usable = [&](const fs::path& p) { return fs::is_regular_file(p, ec); };  // follows links
+  if (!env.empty()) {
+    if (usable(env)) {
+      c.path = env;
+      return c;
+    }
+    c.notes.push_back("the sound font " + env + " named by ZK_SOUNDFONT is missing");
+  }
+  if (!ini.empty()) {
+    if (usable(ini)) {
+      c.path = ini;
+      return c;
+    }
+    c.notes.push_back("the sound font " + ini + " named by the line soundfont=" + ini + " in " + iniFile +
+                      " is missing");
+  }
+  for (const char* name : kSystemSoundFonts)
+    if (usable(fs::path(systemDir) / name)) {
+      c.path = (fs::path(systemDir) / name).string();
+      return c;
+    }
+  std::vector<std::string> others;
+  for (const auto& e : fs::directory_iterator(systemDir, ec)) {
+    std::string ext = e.path().extension().string();
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (ext == ".sf2" && usable(e.path())) others.push_back(e.path().string());
+  }
+  if (!others.empty()) {
+    std::sort(others.begin(), others.end());
+    c.path = others.front();
+    return c;
+  }
+  c.notes.push_back("no music: no General MIDI sound font was found in " + systemDir +
+                    " (install timgm6mb-soundfont or fluid-soundfont-gm, or set ZK_SOUNDFONT)");
+  return c;
+}
+
+SoundFontChoice FindSoundFont() {
+  const char* env = std::getenv("ZK_SOUNDFONT");
+  std::error_code ec;
+  const std::string iniFile = fs::absolute(kDesktopSettingsFile, ec).string();
+  return ChooseSoundFont(env ? env : "", ReadDesktopSetting(kDesktopSettingsFile, "soundfont"),
+                         ec ? std::string(kDesktopSettingsFile) : iniFile, kSystemSoundFontDir);
 }
 
 SdlSound::~SdlSound() { Close(); }

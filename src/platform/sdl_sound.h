@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "state/game.h"
 #include "state/platform.h"
@@ -55,8 +56,26 @@ class SdlSound : public SoundOutput {
   std::set<std::string> warned_;
 };
 
-// The sound font: ZK_SOUNDFONT, else a "soundfont=" line of zelka-kalden.ini in the
-// working folder, else the General MIDI font Debian installs.
-std::string FindSoundFont();
+// Music's General MIDI sound font, looked for in this order: $ZK_SOUNDFONT, the
+// "soundfont=" line of zelka-kalden.ini, then the fonts Debian installs in
+// kSystemSoundFontDir: the managed link default-GM.sf2 (which the alternatives
+// system points at the preferred installed font), TimGM6mb.sf2, FluidR3_GM.sf2,
+// and then any other *.sf2 there, by name. The Debian package depends on
+// timgm6mb-soundfont | fluid-soundfont-gm to match.
+inline constexpr char kSystemSoundFontDir[] = "/usr/share/sounds/sf2";
+inline constexpr const char* kSystemSoundFonts[] = {"default-GM.sf2", "TimGM6mb.sf2", "FluidR3_GM.sf2"};
+
+struct SoundFontChoice {
+  std::string path;                // "" when there is none: no music
+  std::vector<std::string> notes;  // what was passed over and why, for the player
+};
+
+// env: the value of ZK_SOUNDFONT; ini: the ini's soundfont= value, iniFile the
+// file it came from (for the message); systemDir: kSystemSoundFontDir in the game.
+SoundFontChoice ChooseSoundFont(const std::string& env, const std::string& ini, const std::string& iniFile,
+                                const std::string& systemDir);
+// The same with the real environment, the ini file of the working folder and the
+// system folder.
+SoundFontChoice FindSoundFont();
 
 }  // namespace zk

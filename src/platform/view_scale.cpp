@@ -66,4 +66,20 @@ ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, in
   return p;
 }
 
+int ParseWindowScale(const std::string& text) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int v = std::stoi(text);
+  return v >= 1 && v <= kMaxWindowScale ? v : 0;
+}
+
+int FitWindowFactor(int wanted, int view_w, int view_h, int usable_w, int usable_h) {
+  int f = std::max(1, wanted);
+  if (usable_w <= 0 || usable_h <= 0 || view_w <= 0 || view_h <= 0) return f;
+  // The title bar and frame need room too: a window exactly the desktop's size
+  // would put them off screen.
+  const int roomW = usable_w - 16, roomH = usable_h - 48;
+  while (f > 1 && (view_w * f > roomW || view_h * f > roomH)) --f;
+  return f;
+}
+
 }  // namespace zk

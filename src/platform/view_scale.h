@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zk {
 
@@ -29,5 +30,17 @@ ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter
 // written; with clear_borders the rest of the window is made black as well.
 ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
                    bool clear_borders);
+
+// The remembered window scale (window_scale= of zelka-kalden.ini), counted in
+// 320 x 240 pictures: a whole number from 1 to kMaxWindowScale, or 0 (choose one
+// that fits) for anything else, an empty text, a sign, letters or a number too
+// long to be a scale.
+inline constexpr int kMaxWindowScale = 16;
+int ParseWindowScale(const std::string& text);
+
+// The window's factor for a view_w x view_h picture on a desktop whose usable
+// area is usable_w x usable_h: the wanted factor, lowered until the window fits
+// on the desktop (never below 1). An unknown desktop (0 x 0) leaves it as it is.
+int FitWindowFactor(int wanted, int view_w, int view_h, int usable_w, int usable_h);
 
 }  // namespace zk

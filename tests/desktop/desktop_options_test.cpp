@@ -33,6 +33,9 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
       {{"--frames", "10"}, true},
       {{"--screenshot", "a.png"}, true},
       {{"--stats"}, true},
+      {{"--replay", "a.zkr"}, true},
+      {{"/some/where/b.zkr"}, true},
+      {{"--data", "/x"}, false},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -46,11 +49,23 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
   EXPECT_TRUE(o.vertical && o.reduceCpu);
   EXPECT_EQ(o.home, "/tmp/x");
   EXPECT_EQ(o.frames, 7);
+
+  // A replay file by option or alone (as a file manager passes it), --data, --version.
+  for (const auto& args : std::vector<std::vector<const char*>>{{"--replay", "../r.zkr"}, {"../r.zkr"}}) {
+    CommandLine r;
+    ASSERT_TRUE(Parse(args, r, error)) << error;
+    EXPECT_EQ(r.replay, "../r.zkr");
+  }
+  CommandLine d;
+  ASSERT_TRUE(Parse({"--data", "/opt/zk", "--version"}, d, error)) << error;
+  EXPECT_EQ(d.data, "/opt/zk");
+  EXPECT_TRUE(d.version);
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames"}, {"--frames", "0"}, {"--frames", "x1"}, {"--home"}, {"--home", ""}, {"--screenshot"}, {"--fast"}};
+      {"--frames"}, {"--frames", "0"}, {"--frames", "x1"}, {"--home"}, {"--home", ""}, {"--screenshot"}, {"--fast"},
+      {"--data"}, {"--data", ""}, {"--replay"}, {"--replay", ""}, {"a.zkr", "b.zkr"}, {"--replay", "a.zkr", "b.zkr"}};
   for (const auto& args : bad) {
     CommandLine o;
     std::string error;
@@ -59,7 +74,8 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
   }
   // --help lists every option.
   for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
-                          "--stats", "--help"})
+                          "--stats", "--help", "--version", "--data", "--replay", "ZK_DATA_DIR",
+                          "SDL_GAMECONTROLLERCONFIG"})
     EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
 }
 
@@ -88,10 +104,12 @@ class HomeFolderTest : public ::testing::Test {
   std::string oldXdg_, oldHome_;
 };
 
-TEST_F(HomeFolderTest, BuildTreeKeepsTheCurrentFolder) {
+// Started from the repository's root, the build tree's game must not leave its
+// files there: they go to the build folder beside it.
+TEST_F(HomeFolderTest, BuildTreeKeepsItsFilesInTheBuildFolder) {
   std::string folder = "unset", error;
   ASSERT_TRUE(ChooseHomeFolder((root_ / "build" / "zelka-kalden").string(), "", folder, error)) << error;
-  EXPECT_EQ(folder, "");
+  EXPECT_EQ(fs::path(folder), root_ / "build");
 }
 
 TEST_F(HomeFolderTest, InstalledUsesTheXdgDataFolderAndMakesIt) {
@@ -116,6 +134,32 @@ TEST_F(HomeFolderTest, ExplicitFolderWinsAndAnUnusableOneIsReported) {
   EXPECT_FALSE(ChooseHomeFolder((root_ / "usr" / "bin" / "zelka-kalden").string(), (root_ / "afile").string(), folder,
                                 error));
   EXPECT_NE(error.find("afile"), std::string::npos);
+}
+
+// A home that cannot be made says why, in the system's words, and how to go on.
+TEST_F(HomeFolderTest, UnwritableHomeGivesTheReasonAndSuggestsHome) {
+  std::string folder, error;
+  ASSERT_TRUE(WriteFileAtomically((root_ / "afile").string(), std::string("x"), error));
+  const std::string installed = (root_ / "usr" / "bin" / "zelka-kalden").string();
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* reason;
+  } cases[] = {
+      {"afile/xdg", nullptr, "Not a directory"},  // XDG_DATA_HOME under a file
+      {nullptr, "afile", "Not a directory"},      // HOME is a file
+      {nullptr, nullptr, "HOME is set"},          // neither is set
+  };
+  for (const auto& c : cases) {
+    if (c.xdg) ::setenv("XDG_DATA_HOME", (root_ / c.xdg).c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    if (c.home) ::setenv("HOME", (root_ / c.home).c_str(), 1);
+    else ::unsetenv("HOME");
+    error.clear();
+    EXPECT_FALSE(ChooseHomeFolder(installed, "", folder, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find("--home DIR"), std::string::npos) << error;
+  }
 }
 
 TEST(DesktopSettings, KeysAreReadAndWrittenWithoutLosingOtherLines) {

@@ -19,7 +19,7 @@ endif()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-          "${EXE}" --frames 300 --screenshot shot.png --stats
+          "${EXE}" --home "${WORK}" --frames 300 --screenshot shot.png --stats
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE rc
   OUTPUT_VARIABLE out

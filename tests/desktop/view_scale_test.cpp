@@ -75,5 +75,34 @@ TEST(ViewScale, AnEmptyPictureOnlyBlackensTheWindow) {
   ScaleIntoView(NumberedPicture(4, 3), nullptr, 64, 64, 48, false, true);  // no pixels: nothing happens
 }
 
+// window_scale= of zelka-kalden.ini: once read with atoi, so 100 asked for a window
+// the system could not make (the game did not start), 8 one larger than the
+// desktop, and 99999999999 overflowed.
+TEST(WindowScale, TheRememberedScaleIsReadWithBounds) {
+  struct Case {
+    const char* text;
+    int scale;
+  } cases[] = {{"1", 1}, {"3", 3}, {"16", 16}, {"17", 0}, {"100", 0}, {"99999999999", 0}, {"0", 0},
+               {"-2", 0}, {"", 0}, {"2x", 0}, {" 2", 0}, {"002", 2}};
+  for (const auto& c : cases) EXPECT_EQ(ParseWindowScale(c.text), c.scale) << '"' << c.text << '"';
+}
+
+TEST(WindowScale, TheWindowIsFittedToTheDesktop) {
+  struct Case {
+    int wanted, viewW, viewH, usableW, usableH, factor;
+  } cases[] = {
+      {8, 320, 240, 1920, 1040, 4},   // 8 x 240 = 1920 rows on a 1080-row desktop
+      {3, 320, 240, 1920, 1040, 3},   // fits: kept
+      {100, 320, 240, 1024, 768, 3},  // the frame's room counts: 4 x 240 = 960 does not fit in 768
+      {4, 240, 320, 1920, 1040, 3},   // the vertical screen is taller than wide
+      {5, 640, 480, 800, 600, 1},     // never below 1, even when 1 does not fit
+      {6, 320, 240, 0, 0, 6},         // an unknown desktop leaves it
+      {0, 320, 240, 1920, 1040, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FitWindowFactor(c.wanted, c.viewW, c.viewH, c.usableW, c.usableH), c.factor)
+        << c.wanted << " on " << c.usableW << " x " << c.usableH;
+}
+
 }  // namespace
 }  // namespace zk

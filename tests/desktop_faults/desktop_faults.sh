@@ -14,6 +14,9 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The small General MIDI font where installed: the large one the system may prefer
+# takes seconds to load at every start, and these runs are about other things.
+[ -f /usr/share/sounds/sf2/TimGM6mb.sf2 ] && export ZK_SOUNDFONT=/usr/share/sounds/sf2/TimGM6mb.sf2
 game() {  # game HOME [ENV...] -- runs 60 frames in HOME; sets st, out, err
   local home="$1"; shift
   mkdir -p "$home"
@@ -96,13 +99,19 @@ out="$("$ZKSIM" --data "$TMP/broken/bin/data" --stage 1 --frames 30 2>&1)"; st=$
 [ $st -eq 0 ] || fail "zksim must run on with a broken picture (status $st): $out"
 echo "$out" | grep -q 'stage1.png: a picture of 1000000 x 1000000' || fail "zksim does not name the picture: $out"
 
-# 5. A settings folder that cannot be written: the old settings stay, the failure is
-#    reported with the file's name and shows in the exit status.
+# 5. A settings folder that cannot be written: the title still loads and play goes
+#    on (the save once failed before the title's load was done, so every frame
+#    loaded it again); the failure is told once with the file's name, the old
+#    settings stay, and the unsaved settings show in the exit status.
 if readonly_folder "$TMP/ro" '\240\000\000\000\000\000\000\000\011\000\000\000\000\000\000'; then
   before="$(od -An -tx1 "$TMP/ro/config.cfg")"
-  game "$TMP/ro"
+  out="$(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$EXE" --home "$TMP/ro" --frames 60 --stats 2>"$TMP/err")"; st=$?
+  err="$(cat "$TMP/err")"
   [ $st -eq 1 ] || fail "an unsaved settings file must show in the exit status (got $st): $err"
-  echo "$err" | grep -q 'Cannot save the settings file: .*config.cfg' || fail "no clear message: $err"
+  echo "$out" | grep -q '^frames=60 ' || fail "play did not go on for 60 frames: $out $err"
+  echo "$err" | grep -q 'error:' && fail "a failed save must not be a program error: $err"
+  [ "$(echo "$err" | grep -c 'Cannot save the settings file: .*config.cfg')" -eq 1 ] \
+    || fail "the failed save must be told exactly once, with the file: $err"
   [ "$(od -An -tx1 "$TMP/ro/config.cfg")" = "$before" ] || fail "the old settings file changed"
 else
   echo "note: no folder that refuses writes can be made here; the settings-folder case is left out"
@@ -123,4 +132,58 @@ if [ "$(id -u)" -eq 0 ] && mkdir -p "$TMP/full" && mount -t tmpfs -o size=300k t
 else
   echo "note: no small disk can be mounted here; the full-disk case runs in the unit tests only (FullDisk.*)"
 fi
+# 7. No display (plain SSH, a wrong DISPLAY): one line and status 1, rather than a
+#    game running unseen on SDL's offscreen driver. A driver asked for by name
+#    (SDL_VIDEODRIVER=dummy, as above) is still used.
+mkdir -p -m 700 "$TMP/run"  # a runtime folder without a display server in it
+out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$TMP/run" SDL_AUDIODRIVER=dummy \
+  "$EXE" --home "$TMP/nodisplay" --frames 60 2>&1)"; st=$?
+[ $st -eq 1 ] || fail "without a display the game must stop with 1 (got $st): $out"
+[ "$out" = "zelka-kalden: no display: set DISPLAY or WAYLAND_DISPLAY" ] || fail "not the one clear line: $out"
+
+# 8. A remembered window scale out of bounds: the game starts, in a window that fits.
+for scale in 100 99999999999; do
+  mkdir -p "$TMP/scale$scale"
+  printf '\200' > "$TMP/scale$scale/config.cfg"  # window mode
+  printf 'window_scale=%s\n' "$scale" > "$TMP/scale$scale/zelka-kalden.ini"
+  game "$TMP/scale$scale"
+  [ $st -eq 0 ] || fail "window_scale=$scale must not stop the game (status $st): $err"
+  grep -qx 'window_scale=[1-9][0-9]\?' "$TMP/scale$scale/zelka-kalden.ini" \
+    || fail "window_scale=$scale was not replaced by a fitting scale: $(cat "$TMP/scale$scale/zelka-kalden.ini")"
+  [ "$(sed -n 's/window_scale=//p' "$TMP/scale$scale/zelka-kalden.ini")" -le 4 ] \
+    || fail "the window for window_scale=$scale is larger than the dummy desktop"
+done
+
+# 9. The build tree's game keeps its files in the build folder, wherever it is started.
+mkdir -p "$TMP/tree" "$TMP/repo"
+cp "$EXE" "$TMP/tree/zelka-kalden"
+ln -s "$DATA" "$TMP/tree/data"
+(cd "$TMP/repo" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/tree/zelka-kalden" --frames 30 >/dev/null 2>&1) \
+  || fail "the build-tree game did not run"
+[ -z "$(ls -A "$TMP/repo")" ] || fail "files were left where the game was started: $(ls -A "$TMP/repo")"
+[ -e "$TMP/tree/config.cfg" ] || fail "the build-tree game's settings are not in its folder"
+
+# 10. The command line: --version, --data and ZK_DATA_DIR, a replay file.
+"$EXE" --version | grep -qx 'zelka-kalden [0-9.]*' || fail "--version: $("$EXE" --version 2>&1)"
+mkdir -p "$TMP/nodata/bin"
+cp "$EXE" "$TMP/nodata/bin/zelka-kalden"
+out="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/nodata/bin/zelka-kalden" --home "$TMP/nodata" --data "$DATA" --frames 30 2>&1)"; st=$?
+[ $st -eq 0 ] || fail "--data DIR must be used (status $st): $out"
+out="$(ZK_DATA_DIR="$DATA" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/nodata/bin/zelka-kalden" --home "$TMP/nodata" --frames 30 2>&1)"; st=$?
+[ $st -eq 0 ] || fail "ZK_DATA_DIR must be used (status $st): $out"
+out="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/nodata/bin/zelka-kalden" --home "$TMP/nodata" --data "$TMP/gone" --frames 30 2>&1)"; st=$?
+[ $st -eq 1 ] || fail "a --data folder without data must stop with 1 (got $st): $out"
+echo "$out" | grep -q "$TMP/gone given with --data" || fail "the bad --data folder is not named: $out"
+# A replay file anywhere, named relative to where the game starts, plays at once.
+REPLAY="$(dirname "$INPUT")/../game-normal.zkr"
+mkdir -p "$TMP/replays/here"
+cp "$REPLAY" "$TMP/replays/my game.zkr"
+out="$(cd "$TMP/replays/here" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$EXE" --home "$TMP/rh" --frames 120 "../my game.zkr" 2>&1)"; st=$?
+[ $st -eq 0 ] || fail "a replay file must play (status $st): $out"
+echo "$out" | grep -q "playing the replay $TMP/replays/my game.zkr" || fail "the replay was not played: $out"
+printf 'not a replay' > "$TMP/replays/bad.zkr"
+out="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$EXE" --home "$TMP/rh" --frames 30 --replay "$TMP/replays/bad.zkr" 2>&1)"; st=$?
+[ $st -eq 1 ] || fail "a file that is not a replay must stop with 1 (got $st): $out"
+echo "$out" | grep -q "bad.zkr is not a usable replay" || fail "no clear message for a bad replay: $out"
+
 echo "desktop faults: all checks passed"

@@ -8,7 +8,7 @@ WORK="$2"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 cd "$WORK"
-SDL_AUDIODRIVER=dummy "$EXE" > out.txt 2> err.txt &
+SDL_AUDIODRIVER=dummy "$EXE" --home "$WORK" > out.txt 2> err.txt &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 dialog=""

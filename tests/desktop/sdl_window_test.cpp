@@ -1,0 +1,151 @@
+// The game window's events, driven headless: gamepads plugged in and out (SDL's
+// virtual devices), a pad's Start and Back, and the window losing the focus.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "host/keys.h"
+#include "sdl_host.h"
+#include "state/game.h"
+
+namespace zk {
+namespace {
+
+class SdlWindowEventsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+  void SetUp() override {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    g.KeyCodes = {90, 88, 67, 86};
+    g.StageText = "1";
+    window.SetInput(&input);
+    input.Init(16384);
+  }
+  void TearDown() override {
+    input.Close();
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+  }
+  int AttachPad() {
+    device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(device_, 0) << SDL_GetError();
+    return device_;
+  }
+  SDL_Joystick* Pad() { return SDL_JoystickFromInstanceID(input.instanceId()); }
+  // A press and a release of a pad button, each seen by the window's events.
+  void Press(SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(Pad(), b, SDL_PRESSED);
+    window.ProcessEvents(g);
+    SDL_JoystickSetVirtualButton(Pad(), b, SDL_RELEASED);
+    window.ProcessEvents(g);
+  }
+
+  std::unique_ptr<Game> game_ = std::make_unique<Game>();
+  Game& g = *game_;
+  SdlInput input;
+  SdlWindow window;
+  int device_ = -1;
+};
+
+TEST_F(SdlWindowEventsTest, PadsComeAndGoWhileTheGameRuns) {
+  ASSERT_EQ(input.state().JoyId, -1);  // nothing plugged in at the start
+  AttachPad();
+  window.ProcessEvents(g);
+  ASSERT_GE(input.state().JoyId, 0) << "a pad plugged in while the game runs is not taken";
+  EXPECT_TRUE(input.HasPad());
+  const SDL_JoystickID first = input.instanceId();
+  SDL_JoystickSetVirtualButton(Pad(), SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  input.PollController(g);
+  EXPECT_EQ(g.InputButtons, 1);
+
+  // A second pad does not take over from the one in use.
+  const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(second, 0);
+  window.ProcessEvents(g);
+  EXPECT_EQ(input.instanceId(), first);
+
+  // The first goes: the second (by its identity, not its device number) steers.
+  SDL_JoystickDetachVirtual(device_);
+  device_ = -1;
+  window.ProcessEvents(g);
+  ASSERT_GE(input.state().JoyId, 0);
+  EXPECT_NE(input.instanceId(), first);
+
+  // The last goes: the keyboard carries on alone.
+  SDL_JoystickDetachVirtual(0);  // the only device left
+  window.ProcessEvents(g);
+  EXPECT_EQ(input.state().JoyId, -1);
+  g.InputButtons = 7;
+  input.PollController(g);
+  EXPECT_EQ(g.InputButtons, 0);
+  EXPECT_EQ(g.InputDX, 0);
+
+  // Plugged in again, it is taken again.
+  AttachPad();
+  window.ProcessEvents(g);
+  EXPECT_GE(input.state().JoyId, 0);
+}
+
+TEST_F(SdlWindowEventsTest, StartPausesAndResumesBackDoesWhatEscDoes) {
+  AttachPad();
+  window.ProcessEvents(g);
+  ASSERT_TRUE(input.HasPad());
+  // Start and Back are window keys, never buttons of the game.
+  SDL_JoystickSetVirtualButton(Pad(), SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(Pad(), SDL_CONTROLLER_BUTTON_BACK, SDL_PRESSED);
+  SDL_JoystickUpdate();
+  input.PollController(g);
+  EXPECT_EQ(g.InputButtons, 0);
+  SDL_JoystickSetVirtualButton(Pad(), SDL_CONTROLLER_BUTTON_START, SDL_RELEASED);
+  SDL_JoystickSetVirtualButton(Pad(), SDL_CONTROLLER_BUTTON_BACK, SDL_RELEASED);
+  window.ProcessEvents(g);
+  ASSERT_FALSE(g.Paused);
+
+  Press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(g.Paused);
+  Press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(g.Paused);
+  // Back pauses a running game; paused, it leaves the stage for the title ...
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_TRUE(g.Paused);
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_FALSE(g.Paused);
+  EXPECT_EQ(g.StageText, "0");
+  EXPECT_TRUE(g.StageChangeFlag);
+  // ... and on the title, paused, it quits.
+  g.StageChangeFlag = kFalse;
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_FALSE(g.QuitRequested);
+  Press(SDL_CONTROLLER_BUTTON_BACK);
+  EXPECT_TRUE(g.QuitRequested);
+}
+
+TEST_F(SdlWindowEventsTest, LosingTheFocusPausesAndNeverResumes) {
+  auto focus = [&](SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    window.ProcessEvents(g);
+  };
+  ASSERT_FALSE(g.Paused);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(g.Paused);
+  focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  EXPECT_TRUE(g.Paused);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST);  // a second loss does not toggle it back
+  EXPECT_TRUE(g.Paused);
+  OnKeyDown(g, kKeyP);
+  EXPECT_FALSE(g.Paused);
+}
+
+}  // namespace
+}  // namespace zk

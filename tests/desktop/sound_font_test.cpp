@@ -1,0 +1,75 @@
+// Which sound font music uses, and what the player is told when one is missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdl_sound.h"
+
+namespace fs = std::filesystem;
+
+namespace zk {
+namespace {
+
+TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
+  const fs::path root = fs::temp_directory_path() / ("zk_sf2_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "user");
+  auto make = [&](const fs::path& p) { std::ofstream(p) << "RIFF"; };
+  const std::string mine = (root / "user" / "mine.sf2").string();
+  make(mine);
+  const std::string gone = (root / "user" / "gone.sf2").string();
+
+  struct Case {
+    const char* what;
+    std::vector<const char*> installed;  // files in the system folder ("->x": a link to x)
+    std::string env, ini;
+    std::string expected;                // a name in the system folder, or a full path
+    size_t notes;                        // how many things the player is told
+    std::vector<const char*> told;       // words they hold
+  } cases[] = {
+      {"the environment wins", {"TimGM6mb.sf2"}, mine, gone, mine, 0, {}},
+      {"the ini line comes next", {"TimGM6mb.sf2"}, "", mine, mine, 0, {}},
+      {"a missing named font falls back, and says so",
+       {"TimGM6mb.sf2"}, gone, gone, "TimGM6mb.sf2", 2, {"ZK_SOUNDFONT", "soundfont="}},
+      {"Debian's managed link first", {"->FluidR3_GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"}, "", "",
+       "default-GM.sf2", 0, {}},
+      {"TimGM6mb before FluidR3", {"FluidR3_GM.sf2", "TimGM6mb.sf2"}, "", "", "TimGM6mb.sf2", 0, {}},
+      {"FluidR3 alone", {"FluidR3_GM.sf2"}, "", "", "FluidR3_GM.sf2", 0, {}},
+      {"any other General MIDI font", {"b.sf2", "a.SF2", "notes.txt"}, "", "", "a.SF2", 0, {}},
+      {"a dangling managed link is passed over", {"->nothing.sf2", "zz.sf2"}, "", "", "zz.sf2", 0, {}},
+      {"none at all", {"notes.txt"}, "", "", "", 1, {"no music", "timgm6mb-soundfont"}},
+  };
+  for (const auto& c : cases) {
+    const fs::path sys = root / "sf2";
+    fs::remove_all(sys);
+    fs::create_directories(sys);
+    for (const char* f : c.installed) {
+      const std::string name = f;
+      if (name.rfind("->", 0) == 0)
+        fs::create_symlink(name.substr(2), sys / "default-GM.sf2");
+      else
+        make(sys / name);
+    }
+    const SoundFontChoice got = ChooseSoundFont(c.env, c.ini, "/home/p/zelka-kalden.ini", sys.string());
+    const std::string want =
+        c.expected.empty() || c.expected[0] == '/' ? c.expected : (sys / c.expected).string();
+    EXPECT_EQ(got.path, want) << c.what;
+    EXPECT_EQ(got.notes.size(), c.notes) << c.what;
+    std::string all;
+    for (const auto& n : got.notes) all += n + "\n";
+    for (const char* word : c.told) EXPECT_NE(all.find(word), std::string::npos) << c.what << ": " << all;
+  }
+  // The ini's note names the line and the file it is in.
+  const SoundFontChoice got = ChooseSoundFont("", gone, "/home/p/zelka-kalden.ini", (root / "sf2").string());
+  ASSERT_FALSE(got.notes.empty());
+  EXPECT_NE(got.notes[0].find("soundfont=" + gone + " in /home/p/zelka-kalden.ini"), std::string::npos)
+      << got.notes[0];
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace zk
