@@ -20,6 +20,7 @@
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "replay/replay.h"
+#include "bot.h"
 #include "sim_input.h"
 #include "state/game.h"
 #include "trace.h"
@@ -42,7 +43,14 @@ const char* kUsage =
     "  --stats        before the summary: CPU time of update plus draw per frame\n"
     "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
     "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
-    "  --fast         skip the pixel work only: same frames, same state and --hash\n";
+    "  --fast         skip the pixel work only: same frames, same state and --hash\n"
+    "  --bot STYLE    a play-testing player steers the heroine from the game state:\n"
+    "                 static (stays put), weave (left and right every 40 frames) or dodge\n"
+    "                 (moves to the safest spot nearby, under the boss or the nearest\n"
+    "                 enemy when safe); in menus it taps SHOT. Records like live input\n"
+    "  --bot-hold B   the button the bot holds in play: SHOT (default) or SLOW\n"
+    "  --until-left   end the run once it leaves the stage it started in (a run from\n"
+    "                 the title: once it is back at the title)\n";
 
 struct Options {
   std::string stagesDir;
@@ -63,6 +71,11 @@ struct Options {
   std::string replayName;
   bool stats = false;
   bool fast = false;
+  bool bot = false;
+  zk::sim::BotStyle botStyle = zk::sim::BotStyle::Dodge;
+  zk::sim::BotHold botHold = zk::sim::BotHold::Shot;
+  bool botHoldGiven = false;
+  bool untilLeft = false;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -165,6 +178,15 @@ struct FrameCosts {
   }
 };
 
+// True once a run has left the stage it started in; a run that started at the title
+// counts as left once it has played and is back at the title.
+bool LeftFirstStage(const zk::Game& g) {
+  const auto& loaded = g.StagesLoaded;
+  if (loaded.size() < 2) return false;
+  if (loaded.front() != 0) return true;
+  return loaded.back() == 0;
+}
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
@@ -224,6 +246,14 @@ int RunSim(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--bot") {
+      if (!value(v) || !zk::sim::ParseBotStyle(v, o.botStyle)) return Usage("--bot is static, weave or dodge");
+      o.bot = true;
+    } else if (a == "--bot-hold") {
+      if (!value(v) || !zk::sim::ParseBotHold(v, o.botHold)) return Usage("--bot-hold is SHOT or SLOW");
+      o.botHoldGiven = true;
+    } else if (a == "--until-left") {
+      o.untilLeft = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage << zk::sim::kTraceUsage;
       return 0;
@@ -233,6 +263,9 @@ int RunSim(int argc, char** argv) {
   }
   if (o.fast && !o.pngFile.empty()) return Usage("--png needs the pixels that --fast skips");
   if (!o.recordFile.empty() && !o.replayFile.empty()) return Usage("--record and --replay cannot be combined");
+  if (o.bot && !o.inputFile.empty()) return Usage("--bot and --input cannot be combined");
+  if (o.bot && !o.replayFile.empty()) return Usage("--bot plays live: it cannot be combined with --replay");
+  if (o.botHoldGiven && !o.bot) return Usage("--bot-hold needs --bot");
   const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
   if (fromStageOne) {
     // Games and their replays start at stage 1; --stage N records or plays back from
@@ -282,10 +315,11 @@ int RunSim(int argc, char** argv) {
   zk::Game g;
   zk::VirtualClock clock;
   zk::ScriptedInput input;
+  zk::sim::Bot bot(o.botStyle, o.botHold);
   zk::HeadlessPresenter presenter;
   SimErrors errors(o.resumeOnError);
   g.platform.clock = &clock;
-  g.platform.input = &input;
+  g.platform.input = o.bot ? static_cast<zk::InputSource*>(&bot) : &input;
   g.platform.presenter = &presenter;
   g.platform.errors = &errors;
   // Window-font texts use the system font; without one they are left out and the
@@ -366,6 +400,7 @@ int RunSim(int argc, char** argv) {
     ++ran;
     if (!tracer.AfterFrame(g, f, stdout)) break;
     if (g.QuitRequested) break;
+    if (o.untilLeft && LeftFirstStage(g)) break;
   }
 
   int status = 0;
