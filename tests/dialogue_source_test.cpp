@@ -16,6 +16,7 @@
 #include "host/initialize_game.h"
 #include "io/png_io.h"
 #include "render/text.h"
+#include "source_files.h"
 #include "state/game.h"
 
 namespace zk {
@@ -148,6 +149,31 @@ TEST_F(GameDialogues, SourceParsesAndHoldsTheStageOneConversations) {
   EXPECT_EQ(dialogue::kStage1BossOpening, dialogue::RunnerText(*Find("stage1-boss-opening")));
   EXPECT_EQ(dialogue::kStage1BossClosing, dialogue::RunnerText(*Find("stage1-boss-closing")));
   EXPECT_EQ(dialogue::kStage1Visitor, dialogue::RunnerText(*Find("stage1-visitor")));
+}
+
+// The story's key facts are told where every player who gets that far hears them:
+// the thief is named before the stage-two fight and her land after it (that one also
+// follows a time-up), never only in the middle dialogue, which plays past 60 % only.
+// Stage two opens with the owl that flies with the heroine from then on.
+TEST_F(GameDialogues, TheStoryIsToldInDialoguesEveryPlayerSees) {
+  auto says = [](const dialogue::Dialogue* d, int speaker, const std::string& words) {
+    if (d == nullptr) return false;
+    for (const auto& p : d->pages)
+      if (p.speaker == speaker && p.text.find(words) != std::string::npos) return true;
+    return false;
+  };
+  const std::string baskane = "ﾊﾞｽｶｰﾈ", ashLand = "ﾊｲﾉ ｸﾆ";
+  EXPECT_TRUE(says(Find("stage2-boss-before"), 3, baskane)) << "MIRREL names the thief before the fight";
+  EXPECT_TRUE(says(Find("stage2-boss-after"), 3, ashLand)) << "MIRREL says where she lives after it";
+  EXPECT_TRUE(says(Find("stage3-boss-opening"), 4, ashLand)) << "BASKANE welcomes the heroine to her land";
+  const auto* middle = Find("stage2-boss-middle");
+  ASSERT_NE(middle, nullptr);
+  for (const auto& p : middle->pages) EXPECT_EQ(p.text.find(baskane), std::string::npos) << p.text;
+  const auto* owl = Find("stage2-companion");
+  ASSERT_NE(owl, nullptr);
+  ASSERT_FALSE(owl->pages.empty());
+  EXPECT_EQ(owl->pages.front().speaker, 2) << "TOVRA speaks first";
+  EXPECT_NE(test::ReadSource("assets/stages/stage2.txt").find("{dialogue:stage2-companion}"), std::string::npos);
 }
 
 TEST_F(GameDialogues, EveryGlyphHasInk) {

@@ -78,10 +78,21 @@ TEST(StageThreeScript, KeepsTheFixedPlacementsInScrollOrder) {
   EXPECT_EQ(at["enemy,96"], (std::vector<double>{200}));
   EXPECT_EQ(commands.back(), "simple,200,enemy,96,-5000,-5000") << "the boss comes last";
   EXPECT_EQ(at["player,71"].size(), 1u) << "one column wave";
-  EXPECT_EQ(at["effect,49"].size(), 1u) << "one diver sweep";
+  EXPECT_EQ(at["effect,49"].size(), 2u) << "two diver sweeps";
   ASSERT_FALSE(at["enemy,92"].empty());
   EXPECT_EQ(at["enemy,92"].front(), 3650);
   EXPECT_GE(at["enemy,92"].size(), 20u);
+  // A calm opening: nothing but arc fairies before the first carrier wave, and a
+  // breather before the boss: nothing small after the ash storm but the last big fairy.
+  for (const auto& [key, values] : at)
+    for (double s : values) {
+      if (s > 3400) EXPECT_EQ(key, "enemy,92") << "in the opening at " << s;
+      if (s < 900 && s > 200) EXPECT_EQ(key, "enemy,93") << "in the breather at " << s;
+    }
+  // The sweeps' generators are not shootable and carry the sweep values 0, 2, 0, 0.
+  for (const auto& c : commands)
+    if (Fields(c).size() > 10 && Fields(c)[10] == "49")
+      EXPECT_EQ(c.substr(c.find(",49,")), ",49,0,-5000,-5000,0,2,0,0") << c;
   // Nothing but these behaviours.
   for (const auto& [key, values] : at) {
     static const std::set<std::string> known = {"enemy,91", "player,94", "enemy,93", "enemy,96",
@@ -157,7 +168,17 @@ TEST(StageThreeRun, HeldShotInDebugModeReachesTheBossWithoutErrors) {
   EXPECT_GE(bigFairiesDown, 1);
   EXPECT_GE(spawned[kAiBigFairy], 3);
   EXPECT_EQ(lifeItems, 0);
-  EXPECT_GE(spawned[kAiArcFairy], 40);
+  // Every arc-fairy line spawns one; the two sweeps bring 20 and 19 divers each and
+  // the column wave eight burst divers, so arc fairies are a minority of what comes.
+  const std::string script = ReadSource("assets/stages/stage3.txt");
+  int arcLines = 0;
+  for (size_t at = script.find(",enemy,92,"); at != std::string::npos; at = script.find(",enemy,92,", at + 1))
+    ++arcLines;
+  EXPECT_EQ(spawned[kAiArcFairy], arcLines);
+  EXPECT_EQ(spawned[kAiDiverUpward], 2 * (20 + 19));
+  EXPECT_EQ(spawned[kAiBurstDiver], 8);
+  EXPECT_LT(spawned[kAiArcFairy] * 2, spawned[kAiDiverUpward] + spawned[kAiBurstDiver] + spawned[kAiRisingCarrier] +
+                                           spawned[kAiBigFairy] + spawned[kAiArcFairy]);
   EXPECT_GT(g.Score, 0);
 }
 

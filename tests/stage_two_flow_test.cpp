@@ -3,16 +3,84 @@
 // script to the hand-over to stage three.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
+#include "source_files.h"
 #include "world/behaviour_ids.h"
 
 namespace zk {
 namespace {
+
+// The script as written, one command per entry (comments left out), split at ",".
+std::vector<std::vector<std::string>> StageTwoCommands() {
+  const std::string text = test::ReadSource("assets/stages/stage2.txt");
+  std::vector<std::vector<std::string>> out;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    if (line.empty() || line[0] == '\'') continue;
+    std::vector<std::string> v;
+    std::stringstream fields(line);
+    for (std::string f; std::getline(fields, f, ',');) v.push_back(f);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// Stage two keeps to its own cast, opens with the owl's introduction, sends nothing
+// long-lived late, and leaves a quiet stretch before the boss, which comes last.
+TEST(StageTwoScript, KeepsItsCastOrderAndQuietStretches) {
+  const auto commands = StageTwoCommands();
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(commands[0], (std::vector<std::string>{"stage", "02", "4000", "0.5"}));
+  EXPECT_EQ(commands[1], (std::vector<std::string>{"jiki"}));
+  ASSERT_GE(commands[2].size(), 21u);
+  EXPECT_EQ(commands[2][0], "player");
+  EXPECT_EQ(commands[2][10], "62") << "the stage opens with a dialogue";
+  EXPECT_EQ(commands[2][20], "{dialogue:stage2-companion}");
+  EXPECT_EQ(commands.back(), (std::vector<std::string>{"simple", "760", "enemy", "78", "-5000", "-5000"}));
+  std::map<std::string, std::vector<double>> at;  // behaviour -> scroll values
+  double last = 1e9;
+  for (size_t k = 2; k < commands.size(); ++k) {
+    const auto& v = commands[k];
+    ASSERT_GE(v.size(), 6u);
+    const double s = Val(v[1]);
+    EXPECT_LE(s, last) << "out of order at " << v[1];
+    last = s;
+    const std::string ai = v[0] == "simple" ? v[3] : v[10];
+    at[ai].push_back(s);
+    if (ai == "46") {  // planes 1, 2, 3 or 5, from either edge
+      ASSERT_EQ(v.size(), 17u);
+      EXPECT_TRUE(v[14] == "1" || v[14] == "2" || v[14] == "3" || v[14] == "5") << v[1];
+      EXPECT_TRUE(v[16] == "0" || v[16] == "3200") << v[1];
+    }
+    if (ai == "49") EXPECT_EQ((std::vector<std::string>(v.begin() + 14, v.end())),
+                              (std::vector<std::string>{"0", "2", "0", "0"}));
+    if (v[0] != "simple" && ai != "62") EXPECT_EQ(v[9], "false") << "generators are not shootable";
+  }
+  for (const auto& [ai, rows] : at)
+    EXPECT_TRUE((std::set<std::string>{"62", "46", "49", "71", "73", "76", "78"}.count(ai))) << ai;
+  for (const char* ai : {"46", "49", "71", "73", "76"}) EXPECT_FALSE(at[ai].empty()) << "the cast lacks " << ai;
+  // Shooters sink for 2560 frames (1280 rows) after a wave of 968 frames: none late.
+  for (const char* ai : {"73", "76"})
+    for (double s : at[ai]) EXPECT_GE(s, 2700) << ai;
+  // Only the owl's dialogue and planes in the opening; nothing in the last 300 rows
+  // before the boss.
+  for (const auto& [ai, rows] : at)
+    for (double s : rows) {
+      if (s > 3300) EXPECT_TRUE(ai == "62" || ai == "46") << ai << " in the opening at " << s;
+      if (ai != "78") EXPECT_GE(s, 760 + 300) << ai << " in the breather";
+    }
+}
 
 // What a run of stage two showed, frame by frame.
 struct StageTwoRun {

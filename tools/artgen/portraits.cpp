@@ -11,23 +11,25 @@
 namespace artgen {
 namespace {
 
-enum class Headwear { None, Hat, OwlHood, Crystal, Crown, Leaves, Feathers };
+enum class Headwear { None, Hat, Crystal, Crown, Leaves, Feathers };
 
 struct Look {
   uint32_t hair, hairLight, hairDark, eye, cloth, clothLight, trim, bgTop, bgBottom;
   Headwear wear;
   bool longHair;
+  bool owl;  // not a girl: the star-owl, feathers in `cloth`, `clothLight` and `hair`
 };
 
-// 1 ZELKA the heroine, 2 TOVRA her owl companion, 3 MIRREL (stage two),
-// 4 BASKANE (stage three), 5 FENWI (stage one), 6 SKARVEN.
+// 1 ZELKA the heroine, 2 TOVRA the star-owl that flies with her (the companion in
+// play is the same owl), 3 MIRREL (stage two), 4 BASKANE (stage three), 5 FENWI
+// (stage one), 6 SKARVEN. Who they are: assets/dialogue/README.md.
 const Look kLooks[6] = {
-  {0xd8384a, 0xff7a6a, 0x8a1f3a, 0x4a5ac8, 0x2a2f6a, 0x4a5ac8, 0xf0c040, 0x2a2f6a, 0x100c24, Headwear::Hat, true},
-  {0x2a9aa8, 0x8ae0e0, 0x1a5a68, 0xf0c040, 0x6ab8c0, 0xc8fcff, 0xf8f4f0, 0x1a4a50, 0x0c1a20, Headwear::OwlHood, false},
-  {0x4a5ac8, 0x8aa8ff, 0x2a2f6a, 0x2a9aa8, 0xe8f0ff, 0xffffff, 0x60e0f0, 0x1a2a5a, 0x0c1030, Headwear::Crystal, true},
-  {0xd8384a, 0xff7a6a, 0x6a1020, 0xf0c040, 0x3a1a5a, 0x8a4ad0, 0xf0c040, 0x3a1020, 0x14060c, Headwear::Crown, true},
-  {0x3aa858, 0x9ae07a, 0x1f5a3a, 0x1f7a3a, 0x8a5a3a, 0xc8905a, 0x9ae07a, 0x1f3a20, 0x0a160c, Headwear::Leaves, false},
-  {0x2a2a3a, 0x6a6a80, 0x101018, 0xd8384a, 0x4a4a5a, 0x8a8a9a, 0xb0b0c0, 0x2a2a30, 0x0c0c10, Headwear::Feathers, true},
+  {0xd8384a, 0xff7a6a, 0x8a1f3a, 0x4a5ac8, 0x2a2f6a, 0x4a5ac8, 0xf0c040, 0x2a2f6a, 0x100c24, Headwear::Hat, true, false},
+  {0x2a9aa8, 0x8ae0e0, 0x1a5a68, 0xf0c040, 0x6ab8c0, 0xc8fcff, 0xf8f4f0, 0x1a4a50, 0x0c1a20, Headwear::None, false, true},
+  {0x4a5ac8, 0x8aa8ff, 0x2a2f6a, 0x2a9aa8, 0xe8f0ff, 0xffffff, 0x60e0f0, 0x1a2a5a, 0x0c1030, Headwear::Crystal, true, false},
+  {0xd8384a, 0xff7a6a, 0x6a1020, 0xf0c040, 0x3a1a5a, 0x8a4ad0, 0xf0c040, 0x3a1020, 0x14060c, Headwear::Crown, true, false},
+  {0x3aa858, 0x9ae07a, 0x1f5a3a, 0x1f7a3a, 0x8a5a3a, 0xc8905a, 0x9ae07a, 0x1f3a20, 0x0a160c, Headwear::Leaves, false, false},
+  {0x2a2a3a, 0x6a6a80, 0x101018, 0xd8384a, 0x4a4a5a, 0x8a8a9a, 0xb0b0c0, 0x2a2a30, 0x0c0c10, Headwear::Feathers, true, false},
 };
 
 // Maps design units to the cell.
@@ -107,12 +109,6 @@ void Figure(Pen& p, const Look& k) {
       p.Poly({{17, 22}, {47, 22}, {46, 26}, {18, 26}}, k.trim);
       p.Ell(44, 22, 3, 3, 0xd8384a);
       break;
-    case Headwear::OwlHood:
-      p.Poly({{10, 44}, {12, 20}, {16, 6}, {24, 20}, {40, 20}, {48, 6}, {52, 20}, {54, 44}, {46, 30}, {18, 30}}, k.cloth);
-      p.Poly({{14, 26}, {16, 12}, {21, 22}}, k.clothLight);
-      p.Poly({{43, 22}, {48, 12}, {50, 26}}, k.clothLight);
-      p.Ell(32, 23, 6, 2, k.trim);
-      break;
     case Headwear::Crystal:
       p.Poly({{40, 22}, {44, 10}, {48, 22}, {44, 28}}, 0x60e0f0);
       p.Poly({{42, 21}, {44, 13}, {46, 21}}, 0xc8fcff);
@@ -138,6 +134,56 @@ void Figure(Pen& p, const Look& k) {
     case Headwear::None:
       break;
   }
+}
+
+// The star-owl up close: a round owl of teal feathers with ear tufts, a pale face
+// disc around big eyes, a gold beak and a little gold star on its brow, the same
+// bird as the companion in play (row 75), filling the frame from the tufts down.
+void Owl(Pen& p, const Look& k) {
+  // Wings folded at the sides, a darker teal, with feather tips.
+  for (int side = -1; side <= 1; side += 2) {
+    p.Ell(32 + side * 21, 90, 10, 30, k.hair);
+    for (int i = 0; i < 4; ++i)
+      p.Line(32 + side * (15 + i * 3.5), 100 + i * 5, 32 + side * (18 + i * 3.5), 116 + i * 2, k.hairDark, 1.2);
+  }
+  // Body and head, one round shape.
+  p.Ell(32, 88, 22, 34, k.cloth);
+  p.Ell(32, 50, 25, 23, k.cloth);
+  // Ear tufts.
+  p.Poly({{9, 40}, {10, 16}, {22, 32}}, k.cloth);
+  p.Poly({{55, 40}, {54, 16}, {42, 32}}, k.cloth);
+  p.Poly({{12, 34}, {12, 22}, {18, 31}}, k.clothLight);
+  p.Poly({{52, 34}, {52, 22}, {46, 31}}, k.clothLight);
+  // Belly with rows of small chevrons.
+  p.Ell(32, 94, 15, 24, k.clothLight);
+  for (int row = 0; row < 4; ++row)
+    for (int col = -1; col <= 1; ++col) {
+      const double x = 32 + col * 8 + (row % 2) * 4 - 2, y = 82 + row * 8;
+      p.Line(x - 2.5, y, x, y + 2.5, k.hairLight, 1.0);
+      p.Line(x, y + 2.5, x + 2.5, y, k.hairLight, 1.0);
+    }
+  // Face disc: two pale rounds around the eyes.
+  for (int side = -1; side <= 1; side += 2) p.Ell(32 + side * 10, 52, 12, 12, k.clothLight);
+  p.Line(32, 40, 32, 62, k.cloth, 1.5);
+  // Eyes: white, a gold ring, a big pupil and a shine.
+  for (int side = -1; side <= 1; side += 2) {
+    const double ex = 32 + side * 10, ey = 52;
+    p.Ell(ex, ey, 8.5, 8.5, pal::Ink);
+    p.Ell(ex, ey, 7.5, 7.5, 0xf8f4f0);
+    p.Ell(ex, ey + 0.5, 5.2, 5.2, k.eye);
+    p.Ell(ex, ey + 0.5, 3.4, 3.4, pal::Ink);
+    p.Ell(ex - 2, ey - 2, 1.4, 1.4, pal::White);
+  }
+  // Beak and the star on the brow.
+  p.Poly({{28.5, 60}, {35.5, 60}, {32, 68}}, pal::Ink);
+  p.Poly({{29.5, 60.5}, {34.5, 60.5}, {32, 66.5}}, k.eye);
+  const double sx = 32, sy = 35;
+  p.Poly({{sx, sy - 5}, {sx + 1.5, sy - 1.5}, {sx + 5, sy}, {sx + 1.5, sy + 1.5}, {sx, sy + 5}, {sx - 1.5, sy + 1.5},
+          {sx - 5, sy}, {sx - 1.5, sy - 1.5}},
+         k.eye);
+  // Gold feet on the bottom edge.
+  for (int side = -1; side <= 1; side += 2)
+    for (int toe = -1; toe <= 1; ++toe) p.Line(32 + side * 8, 118, 32 + side * 8 + toe * 2.5, 124, k.eye, 1.6);
 }
 
 // The message window's portrait shape: a framed rectangle with cut corners.
@@ -183,7 +229,7 @@ void DrawPortraits(Sheet& sheet, const zk::SpriteTable& t) {
     Cell c = PatternCell(sheet, t, 20, n);
     if (n <= 6) {
       const Look& k = kLooks[n - 1];
-      Framed(c, [&](Pen& p) { Figure(p, k); }, k.bgTop, k.bgBottom);
+      Framed(c, [&](Pen& p) { k.owl ? Owl(p, k) : Figure(p, k); }, k.bgTop, k.bgBottom);
     } else if (n == 7) {
       Framed(c, [](Pen&) {}, 0x2a2a3a, 0x0c0c10);
     } else {
