@@ -12,6 +12,7 @@
 #include "base/numbers.h"
 #include "io/assets_loader.h"
 #include "midi_check.h"
+#include "sound_levels.h"
 
 namespace fs = std::filesystem;
 
@@ -105,6 +106,7 @@ bool SdlSound::Open(const std::string& soundFont) {
   open_ = true;
   Mix_AllocateChannels(7);
   Mix_ReserveChannels(7);
+  Mix_Volume(-1, kEffectVolume);
   // Effects are read once, up front, so a request never waits for the disk.
   std::error_code ec;
   if (!fs::is_directory(dir_, ec)) {
@@ -130,6 +132,7 @@ bool SdlSound::Open(const std::string& soundFont) {
     Warn("font", std::string("no music: MIDI playback is not available (") + Mix_GetError() + ")");
   } else {
     Mix_SetSoundFonts(soundFont.c_str());
+    soundFont_ = soundFont;
     musicReady_ = true;
   }
   return true;
@@ -188,6 +191,7 @@ void SdlSound::PlayMusic(int stage) {
   // be retried without end inside the audio lock, hence the check above; Tick
   // restarts a tune that stops anyway.
   musicStarted_ = SDL_GetTicks64();
+  Mix_VolumeMusic(MusicVolumeFor(soundFont_, stage));
   if (Mix_PlayMusic(music_, -1) != 0) Warn(std::string("play") + name, std::string("music: ") + Mix_GetError());
 }
 

@@ -48,6 +48,7 @@ class SdlSound : public SoundOutput {
   std::string dir_;
   bool open_ = false;
   bool musicReady_ = false;
+  std::string soundFont_;  // the font the music plays with (its tunes' levels depend on it)
   std::map<std::string, Mix_Chunk*> effects_;
   Mix_Music* music_ = nullptr;
   std::string musicName_;
