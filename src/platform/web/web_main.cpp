@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <filesystem>
@@ -80,7 +81,7 @@ class WebClock : public zk::Clock {
   double Frequency() const override { return 1e6; }
   double Now() override { return pacing.now(); }
   void WaitUntil(double deadline) override { pacing.Wait(deadline); }
-  int64_t WallSeconds() override { return static_cast<int64_t>(std::floor(emscripten_date_now() / 1000.0)); }
+  int64_t WallSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
   zk::WebPacing pacing;
 };
 
