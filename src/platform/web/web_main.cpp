@@ -1,0 +1,561 @@
+// The browser edition: the game library behind the page's own platform layer. The
+// page (web/zk.js) owns the canvas, the keyboard and gamepads, Web Audio and the
+// browser storage; this file turns them into the game's platform interfaces and
+// runs the frame loop one animation frame at a time.
+//
+// Everything the page calls is a plain C function named zkw_*. The ones whose name
+// starts with zkw_test_ are for the browser test only and have no control on the page.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files.h"
+#include "base/numbers.h"
+#include "base/text_codec.h"
+#include "frontend/front_end.h"
+#include "host/frame_loop.h"
+#include "host/initialize_game.h"
+#include "host/input.h"
+#include "host/keys.h"
+#include "host/state_hash.h"
+#include "launcher/config.h"
+#include "launcher/launcher_dialog.h"
+#include "render/surface.h"
+#include "replay/replay.h"
+#include "state/game.h"
+#include "web_pacing.h"
+#include "world/loop_error.h"
+
+namespace fs = std::filesystem;
+
+// ---- calls into the page (web/zk.js keeps the objects they use)
+EM_JS(void, zkjs_play_effect, (const char* number, int channel, int loop),
+      { ZK.playEffect(UTF8ToString(number), channel, loop != 0); });
+EM_JS(void, zkjs_play_music, (int stage), { ZK.playMusic(stage); });
+EM_JS(void, zkjs_stop_music, (), { ZK.stopMusic(); });
+EM_JS(void, zkjs_show, (const uint32_t* pixels, int width, int height),
+      { ZK.show(pixels, width, height); });
+EM_JS(void, zkjs_caption, (const char* text), { ZK.caption(UTF8ToString(text)); });
+EM_JS(int, zkjs_confirm, (const char* text, const char* caption),
+      { return ZK.confirm(UTF8ToString(text), UTF8ToString(caption)) ? 1 : 0; });
+EM_JS(void, zkjs_tell, (const char* text, const char* caption), { ZK.tell(UTF8ToString(text), UTF8ToString(caption)); });
+EM_JS(char*, zkjs_ask, (const char* prompt), {
+  const answer = ZK.ask(UTF8ToString(prompt));
+  const n = lengthBytesUTF8(answer) + 1;
+  const p = _malloc(n);
+  stringToUTF8(answer, p, n);
+  return p;
+});
+EM_JS(void, zkjs_files_changed, (), { ZK.filesChanged(); });
+// Draws a text with the browser's fonts; returns malloc'd coverage bytes (one per
+// pixel) and their size through w and h, or null.
+EM_JS(uint8_t*, zkjs_text_coverage, (const char* utf8, double size, int italic, int* w, int* h), {
+  const r = ZK.textCoverage(UTF8ToString(utf8), size, italic != 0);
+  if (!r) return 0;
+  const p = _malloc(r.data.length);
+  HEAPU8.set(r.data, p);
+  HEAP32[w >> 2] = r.width;
+  HEAP32[h >> 2] = r.height;
+  return p;
+});
+
+namespace {
+
+constexpr char kSettingsFile[] = "config.cfg";
+
+// Time for the frame loop: the page's animation clock in microseconds (see
+// web_pacing.h for how its waits are answered).
+class WebClock : public zk::Clock {
+ public:
+  bool HasPerfCounter() const override { return true; }
+  double Frequency() const override { return 1e6; }
+  double Now() override { return pacing.now(); }
+  void WaitUntil(double deadline) override { pacing.Wait(deadline); }
+  int64_t WallSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  zk::WebPacing pacing;
+};
+
+// Keyboard and the first gamepad, as the page last reported them.
+class WebInput : public zk::InputSource {
+ public:
+  void PollController(zk::Game& g) override {
+    zk::CombineInput(state, devices, g.KeyCodes, g.InputDX, g.InputDY, g.InputButtons);
+  }
+  zk::ControllerState state;
+  zk::DeviceState devices;
+};
+
+// Key presses wait here until the frame loop lets events through, as a window's
+// events wait for the desktop loop.
+struct KeyEvent {
+  int code;
+  bool repeat;
+  std::string text;  // typed characters (the file-name box)
+};
+
+class WebPresenter : public zk::Presenter {
+ public:
+  void Show(zk::Game& g) override {
+    const zk::Surface& s = g.DoubleSize && g.Screen2x.width() > 0 ? g.Screen2x : g.Screen;
+    zkjs_show(s.data(), s.width(), s.height());
+    ++shown;
+  }
+  void SetCaption(const std::string& text) override { zkjs_caption(text.c_str()); }
+  void ProcessEvents(zk::Game& g) override {
+    while (!events.empty()) {
+      const KeyEvent e = events.front();
+      events.pop_front();
+      try {
+        if (!e.text.empty()) {
+          zk::ReplayNameBoxTyped(g, e.text);
+          continue;
+        }
+        // The open file-name box takes the keyboard; only Backspace repeats.
+        if (g.ReplayNameBoxVisible) {
+          if (!e.repeat || e.code == zk::kKeyBackspace) zk::ReplayNameBoxKey(g, e.code);
+          continue;
+        }
+        if (!e.repeat) zk::OnKeyDown(g, e.code);
+      } catch (const std::exception& ex) {
+        zk::ReportLoopError(g, ex.what());
+      }
+    }
+  }
+  std::deque<KeyEvent> events;
+  int64_t shown = 0;
+};
+
+class WebSound : public zk::SoundOutput {
+ public:
+  void PlaySoundEffect(std::string_view number, std::string_view channel, bool loop) override {
+    // Channels "0" (the shared voice) to "6"; anything else plays nothing.
+    if (channel.size() != 1 || channel[0] < '0' || channel[0] > '6') return;
+    std::string n(number);
+    if (n.size() == 1) n = "0" + n;
+    zkjs_play_effect(n.c_str(), channel[0] - '0', loop ? 1 : 0);
+  }
+  void PlayMusic(int stage) override {
+    if (musicOff) zkjs_stop_music();
+    else zkjs_play_music(stage);
+  }
+  void StopMusic() override { zkjs_stop_music(); }
+  bool musicOff = false;
+};
+
+// config.cfg in the browser storage; the page copies it to IndexedDB afterwards.
+class WebSettings : public zk::SettingsStore {
+ public:
+  void Save(zk::Game& g) override {
+    store.Save(g);
+    zkjs_files_changed();
+  }
+  zk::FileSettingsStore store{kSettingsFile};
+};
+
+class WebErrors : public zk::ErrorHandler {
+ public:
+  Choice OnLoopError(const std::string& description) override {
+    const std::string text = "プログラムエラーが発生しました。ゲームを終了します。\n" + description;
+    std::fprintf(stderr, "zelka-kalden: %s\n", description.c_str());
+    ++count;
+    if (stopOnError) return Choice::End;
+    return zkjs_confirm(text.c_str(), "ZELKA KALDEN") ? Choice::End : Choice::Resume;
+  }
+  bool stopOnError = false;
+  int count = 0;
+};
+
+class WebPrompt : public zk::TextPrompt {
+ public:
+  std::string Ask(zk::Game&, const std::string& prompt) override {
+    char* p = zkjs_ask(prompt.c_str());
+    std::string answer(p);
+    free(p);
+    return answer;
+  }
+};
+
+class WebReplayDialogs : public zk::ReplayDialogs {
+ public:
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    return zkjs_confirm(text.c_str(), caption.c_str()) != 0;
+  }
+  void Tell(const std::string& text, const std::string& caption) override { zkjs_tell(text.c_str(), caption.c_str()); }
+};
+
+// Window-font texts (typed file names, popups) in the browser's Japanese fonts.
+class WebFont : public zk::TextRenderer {
+ public:
+  void DrawUtf8(zk::Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) override {
+    if (utf8.empty() || s.empty()) return;
+    int w = 0, h = 0;
+    const std::string text(utf8);
+    uint8_t* cover = zkjs_text_coverage(text.c_str(), size, italic ? 1 : 0, &w, &h);
+    if (!cover) return;
+    const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+    for (int j = 0; j < h; ++j) {
+      const int py = y + j;
+      if (py < 0 || py >= s.height()) continue;
+      uint32_t* row = s.row(py);
+      for (int i = 0; i < w; ++i) {
+        const int px = x + i;
+        const uint32_t a = cover[static_cast<size_t>(j) * w + i];
+        if (px < 0 || px >= s.width() || a == 0) continue;
+        const uint32_t d = row[px];
+        const uint32_t r = (cr * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
+        const uint32_t g = (cg * a + ((d >> 8) & 0xFF) * (255 - a)) / 255;
+        const uint32_t b = (cb * a + (d & 0xFF) * (255 - a)) / 255;
+        row[px] = (r << 16) | (g << 8) | b;
+      }
+    }
+    free(cover);
+  }
+};
+
+// One game and its platform. The browser test makes a fresh one to play a replay
+// the way the headless runner does.
+struct Session {
+  std::unique_ptr<zk::Game> game = std::make_unique<zk::Game>();
+  WebClock clock;
+  WebInput input;
+  WebPresenter presenter;
+  WebSound sound;
+  WebSettings settings;
+  WebErrors errors;
+  WebPrompt prompt;
+  WebReplayDialogs replayDialogs;
+  WebFont font;
+  bool started = false;
+  bool frozen = false;           // test only: no more frames
+  long long frameLimit = -1;     // test only: freeze after this many frames
+  long long frames = 0;          // frames run
+  long long stageFrames = 0;     // frames since the latest stage load
+  size_t stagesSeen = 0;
+  bool tabHeld = false;
+  bool recordCosts = false;
+  std::vector<double> costsUs;   // update plus draw per frame
+
+  Session() {
+    zk::Game& g = *game;
+    g.platform.clock = &clock;
+    g.platform.input = &input;
+    g.platform.presenter = &presenter;
+    g.platform.sound = &sound;
+    g.platform.settings = &settings;
+    g.platform.errors = &errors;
+    g.platform.prompt = &prompt;
+    g.platform.replayDialogs = &replayDialogs;
+    g.platform.font = &font;
+  }
+};
+
+std::shared_ptr<zk::GameAssets> gAssets = std::make_shared<zk::GameAssets>();
+std::unique_ptr<Session> gSession;
+std::string gScratch;  // text handed back to the page
+
+Session& S() {
+  if (!gSession) gSession = std::make_unique<Session>();
+  return *gSession;
+}
+
+void LoadScripts(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
+    const std::string digits = name.substr(5, name.size() - 5 - 4);
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string text;
+    if (zk::ReadWholeFile(entry.path().string(), text)) gAssets->StageScripts[std::stoi(digits)] = zk::GameText(text);
+  }
+}
+
+// A game ready for play with the options already in it: sheets, tables, the stored
+// settings.
+void PrepareGame(Session& s, const zk::ConfigImage* image) {
+  for (const auto& [stage, text] : gAssets->StageScripts) {
+    (void)text;
+    if (!gAssets->StagePictures.count(stage)) gAssets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
+  }
+  zk::Game& g = *s.game;
+  zk::InitializeGame(g, gAssets);
+  g.Difficulty = "NORMAL";
+  if (image) zk::LoadSettings(g, *image);
+  s.input.state = zk::InitController(16384, {});
+  s.sound.musicOff = g.MusicOff != 0;
+}
+
+void RunOneFrame(Session& s) {
+  zk::Game& g = *s.game;
+  const double before = s.recordCosts ? emscripten_get_now() : 0;
+  zk::RunFrame(g);
+  if (s.recordCosts) s.costsUs.push_back((emscripten_get_now() - before) * 1000.0);
+  ++s.frames;
+  ++s.stageFrames;
+  if (g.StagesLoaded.size() != s.stagesSeen) {
+    s.stagesSeen = g.StagesLoaded.size();
+    s.stageFrames = 1;  // the frame that loaded the stage is its first
+  }
+  if (s.frameLimit >= 0 && s.frames >= s.frameLimit) s.frozen = true;
+}
+
+}  // namespace
+
+extern "C" {
+
+// ---- start-up
+
+// Room for one picture the page decoded (RGBA bytes).
+EMSCRIPTEN_KEEPALIVE uint8_t* zkw_alloc(int bytes) { return static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes))); }
+EMSCRIPTEN_KEEPALIVE void zkw_free(void* p) { free(p); }
+
+// A decoded picture: "chip", "msk", "chipr", "mskr" or "stageN". Takes the RGBA bytes.
+EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0) return 0;
+  zk::Surface s(width, height, 0);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = s.row(y);
+    const uint8_t* p = rgba + static_cast<size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x, p += 4) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+  const std::string n(name);
+  if (n == "chip") gAssets->Chip = std::move(s);
+  else if (n == "msk") gAssets->MSK = std::move(s);
+  else if (n == "chipr") gAssets->ChipR = std::move(s);
+  else if (n == "mskr") gAssets->MskR = std::move(s);
+  else if (n.rfind("stage", 0) == 0 && n.size() > 5 && n.find_first_not_of("0123456789", 5) == std::string::npos)
+    gAssets->StagePictures[std::stoi(n.substr(5))] = std::move(s);
+  else return 0;
+  return 1;
+}
+
+// The stage scripts of the packed data folder.
+EMSCRIPTEN_KEEPALIVE int zkw_load_scripts(const char* dir) {
+  LoadScripts(dir);
+  return static_cast<int>(gAssets->StageScripts.size());
+}
+
+// The launcher panel's stored choices as bits: 1 size 640 x 480, 2 scan lines,
+// 4 no effect pictures, 8 no line effects, 16 frame skip, 32 no music, 64 no effects.
+EMSCRIPTEN_KEEPALIVE int zkw_panel_bits() {
+  zk::ConfigImage image;
+  zk::ReadConfigFile(kSettingsFile, image, nullptr);
+  const zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+  return (d.size == 1 ? 1 : 0) | (d.scanLines ? 2 : 0) | (d.noEffectPictures ? 4 : 0) |
+         (d.noRealtimeEffects ? 8 : 0) | (d.frameSkip ? 16 : 0) | (d.noMusic ? 32 : 0) | (d.noSoundEffects ? 64 : 0);
+}
+
+// START on the panel: saves its choices as the launcher does and starts the game at
+// the title. Returns 0 and leaves a message in zkw_message when it cannot.
+EMSCRIPTEN_KEEPALIVE int zkw_start(int bits) {
+  gSession = std::make_unique<Session>();
+  Session& s = *gSession;
+  zk::ConfigImage image;
+  std::string error;
+  zk::ReadConfigFile(kSettingsFile, image, nullptr);
+  zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+  // The page is always a window; its size is the game-screen size.
+  zk::ChooseDisplayMode(d, 2);
+  zk::ChooseScreenSize(d, (bits & 1) ? 1 : 0);
+  d.scanLines = (bits & 1) && (bits & 2);
+  d.noEffectPictures = bits & 4;
+  d.noRealtimeEffects = bits & 8;
+  d.frameSkip = bits & 16;
+  d.noMusic = bits & 32;
+  d.noSoundEffects = bits & 64;
+  if (!zk::SaveLauncherDialog(kSettingsFile, d, &error)) {
+    gScratch = error;
+    return 0;
+  }
+  if (!zk::ReadConfigFile(kSettingsFile, image, &error)) {
+    gScratch = error;
+    return 0;
+  }
+  zk::Game& g = *s.game;
+  zk::ApplyLauncherDialog(g, d);
+  PrepareGame(s, &image);
+  zk::StartOfPlay(g);
+  s.started = true;
+  zkjs_files_changed();
+  return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zkw_message() { return gScratch.c_str(); }
+
+// ---- the loop
+
+// One animation frame of the page at time nowMs (its animation clock). Runs the
+// frames that are due; returns how many ran.
+EMSCRIPTEN_KEEPALIVE int zkw_tick(double nowMs) {
+  if (!gSession || !gSession->started || gSession->frozen) return 0;
+  Session& s = *gSession;
+  zk::Game& g = *s.game;
+  int ran = 0;
+  s.clock.pacing.BeginTick(nowMs * 1000.0);
+  while (!g.QuitRequested && !s.frozen && s.clock.pacing.FrameDue(g.LastShowTime, ran)) {
+    // Holding Tab while a replay plays back runs eight frames for every one shown.
+    const bool fast = s.tabHeld && zk::CanFastForwardReplay(g);
+    const int batch = fast ? zk::kReplayFastForwardFrames : 1;
+    for (int k = 0; k < batch && !g.QuitRequested && !s.frozen; ++k) {
+      g.SkipShowing = k + 1 < batch;
+      RunOneFrame(s);
+    }
+    g.SkipShowing = false;
+    ++ran;
+  }
+  return ran;
+}
+
+EMSCRIPTEN_KEEPALIVE int zkw_quit_requested() { return gSession && gSession->game->QuitRequested ? 1 : 0; }
+
+// ---- input
+
+// A key went down (repeat set for the keyboard's own repeats) or up. code is the
+// game's virtual key code.
+EMSCRIPTEN_KEEPALIVE void zkw_key(int code, int down, int repeat) {
+  Session& s = S();
+  if (code <= 0 || code > 255) return;
+  s.input.devices.keyHeld[static_cast<size_t>(code)] = down != 0;
+  if (code == 9) s.tabHeld = down != 0;
+  if (down) s.presenter.events.push_back({code, repeat != 0, {}});
+}
+
+// Characters typed (for the replay file-name box).
+EMSCRIPTEN_KEEPALIVE void zkw_text(const char* utf8) {
+  Session& s = S();
+  if (s.game->ReplayNameBoxVisible) s.presenter.events.push_back({0, false, utf8});
+}
+
+// The page lost the keyboard: nothing stays held.
+EMSCRIPTEN_KEEPALIVE void zkw_release_keys() {
+  Session& s = S();
+  s.input.devices.keyHeld.reset();
+  s.tabHeld = false;
+}
+
+// The first gamepad: present, axes in 0 ... 65535 and the button word (A = 1, B = 2,
+// X = 4, Y = 8, then the shoulders, Back, Start, ...).
+EMSCRIPTEN_KEEPALIVE void zkw_pad(int present, int x, int y, int buttons) {
+  Session& s = S();
+  if (present && s.input.state.JoyId < 0) {
+    zk::JoystickProbe probe;
+    probe.answers = true;
+    probe.capsReadable = true;
+    s.input.state = zk::InitController(16384, {probe});
+  }
+  s.input.devices.joyReadOk = present != 0;
+  s.input.devices.joyX = present ? x : 32767;
+  s.input.devices.joyY = present ? y : 32767;
+  s.input.devices.joyButtons = present ? buttons : 0;
+}
+
+// ---- replays
+
+// Writes the replay buffer (the latest game) to path, as SAVE in the replay menu
+// would. Returns 0 with zkw_message on failure.
+EMSCRIPTEN_KEEPALIVE int zkw_write_replay(const char* path) {
+  std::string error;
+  if (!zk::WriteReplayFile(*S().game, path, error)) {
+    gScratch = error;
+    return 0;
+  }
+  return 1;
+}
+
+// Checks a file the player brought in: 1 when it reads as a replay, else 0 with
+// zkw_message saying why.
+EMSCRIPTEN_KEEPALIVE int zkw_check_replay(const char* path) {
+  auto scratch = std::make_unique<zk::Game>();
+  std::string error;
+  if (!zk::ReadReplayFile(*scratch, path, error)) {
+    gScratch = error;
+    return 0;
+  }
+  return 1;
+}
+
+// Whether a name can be a replay file's name; zkw_message says why not.
+EMSCRIPTEN_KEEPALIVE int zkw_check_replay_name(const char* name) {
+  gScratch = zk::CheckReplayFileName(name);
+  return gScratch.empty() ? 1 : 0;
+}
+
+// ---- for the browser test only (no control on the page)
+
+// The state hash of the game world, as zksim --hash prints it.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_state_hash() {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(zk::HashGameState(*S().game)));
+  gScratch = buf;
+  return gScratch.c_str();
+}
+
+// stage, score, frames run, frames since the latest stage load, shown frames, errors.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_status() {
+  Session& s = S();
+  const zk::Game& g = *s.game;
+  gScratch = "stage=" + g.StageText + " score=" + std::to_string(g.Score) + " frames=" + std::to_string(s.frames) +
+             " stageframes=" + std::to_string(s.stageFrames) + " shown=" + std::to_string(s.presenter.shown) +
+             " errors=" + std::to_string(s.errors.count) + " frozen=" + std::to_string(s.frozen ? 1 : 0);
+  return gScratch.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void zkw_test_freeze(int on) { S().frozen = on != 0; }
+
+// Starts a fresh game that plays the replay file at path from stage (1 to 3) the way
+// zksim --replay does, for frames frames (then it freezes), in debug mode when
+// asked. Records the cost of every frame.
+EMSCRIPTEN_KEEPALIVE int zkw_test_play_replay(const char* path, int stage, int debug, int frames) {
+  if (stage < 1 || stage > 3) {
+    gScratch = "replays play stages 1 to 3";
+    return 0;
+  }
+  // Options as zksim has them: none of the stored settings.
+  gSession = std::make_unique<Session>();
+  Session& s = *gSession;
+  zk::Game& g = *s.game;
+  PrepareGame(s, nullptr);
+  s.errors.stopOnError = true;
+  g.DebugMode = debug != 0;
+  g.RateDetailFlag = zk::kTrue;
+  zk::StartOfPlay(g);
+  g.StageText = std::to_string(stage);
+  g.StageChangeFlag = zk::kTrue;
+  std::string error;
+  if (!zk::ReadReplayFile(g, path, error)) {
+    gScratch = error;
+    return 0;
+  }
+  zk::StartReplayPlayback(g);
+  g.StageText = std::to_string(stage);
+  s.frameLimit = frames;
+  s.recordCosts = true;
+  s.started = true;
+  return 1;
+}
+
+// Frame costs so far: "count p50 p99 max" in microseconds.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_costs() {
+  std::vector<double> v = S().costsUs;
+  if (v.empty()) return "0 0 0 0";
+  std::sort(v.begin(), v.end());
+  auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%zu %.0f %.0f %.0f", v.size(), pct(0.5), pct(0.99), v.back());
+  gScratch = buf;
+  return gScratch.c_str();
+}
+
+}  // extern "C"
+
+int main() { return 0; }
