@@ -1,6 +1,7 @@
 #include "launcher/config.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "base/files.h"
