@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <exception>
@@ -256,8 +257,10 @@ int main(int argc, char** argv) {
     std::string reason = why;
     if (const size_t at = why.rfind(": "); at != std::string::npos) reason = why.substr(at + 2);
     if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
-    window->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " +
-                           fs::absolute(kSettingsFile).parent_path().string() + " (see the terminal)",
+    std::error_code ec;
+    const fs::path folder = fs::absolute(kSettingsFile, ec).parent_path();
+    window->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) +
+                           " (see the terminal)",
                        10.0);
   };
   zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
