@@ -86,13 +86,18 @@ TEST(StageThreeScript, KeepsTheFixedPlacementsInScrollOrder) {
   // breather before the boss: nothing small after the ash storm but the last big fairy.
   for (const auto& [key, values] : at)
     for (double s : values) {
-      if (s > 3400) EXPECT_EQ(key, "enemy,92") << "in the opening at " << s;
-      if (s < 900 && s > 200) EXPECT_EQ(key, "enemy,93") << "in the breather at " << s;
+      if (s > 3400) {
+        EXPECT_EQ(key, "enemy,92") << "in the opening at " << s;
+      }
+      if (s < 900 && s > 200) {
+        EXPECT_EQ(key, "enemy,93") << "in the breather at " << s;
+      }
     }
   // The sweeps' generators are not shootable and carry the sweep values 0, 2, 0, 0.
   for (const auto& c : commands)
-    if (Fields(c).size() > 10 && Fields(c)[10] == "49")
+    if (Fields(c).size() > 10 && Fields(c)[10] == "49") {
       EXPECT_EQ(c.substr(c.find(",49,")), ",49,0,-5000,-5000,0,2,0,0") << c;
+    }
   // Nothing but these behaviours.
   for (const auto& [key, values] : at) {
     static const std::set<std::string> known = {"enemy,91", "player,94", "enemy,93", "enemy,96",

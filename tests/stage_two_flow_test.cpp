@@ -63,9 +63,12 @@ TEST(StageTwoScript, KeepsItsCastOrderAndQuietStretches) {
       EXPECT_TRUE(v[14] == "1" || v[14] == "2" || v[14] == "3" || v[14] == "5") << v[1];
       EXPECT_TRUE(v[16] == "0" || v[16] == "3200") << v[1];
     }
-    if (ai == "49") EXPECT_EQ((std::vector<std::string>(v.begin() + 14, v.end())),
-                              (std::vector<std::string>{"0", "2", "0", "0"}));
-    if (v[0] != "simple" && ai != "62") EXPECT_EQ(v[9], "false") << "generators are not shootable";
+    if (ai == "49") {
+      EXPECT_EQ((std::vector<std::string>(v.begin() + 14, v.end())), (std::vector<std::string>{"0", "2", "0", "0"}));
+    }
+    if (v[0] != "simple" && ai != "62") {
+      EXPECT_EQ(v[9], "false") << "generators are not shootable";
+    }
   }
   for (const auto& [ai, rows] : at)
     EXPECT_TRUE((std::set<std::string>{"62", "46", "49", "71", "73", "76", "78"}.count(ai))) << ai;
@@ -77,8 +80,12 @@ TEST(StageTwoScript, KeepsItsCastOrderAndQuietStretches) {
   // before the boss.
   for (const auto& [ai, rows] : at)
     for (double s : rows) {
-      if (s > 3300) EXPECT_TRUE(ai == "62" || ai == "46") << ai << " in the opening at " << s;
-      if (ai != "78") EXPECT_GE(s, 760 + 300) << ai << " in the breather";
+      if (s > 3300) {
+        EXPECT_TRUE(ai == "62" || ai == "46") << ai << " in the opening at " << s;
+      }
+      if (ai != "78") {
+        EXPECT_GE(s, 760 + 300) << ai << " in the breather";
+      }
     }
 }
 

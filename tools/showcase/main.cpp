@@ -12,6 +12,7 @@
 
 #include "base/text_codec.h"
 #include "behaviours/boss_framework.h"
+#include "dialogue/dialogue_texts.h"
 #include "host/frame_loop.h"
 #include "host/headless.h"
 #include "host/initialize_game.h"
@@ -210,6 +211,28 @@ int main(int argc, char** argv) {
     g.InputDX = (f / 30) % 2 ? 1 : -1;
     g.InputDY = 0;
   }});
+  // Stage two opens with the star-owl introducing itself over the cloud sea (the
+  // stage script starts the same dialogue).
+  scenes.push_back({"screenshot-stage2-dialogue", 2, {2, 1, 2}, 410, [](Game& g, int f) {
+    WeaveAndShoot(g, f);
+    if (f == 3) {
+      const int s = FindFreeSlot(g, 1, false, false);
+      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner});
+      g.Chara[s].WT1 = GameText(dialogue::kStage2Companion);
+    }
+  }});
+  // The last boss comes down over the land of ash and speaks first.
+  scenes.push_back({"screenshot-stage3-dialogue", 3, {1, 1, 2}, 200, [](Game& g, int f) {
+    if (f == 3) {
+      int32_t slot = 0;
+      SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, slot);
+      g.Chara[0].Y = 2000;
+    }
+    g.Chara[0].Life = 2000;
+    g.InputButtons = 0;
+    g.InputDX = f > 40 && f < 70 ? 1 : 0;
+    g.InputDY = 0;
+  }});
   // The ending: its script types the closing caption over picture 4.
   scenes.push_back({"screenshot-ending", 4, {1, 1, 1}, 40, [](Game&, int) {}});
   // The last boss, one picture per attack: the boss is brought straight to attack k
@@ -239,8 +262,8 @@ int main(int argc, char** argv) {
                         g.InputDY = 0;
                       }});
   }
-  // The title picture with the bitmap font's kana on it.
-  scenes.push_back({"screenshot-title", 0, {1, 1, 1}, 3, [](Game& g, int f) {
+  // The title picture once the maker's intro (its first 100 frames) has given way to the prompt.
+  scenes.push_back({"screenshot-title", 0, {1, 1, 1}, 200, [](Game& g, int f) {
     if (f == 0) g.StageText = "0";
   }});
   // Paused in stage one: the mesh, the red band and the key pictures.
