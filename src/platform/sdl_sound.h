@@ -59,12 +59,14 @@ class SdlSound : public SoundOutput {
 
 // Music's General MIDI sound font, looked for in this order: $ZK_SOUNDFONT, the
 // "soundfont=" line of zelka-kalden.ini, then the fonts Debian installs in
-// kSystemSoundFontDir: the managed link default-GM.sf2 (which the alternatives
-// system points at the preferred installed font), TimGM6mb.sf2, FluidR3_GM.sf2,
-// and then any other *.sf2 there, by name. The Debian package depends on
+// kSystemSoundFontDir: TimGM6mb.sf2 first (6 MB: it loads in a moment, and SDL_mixer
+// loads the font again for every tune, so the 148 MB FluidR3 would cost seconds at
+// every stage change), then the managed link default-GM.sf2 (which the alternatives
+// system points at the preferred installed font), FluidR3_GM.sf2, and then any other
+// *.sf2 there, by name. The Debian package depends on
 // timgm6mb-soundfont | fluid-soundfont-gm to match.
 inline constexpr char kSystemSoundFontDir[] = "/usr/share/sounds/sf2";
-inline constexpr const char* kSystemSoundFonts[] = {"default-GM.sf2", "TimGM6mb.sf2", "FluidR3_GM.sf2"};
+inline constexpr const char* kSystemSoundFonts[] = {"TimGM6mb.sf2", "default-GM.sf2", "FluidR3_GM.sf2"};
 
 struct SoundFontChoice {
   std::string path;                // "" when there is none: no music
