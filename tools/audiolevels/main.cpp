@@ -72,7 +72,7 @@ SDL_AudioDeviceID MixerDevice() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string stage, scenesFile, inputFile, dataDir, soundFont = zk::FindSoundFont(), difficulty = "NORMAL";
+  std::string stage, scenesFile, inputFile, dataDir, soundFont = zk::FindSoundFont().path, difficulty = "NORMAL";
   long long frames = 0;
   bool debug = false, noMusic = false, noEffects = false, oneStage = false;
   std::array<int32_t, 3> sorcery{1, 1, 1};
