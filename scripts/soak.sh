@@ -2,7 +2,7 @@
 # Plays the game the way people do, long and dense, with zksim's play-testing bot,
 # and checks that no run hangs in a stage.
 #
-#   scripts/soak.sh [quick|full]
+#   scripts/soak.sh [quick|full|profile]
 #
 # full plays stages 1, 2, 3 and the whole game from the title, on every difficulty,
 # with each PRIMARY sorcery, each bot (static, weave, dodge) and each held weapon
@@ -12,14 +12,17 @@
 # the stage's length, its boss's time limit and a margin, or end in a game over.
 # Prints a table (stage, difficulty, sorcery, bot, weapon, debug -> frames, hits,
 # outcome) and the CPU time of all runs; exits with 1 when a run hangs or fails.
+# profile is the difficulty profile: the dodging bot in debug mode on every stage,
+# difficulty, PRIMARY sorcery and weapon (hits per stage), and the whole game
+# without debug mode (how far it gets).
 # SOAK_STAGES="1 2" limits a full soak to some of the stages (1 2 3 game), for
 # running it in parts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 MODE="${1:-quick}"
 case "$MODE" in
-  quick|full) ;;
-  *) echo "usage: $0 [quick|full]" >&2; exit 2 ;;
+  quick|full|profile) ;;
+  *) echo "usage: $0 [quick|full|profile]" >&2; exit 2 ;;
 esac
 
 BUILD_DIR="${BUILD_DIR:-build}"
@@ -105,6 +108,18 @@ if [ "$MODE" = quick ]; then
   run game EASY 1 dodge SHOT yes
   run game HARD 2 dodge SLOW yes
   run game NORMAL 1 weave SHOT no
+elif [ "$MODE" = profile ]; then
+  for stage in ${SOAK_STAGES:-1 2 3 game}; do
+    debug=yes
+    [ "$stage" = game ] && debug=no
+    for diff in EASY NORMAL HARD; do
+      for primary in 1 2; do
+        for hold in SHOT SLOW; do
+          run "$stage" "$diff" "$primary" dodge "$hold" "$debug"
+        done
+      done
+    done
+  done
 else
   for stage in ${SOAK_STAGES:-1 2 3 game}; do
     for diff in EASY NORMAL HARD; do
