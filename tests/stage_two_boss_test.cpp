@@ -11,6 +11,7 @@
 #include "world/advanced.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"
+#include "world/emitters.h"
 
 namespace zk {
 namespace {
@@ -346,6 +347,37 @@ TEST_F(StageTwoBossTest, TimeUpSkipsExplosionsAndRewardAndEndsInStageThree) {
   EXPECT_TRUE(g.StageChangeFlag);
   EXPECT_EQ(LiveCount(), 0);
   EXPECT_FALSE(P().InUse);
+}
+
+// Time runs out in a dense fight: the table is full of bullets and of the fight's
+// smoke and debris when the last talk starts, and bullets keep coming. The boss, no
+// longer shootable and looking like decoration, must keep its slot; taken over by a
+// bullet, it never saw its talk end and the stage never ended.
+TEST_F(StageTwoBossTest, TimeUpInAFullTableStillEndsTheStage) {
+  ToAttackOne();
+  B().WT2 = "TIMEUP";  // as the time limit writes it
+  B().ShotHantei = kFalse;
+  Update(kBoss);
+  Update(kBoss);
+  ASSERT_EQ(Phase(), 53);
+  ASSERT_FALSE(B().ShotHantei);
+  ASSERT_FALSE(B().PlayerHantei);
+  ASSERT_NE(B().AnimeNumber, 0);
+  ASSERT_EQ(B().Kind, kKindEnemy);
+  for (int i = 1; i <= kSearchTop; ++i)
+    if (!g.Chara[i].InUse)
+      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
+                            .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
+  ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
+  for (int n = 0; n < 400 && !g.StageChangeFlag; ++n) {
+    for (int k = 0; k < 10; ++k) FireBullet(g, 10, 4, 1600, 600, 36.0 * k + n);
+    // The talk is read, then the fade has run.
+    if (Phase() >= 53 && n % 50 == 49) g.Chara[CLng(B().WK3)].InUse = kFalse;
+    Update(kBoss);
+    ASSERT_EQ(B().AI, kAiStageTwoBoss) << "update " << n;
+  }
+  EXPECT_TRUE(g.StageChangeFlag);
+  EXPECT_EQ(g.StageText, "3");
 }
 
 TEST_F(StageTwoBossTest, TimeUpDuringTheMiddleTalkClosesItForTheLastOne) {

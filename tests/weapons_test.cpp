@@ -8,7 +8,9 @@
 
 #include "behaviour_fixture.h"
 #include "behaviours/first_set.h"
+#include "world/behaviour_ids.h"
 #include "world/chara.h"
+#include "world/emitters.h"
 
 namespace zk {
 namespace {
@@ -282,6 +284,38 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
   P().WS2 = 0;
   BehaviourLaser(g, head);
   EXPECT_TRUE(WithAI(20).empty());
+}
+
+// A dense fight: the beam stands in a table full of bullets and explosion debris, and
+// every new bullet takes over the lowest piece of decoration. The beam's head and
+// segments look like decoration too (no hit test either way), but they must stay the
+// heroine's: losing them left her believing the beam was on, so it never fired again.
+TEST_F(WeaponsTest, LaserKeepsItsSlotsInAFullTable) {
+  g.SorceryChoice = {1, 1, 0};
+  P().WK2 = 2;
+  FireChargedWeapon(g);
+  const int head = static_cast<int>(P().WS2);
+  ASSERT_EQ(WithAI(kAiLaser).size(), 16u);
+  // Debris (particles with a picture, as bursts leave them) in every other slot.
+  for (int i = 1; i <= kSearchTop; ++i)
+    if (!g.Chara[i].InUse)
+      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
+                            .AnimeLoop = kTrue, .AI = kAiParticle, .x = 1000, .Y = 1000, .WK3 = 30});
+  ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
+  // A boss volley into the full table.
+  for (int k = 0; k < 100; ++k) FireBullet(g, 10, 4, 1600, 600, 3.6 * k);
+  EXPECT_EQ(WithAI(kAiProjectile).size(), 100u);
+  EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
+  EXPECT_EQ(g.Chara[head].AI, kAiLaser);
+  BehaviourLaser(g, head);
+  for (int i : WithAI(kAiLaser)) EXPECT_EQ(g.Chara[i].AnimeNumber, i == head ? 89 : 88);
+  // Released and charged again, the beam comes back.
+  P().WS2 = 0;
+  BehaviourLaser(g, head);
+  EXPECT_TRUE(WithAI(kAiLaser).empty());
+  P().WK2 = 2;
+  FireChargedWeapon(g);
+  EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
 }
 
 TEST_F(WeaponsTest, LaserDamagesTheLowestEnemyAndIsCutThere) {

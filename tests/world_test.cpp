@@ -7,6 +7,7 @@
 #include "fixtures.h"
 #include "host/frame_loop.h"
 #include "world/advanced.h"
+#include "world/behaviour_ids.h"
 #include "world/chara.h"
 #include "world/update.h"
 
@@ -199,10 +200,20 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
   EXPECT_EQ(FindFreeSlot(g, 1, false, false), 700);
   EXPECT_EQ(FindFreeSlot(g, 1, false, true), 900);
   EXPECT_EQ(FindFreeSlot(g, 1, true, false), -1);
-  // Neither is a boss that cannot be hit for the moment, alive or defeated.
-  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .WT2 = "BOSS"});
-  SpawnCharacter(g, 900, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .WT2 = "DEAD"});
-  EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
+  // Nothing the game's progress hangs on is taken, in whatever state it is (an
+  // unshootable boss after its time ran out, the heroine's beam, a released slot
+  // not yet free), however harmless it looks; decoration next to it still is.
+  for (BehaviourId ai : {kAiBossDuel, kAiStageTwoBoss, kAiStageThreeBoss, kAiLaser, kAiTwinGunPod, kAiFadeOut}) {
+    SCOPED_TRACE(ai);
+    SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .AI = ai});
+    SpawnCharacter(g, 900, {.Kind = kKindShot, .InUse = kTrue, .AnimeNumber = 88, .AI = ai});
+    g.Chara[900].InUse = kFalse;
+    g.Chara[900].Kind = kKindDead;
+    EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
+    SpawnCharacter(g, 800, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 37, .AI = kAiParticle});
+    EXPECT_EQ(FindFreeSlot(g, 1, false, false), 800);
+    SpawnCharacter(g, 800, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4});
+  }
   // Pictureless characters and player kinds are never reclaimed.
   SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0});
   SpawnCharacter(g, 900, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = 56});

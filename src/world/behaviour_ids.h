@@ -138,4 +138,28 @@ inline constexpr BehaviourId kAllBehaviourIds[] = {
     kAiDriftingEmitter, kAiAcceleratingNeedle, kAiEmitterSpiral, kAiEndingCaption,
 };
 
+// Characters the game's progress hangs on. When the table is full the slot search
+// takes over harmless decoration for a new spawn; one of these may look harmless
+// for a while (a boss between attacks or after its time ran out, the heroine's
+// beam, a dialogue or a fade), but losing it would stop the stage, silence a
+// weapon or leave a link pointing at a stranger, so it is never taken.
+inline constexpr BehaviourId kProgressBehaviourIds[] = {
+    // The bosses in every state of their fights, and what runs the fights.
+    kAiBossDuel, kAiStageTwoBoss, kAiStageThreeBoss, kAiBossTimeLimit, kAiCaptionBanner, kAiBossMarker,
+    kAiBossAttackOne, kAiBossAttackTwo, kAiOrbitOrb, kAiRingOrb, kAiBouncingFamiliar, kAiSmallFamiliar,
+    kAiLargeFamiliar, kAiTwinGunPod, kAiRingCannon, kAiFireballVolley, kAiClosingCircle, kAiEmitterSpiral,
+    // Dialogue and its window.
+    kAiDialogueRunner, kAiMessageWindow,
+    // The heroine's weapons that outlive one frame's shots.
+    kAiLaser, kAiBomb, kAiBombBeam,
+    // Stage ends, game over and the ending.
+    kAiFadeOut, kAiFadeIn, kAiGameOver, kAiEndingCaption,
+};
+
+constexpr bool IsProgressBehaviour(int32_t ai) {
+  for (BehaviourId id : kProgressBehaviourIds)
+    if (id == ai) return true;
+  return false;
+}
+
 }  // namespace zk

@@ -1,6 +1,7 @@
 #include "world/chara.h"
 
 #include "state/game.h"
+#include "world/behaviour_ids.h"
 
 namespace zk {
 
@@ -20,13 +21,13 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
     }
   }
   if (noReclaim) return -1;
-  // Pass 2: take over something harmless and decorative, live or not. A boss that
-  // cannot be hit for the moment (gliding in, talking, exploding) looks harmless
-  // too, but taking its slot would leave its stage without an end, so a character
-  // of a boss fight is never taken.
+  // Pass 2: take over something harmless and decorative, live or not. Characters
+  // the game's progress hangs on can look harmless too (a boss between attacks or
+  // after its time ran out, the heroine's beam) and are never taken, whatever state
+  // they are in (see kProgressBehaviourIds).
   auto decorative = [](const CharaRecord& c) {
     return c.ShotHantei == 0 && c.PlayerHantei == 0 && c.AnimeNumber != 0 && c.Kind != kKindPlayer &&
-           c.WT2 != "BOSS" && c.WT2 != "DEAD";
+           !IsProgressBehaviour(c.AI);
   };
   if (!reverse) {
     for (int i = start; i <= top; ++i)
