@@ -9,14 +9,6 @@
 
 namespace zk {
 
-namespace {
-
-// What is left of the background: a quarter of it, plus a little blue, so that white
-// letters read over the brightest cloud while the play behind stays visible.
-constexpr uint32_t kPanelTint = FromGameColor(0x200C0C);
-
-}  // namespace
-
 void DarkenPanel(Surface& s, int x1, int y1, int x2, int y2) {
   if (s.pixelWorkSkipped()) return;
   const int left = std::max(0, x1), right = std::min(s.width() - 1, x2);
@@ -26,7 +18,9 @@ void DarkenPanel(Surface& s, int x1, int y1, int x2, int y2) {
     for (int x = left; x <= right; ++x) {
       const bool corner = (x == x1 || x == x2) && (y == y1 || y == y2);
       if (corner) continue;
-      row[x] = ((row[x] >> 2) & 0x3F3F3Fu) + kPanelTint;
+      // A quarter of the background is left: white letters read over the brightest
+      // cloud, and the play behind stays visible.
+      row[x] = (row[x] >> 2) & 0x3F3F3Fu;
     }
   }
 }

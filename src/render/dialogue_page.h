@@ -10,8 +10,8 @@ namespace zk {
 // the name, the name in the large font and the page revealed up to its count.
 void DrawDialoguePage(Game& g);
 
-// Darkens the rectangle (x1, y1)-(x2, y2), corners included, to a quarter of its
-// brightness with a deep blue tint, leaving the corner pixels rounded off.
+// Darkens the rectangle (x1, y1)-(x2, y2), edges included, to a quarter of its
+// brightness, leaving the four corner pixels as they were (a rounded panel).
 void DarkenPanel(Surface& s, int x1, int y1, int x2, int y2);
 
 }  // namespace zk
