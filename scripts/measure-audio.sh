@@ -4,7 +4,9 @@
 # sound code (build/zkaudio) into SDL's disk audio driver, once with every installed
 # General MIDI sound font, and prints the peak, the RMS level and the number of
 # clipped samples of every scene, for the whole mix, the music alone and the
-# effects alone. A clipped sample is one at full scale (|s| >= 32767).
+# effects alone. A clipped sample is one at full scale (|s| >= 32767). "pace" is the
+# sound written per second of play (1.00 when the two kept in step; a busy machine can
+# let the sound run ahead, which spreads the effects out: measure on a quiet machine).
 #
 #   scripts/measure-audio.sh [-b BUILD_DIR] [-o TABLE] [-q]
 #
@@ -73,19 +75,21 @@ measure() {  # font-or-empty, extra options, run options...
   local fontOpt=()
   [ -n "$font" ] && fontOpt=(--soundfont "$font")
   # shellcheck disable=SC2086
-  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" SDL_DISKAUDIODELAY=0 \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" SDL_DISKAUDIODELAY=1 \
     "$ZKAUDIO" --data "$BUILD/data" --scenes "$scenes" "${fontOpt[@]}" $extra "$@" >/dev/null 2>"$WORK/err" ||
     { cat "$WORK/err" >&2; return 1; }
-  local start name next nextName
-  while read -r start name && read -r next nextName <&3; do
+  local start frame name next nextFrame nextName
+  while read -r start frame name && read -r next nextFrame nextName <&3; do
     [ "$name" = end ] && break
     local stats
     stats="$(sox -t raw -r 44100 -e signed -b 16 -c 2 "$raw" -n trim "${start}s" "=${next}s" stats 2>&1)"
     local peak rms
     peak="$(awk '/^Pk lev dB/ { print $4 }' <<<"$stats")"
     rms="$(awk '/^RMS lev dB/ { print $4 }' <<<"$stats")"
-    printf '%s %.1f %s %s %s\n' "$name" "$(awk -v a="$start" -v b="$next" 'BEGIN { print (b - a) / 44100 }')" \
-      "$peak" "$rms" "$(clipped "$raw" "$start" "$next")"
+    # Seconds of play, and how closely the sound kept pace with it (1.00: exactly).
+    printf '%s %.1f %s %s %s %.2f\n' "$name" "$(awk -v a="$frame" -v b="$nextFrame" 'BEGIN { print (b - a) / 61 }')" \
+      "$peak" "$rms" "$(clipped "$raw" "$start" "$next")" \
+      "$(awk -v a="$start" -v b="$next" -v c="$frame" -v d="$nextFrame" 'BEGIN { print (b - a) / ((d - c) * 44100 / 61) }')"
   done <"$scenes" 3< <(tail -n +2 "$scenes")
 }
 
@@ -94,7 +98,7 @@ out() { if [ -n "$TABLE" ]; then tee -a "$TABLE"; else cat; fi; }
 
 status=0
 {
-  printf '%-13s %-13s %7s | %8s %8s %7s | %9s %9s | %9s %9s\n' font scene seconds \
+  printf '%-13s %-13s %7s %5s | %8s %8s %7s | %9s %9s | %9s %9s\n' font scene seconds pace \
     "peak dB" "RMS dB" clipped "music pk" "music RMS" "sfx peak" "sfx RMS"
 } | out
 for entry in "${RUNS[@]}"; do
@@ -107,10 +111,10 @@ for entry in "${RUNS[@]}"; do
     measure "$font" "" $opts >"$WORK/mix.txt"
     # shellcheck disable=SC2086
     measure "$font" "--no-effects" $opts >"$WORK/music.txt"
-    while read -r scene secs peak rms clip; do
+    while read -r scene secs peak rms clip pace; do
       read -r _ _ mpeak mrms _ < <(awk -v s="$scene" '$1 == s' "$WORK/music.txt") || true
       read -r _ _ speak srms _ < <(awk -v s="$scene" '$1 == s' "$WORK/sfx.txt") || true
-      printf '%-13s %-13s %7s | %8s %8s %7s | %9s %9s | %9s %9s\n' "$(basename "$font" .sf2)" "$scene" "$secs" \
+      printf '%-13s %-13s %7s %5s | %8s %8s %7s | %9s %9s | %9s %9s\n' "$(basename "$font" .sf2)" "$scene" "$secs" "$pace" \
         "$peak" "$rms" "$clip" "${mpeak:--}" "${mrms:--}" "${speak:--}" "${srms:--}"
       [ "$clip" = 0 ] || status=1
     done <"$WORK/mix.txt" | out

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "render/dialogue_page.h"
+#include "render/surface.h"
 #include "world/behaviour_ids.h"
 #include "world/chara.h"
 
@@ -159,11 +161,23 @@ TEST_F(DialogueTest, WindowDrawsItsRuleAndBlinksAsAPageOpensAndCloses) {
     sprite.push_back(g.Chara[w].AnimeNumber);
   }
   EXPECT_EQ(sprite, (std::vector<int>{20, 0, 0, 20, 0, 20}));  // WK2 = 1 ... 6
-  // The white rule under the name with its black shadow.
+  // The window leaves the page for the frame loop, which draws it over the characters:
+  // nothing is on the screen yet.
+  EXPECT_EQ(g.Screen.at(150, 30), 0x000000u);
+  ASSERT_TRUE(g.DialoguePage.pending);
+  EXPECT_EQ(g.DialoguePage.text, "HELLO");
+  EXPECT_EQ(g.DialoguePage.count, 3);
+  // A white character where the rule goes, as a shot drawn after the window would be.
+  for (int x = 100; x < 200; ++x) g.Screen.set(x, 30, 0xFFFFFF), g.Screen.set(x, 29, 0xFFFFFF);
+  DrawDialoguePage(g);
+  EXPECT_FALSE(g.DialoguePage.pending);
+  // The white rule under the name with its black shadow, on the dark panel, which
+  // dims the white character above the rule to a quarter.
   EXPECT_EQ(g.Screen.at(150, 30), 0xFFFFFFu);
   EXPECT_EQ(g.Screen.at(270, 30), 0xFFFFFFu);
   EXPECT_EQ(g.Screen.at(271, 31), 0x000000u);
-  EXPECT_EQ(g.Screen.at(150, 29), 0x000000u);
+  EXPECT_EQ(g.Screen.at(150, 29), 0x3F3F3Fu);
+  EXPECT_EQ(g.Screen.at(99, 29), 0x000000u);
   EXPECT_EQ(g.DrawMode, PenMode::Or);  // the pen is left as the rest of the frame expects
   while (g.Chara[w].Point == 1) Update(w);
   sprite.clear();
@@ -358,7 +372,7 @@ TEST_F(TimeLimitTest, ArcShrinksAndTurnsRed) {
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) {
         const uint32_t p = g.Screen.at(x, y);
-        if (p == 0) continue;
+        if (p == 0 || p == FromGameColor(0x3A1010)) continue;  // nothing, or the dark rings around it
         const double d = std::hypot(x - 116.0, y - 66.0);
         if (d < 53 || d > 57) continue;
         ((p & 0xFF) > (p >> 16) ? blue : red) += 1;
@@ -392,6 +406,27 @@ TEST_F(TimeLimitTest, LeavesWhenTheBossIsBeaten) {
   Update(kLimit);
   EXPECT_FALSE(g.Chara[kLimit].InUse);
   EXPECT_EQ(g.Chara[kBoss].WT2, "DEAD");
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(DarkenPanel, DimsToAQuarterRoundsItsCornersAndStaysOnTheSurface) {
+  Surface s(20, 10, 0xFFFFFF);
+  DarkenPanel(s, -5, 2, 12, 6);  // reaches past the left edge
+  const uint32_t dimmed = 0x3F3F3Fu;
+  EXPECT_EQ(s.at(0, 2), dimmed);
+  EXPECT_EQ(s.at(12, 4), dimmed);
+  EXPECT_EQ(s.at(12, 6), 0xFFFFFFu);  // a corner is left out
+  EXPECT_EQ(s.at(12, 2), 0xFFFFFFu);
+  EXPECT_EQ(s.at(13, 4), 0xFFFFFFu);  // right of the panel
+  EXPECT_EQ(s.at(5, 1), 0xFFFFFFu);   // above it
+  EXPECT_EQ(s.at(5, 7), 0xFFFFFFu);   // below it
+  DarkenPanel(s, 15, 8, 40, 30);      // mostly off the surface: no harm
+  EXPECT_EQ(s.at(19, 9), dimmed);
 }
 
 }  // namespace

@@ -79,16 +79,21 @@ TEST(Hud, DrawsGaugesWithTheCopyPenThenReturnsToOr) {
   g.DrawMode = PenMode::And;
   g.DrawWidth = 3;
   DrawHud(g);
+  // The gauges sit on a dark see-through panel from hx + 7 to hx + 158, rows 223-237:
+  // the grey under it is dimmed to a quarter.
+  const uint32_t dim = 0x141414u;
+  EXPECT_EQ(g.Screen.at(166, 235), 0x505050u);
+  EXPECT_EQ(g.Screen.at(200, 222), 0x505050u);
   // Life: 2000 / 30 = 66.7 pixels from x 170, pure green over the grey.
-  EXPECT_EQ(g.Screen.at(169, 235), 0x505050u);
+  EXPECT_EQ(g.Screen.at(169, 235), dim);
   EXPECT_EQ(g.Screen.at(170, 235), 0x00FF00u);
   EXPECT_EQ(g.Screen.at(237, 235), 0x00FF00u);
-  EXPECT_EQ(g.Screen.at(238, 235), 0x505050u);
-  EXPECT_EQ(g.Screen.at(200, 234), 0x505050u);  // one pixel wide
+  EXPECT_EQ(g.Screen.at(238, 235), dim);
+  EXPECT_EQ(g.Screen.at(200, 234), dim);  // one pixel wide
   // Power: 1999 / 33 = 60.6 pixels from x 250, blue.
   EXPECT_EQ(g.Screen.at(250, 235), 0x0000FFu);
   EXPECT_EQ(g.Screen.at(311, 235), 0x0000FFu);
-  EXPECT_EQ(g.Screen.at(312, 235), 0x505050u);
+  EXPECT_EQ(g.Screen.at(312, 235), dim);
   EXPECT_EQ(g.DrawMode, PenMode::Or);
   EXPECT_EQ(g.DrawWidth, 1);
 

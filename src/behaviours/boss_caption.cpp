@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "render/dialogue_page.h"
 #include "render/lines.h"
 #include "render/text.h"
 #include "state/game.h"
@@ -39,11 +40,18 @@ constexpr double kDefaultLimit = 7200;  // two minutes
 // from the top over ratio % of the circle, blue when full and red near the end.
 void DrawBossTime(Game& g, int32_t seconds, double ratio, double centreX, double centreY) {
   const double s = g.DisplayScale;
+  DarkenPanel(g.Screen, CLng(3 * s), CLng(126 * s), CLng(73 * s), CLng(137 * s));
   DrawText(g, 5 * s, 128 * s, "TIME " + FormatMask(FormatNumber(seconds), "@@@@@@"));
   if (ratio > 0) {
     const int32_t colour = CInt((100 - ratio) * 2.55) + CInt(ratio * 2.55) * 65536;
     const double end = (ratio > 75 ? ratio - 75 : ratio + 25) * 3.6;
+    // The ring is copied, not merged, between two dark rings, so that it shows over the
+    // white clouds too.
+    const PenMode mode = g.DrawMode;
+    g.DrawMode = PenMode::Copy;
+    for (double r : {54.0, 56.0}) DrawCircle(g, centreX * s, centreY * s, r * s, 0x3A1010, DegToRad(90), DegToRad(end), 1);
     DrawCircle(g, centreX * s, centreY * s, 55 * s, colour, DegToRad(90), DegToRad(end), 1);
+    g.DrawMode = mode;
   }
 }
 

@@ -57,18 +57,21 @@ bool DialoguePiece(std::string_view text, int k, std::string_view& piece) {
 int32_t Rgb(double r, double gr, double b) { return CInt(r) + CInt(gr) * 256 + CInt(b) * 65536; }
 
 void TypePage(Game& g, CharaRecord& c) {
-  const double s = g.DisplayScale;
   c.WK2 += 1;
   SetPen(g, 13, g.DrawWidth);
-  // The white rule under the name, with a black shadow.
-  DrawLine(g, 71 * s, 31 * s, Int(271.5 * s), Int(31.5 * s), 0x000000, 2);
-  DrawLine(g, 70 * s, 30 * s, Int(270.5 * s), Int(30.5 * s), 0xFFFFFF, 2);
   const int count = CInt(c.WK2 / 2);
   const int speaker = CLng(c.WK1);
-  // Only speakers 1-6 have a name; any other number shows the page without one.
-  if (speaker >= 1 && speaker <= 6) DrawBigText(g, 70 * s, 5 * s, kSpeakerNames[static_cast<size_t>(speaker)], count);
   const bool even = CLng(c.WK2) % 2 == 0;
-  DrawTypingText(g, 70 * s, 35 * s, c.WT1, count, even);
+  // The rule, the name and the page are drawn over all the characters, on a dark panel
+  // (DrawDialoguePage, called by the frame loop before the HUD): here the window only
+  // says what to draw. Only speakers 1-6 have a name; any other number shows the page
+  // without one.
+  DialoguePageDraw& page = g.DialoguePage;
+  page.pending = true;
+  page.name = speaker >= 1 && speaker <= 6 ? std::string(kSpeakerNames[static_cast<size_t>(speaker)]) : std::string();
+  page.text = c.WT1;
+  page.count = count;
+  page.showNewest = even;
   SetPen(g, 15, g.DrawWidth);
   const int length = CharCount(c.WT1);
   if (even && c.WK2 / 2 < length + 5) PlaySoundEffect(g, "18", "4");

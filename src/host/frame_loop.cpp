@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "host/hit_test.h"
 #include "host/keys.h"
+#include "render/dialogue_page.h"
 #include "render/draw_character.h"
 #include "render/hud.h"
 #include "render/lines.h"
@@ -232,6 +233,8 @@ void RunFrame(Game& g) {
     if (g.TransitionLength > 0 && !Guard(g, [&] { DrawTransition(g); })) return;
     // 8. Queued box.
     if (!Guard(g, [&] { QueueBox(g, 0, 0, 0, 0, 0, true); })) return;
+    // The message window's page, over every character and under the HUD.
+    if (!Guard(g, [&] { DrawDialoguePage(g); })) return;
     // 9. HUD and the hi-score.
     if (!Guard(g, [&] { DrawHud(g); })) return;
     if (g.Score > g.HiScore && !g.InputScripted) g.HiScore = g.Score;

@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "base/text_codec.h"
+#include "render/dialogue_page.h"
 #include "render/lines.h"
 #include "render/text.h"
 #include "state/game.h"
@@ -77,12 +78,15 @@ void DrawHud(Game& g) {
     // frame free of allocations.
     thread_local std::string scoreLine;
     BuildScoreText(g, scoreLine);
+    // A dark see-through strip under the lines keeps them readable over clouds.
+    DarkenPanel(g.Screen, 3, 3, 8 + 6 * static_cast<int>(scoreLine.size()), 22);
     DrawText(g, 5, 5, scoreLine, false, false);
     DrawText(g, 5, 14, HudRateText(g), false, false);
   }
   const CharaRecord& p = g.Chara[0];
   if (p.Life >= 0) {
     const int hx = HudGaugeX(g);
+    DarkenPanel(g.Screen, hx + 7, 223, hx + 158, 237);
     SetPen(g, 13, 1);
     DrawLine(g, hx + 10, 235, hx + 10 + p.Life / 30, 235, HudLifeColour(g), 0);
     DrawText(g, hx + 10, 225, HudLifeText(g), false, true);

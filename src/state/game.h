@@ -36,6 +36,18 @@ struct QueuedBoxState {
   int32_t pending = 0;
 };
 
+// The message window's page as it stands this frame. The window fills it in while it
+// runs; the frame loop draws it over every character, just before the HUD, on a dark
+// panel, so that neither the clouds nor the shots hide the letters. Pixels only: not
+// game state, not hashed.
+struct DialoguePageDraw {
+  bool pending = false;
+  std::string name;  // the speaker's name, "" for none
+  std::string text;  // the page in the bitmap-text markup
+  int32_t count = 0;  // letters revealed
+  bool showNewest = false;
+};
+
 struct Game {
   Game();
   Game(const Game&) = delete;
@@ -141,6 +153,7 @@ struct Game {
   double FontSize = 8;      // points
   bool FontItalic = false;
   QueuedBoxState QueuedBox;
+  DialoguePageDraw DialoguePage;
 
   // ---- window-level state
   bool FastForward = false;    // debug fast-forward active this frame

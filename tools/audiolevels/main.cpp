@@ -1,7 +1,7 @@
 // zkaudio: plays the game headless, with scripted input, through the desktop
 // program's sound code (SdlSound on SDL2_mixer and FluidSynth), and notes where
 // each scene starts in the sound it produces. Run it with SDL's disk audio driver
-// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=FILE, SDL_DISKAUDIODELAY=0): the game and
+// (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=FILE, SDL_DISKAUDIODELAY=1): the game and
 // the mixer then go in step, one frame for every 44100 / 61 samples, as fast as the
 // machine allows, and FILE holds exactly what a player would have heard.
 // scripts/measure-audio.sh turns FILE and the scene list into a level table.
@@ -33,7 +33,7 @@ const char* kUsage =
     "usage: zkaudio --stage N --frames K --scenes FILE [--input FILE] [--debug] [--no-music] [--no-effects]\n"
     "               [--one-stage] [--difficulty EASY|NORMAL|HARD] [--sorcery P,S,O] [--soundfont FILE] [--data DIR]\n"
     "Plays K frames from stage N (0 is the title) with the sound on, in step with the\n"
-    "audio device, and writes to --scenes one line \"SAMPLE NAME\" where each scene starts\n"
+    "audio device, and writes to --scenes one line \"SAMPLE FRAME NAME\" where each scene starts\n"
     "(title, selection, stageN, stageN-boss, ending); --one-stage ends the run when the\n"
     "next stage loads. Meant for SDL_AUDIODRIVER=disk.\n";
 
@@ -159,13 +159,15 @@ int main(int argc, char** argv) {
   // The game runs a frame while the mixer waits, then the mixer catches up with it.
   SDL_LockAudioDevice(device);
   const long long start = g_samples.load();  // the silence written while the sounds loaded
+  long long ran = 0;
   for (long long f = 1; f <= frames && !g.QuitRequested; ++f) {
     zk::RunFrame(g);
     sound.Tick();
+    ran = f;
     if (oneStage && g.StageText != stage) break;  // the next stage starts: this one is done
     if (const std::string now = SceneOf(g); now != scene) {
       scene = now;
-      std::fprintf(scenes, "%lld %s\n", g_samples.load(), scene.c_str());
+      std::fprintf(scenes, "%lld %lld %s\n", g_samples.load(), f, scene.c_str());
     }
     // The mixer is let go only while it is behind, and taken back as soon as it has
     // caught up, so it never runs more than a buffer ahead of the game.
@@ -177,7 +179,7 @@ int main(int argc, char** argv) {
     }
   }
   SDL_UnlockAudioDevice(device);
-  std::fprintf(scenes, "%lld end\n", g_samples.load());
+  std::fprintf(scenes, "%lld %lld end\n", g_samples.load(), ran + 1);
   std::fclose(scenes);
   for (const auto& e : errors.errors) std::fprintf(stderr, "zkaudio: %s\n", e.c_str());
   Mix_SetPostMix(nullptr, nullptr);
