@@ -568,14 +568,16 @@ TEST_F(ReplayMenuTest, CharactersNoNameMayHoldAreRefusedWhileTyping) {
     SCOPED_TRACE(c.typed);
     g.Chara[fe].WL1 = 0;
     const int refusals = SoundCount("24");
-    TypeName(c.typed);
+    g.ReplayNameText.clear();
+    ReplayNameBoxTyped(g, c.typed);
     EXPECT_EQ(g.ReplayNameText, c.kept);
     // Refused at once, with a sound and a note under the box.
     EXPECT_EQ(SoundCount("24") - refusals, c.refused ? 1 : 0);
     EXPECT_EQ(g.Chara[fe].WL1 > 0, c.refused);
   }
   // Past the length limit: the rest is refused too, with its own note.
-  TypeName(std::string(70, 'n'));
+  g.ReplayNameText.clear();
+  ReplayNameBoxTyped(g, std::string(70, 'n'));
   EXPECT_EQ(g.ReplayNameText.size(), 64u);
   EXPECT_GT(g.Chara[fe].WL1, 0);
   // The note goes after a while.

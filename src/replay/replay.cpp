@@ -267,8 +267,8 @@ std::string CheckReplayFileName(std::string_view name) {
   }
   // What the player typed, without the extension the game adds: "x." must not be
   // judged as "x..zkr".
-  if (base.back() == '.') return "a file name must not end with \".\"";
   if (base.find("..") != std::string_view::npos) return "a file name must not contain \"..\"";
+  if (base.back() == '.') return "a file name must not end with \".\"";
   if (name.size() > 200) return "the file name is too long";
   return "";
 }

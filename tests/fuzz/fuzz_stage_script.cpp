@@ -32,9 +32,9 @@ struct Runner {
     std::destroy_at(&t.g);
     std::construct_at(&t.g);
     t.g.WKpicture = std::move(work);
-    t.clock = {};
-    t.input = {};
-    t.sound = {};
+    t.clock = zk::VirtualClock();
+    t.input = zk::ScriptedInput();
+    t.sound = zk::RecordingSound();
     t.errors.errors.clear();
     t.g.platform.clock = &t.clock;
     t.g.platform.input = &t.input;
@@ -42,6 +42,10 @@ struct Runner {
     t.g.platform.errors = &t.errors;
     t.g.platform.sound = &t.sound;
     zk::InitializeGame(t.g, assets);
+    // The stage line whitens as many rows of the work picture as it asks for (up
+    // to 40 MB), pixel by pixel under the fuzzer's instrumentation; what is drawn
+    // there is of no interest here.
+    t.g.WKpicture.SetPixelWorkSkipped(true);
   }
 };
 
@@ -51,7 +55,13 @@ ZK_FUZZ_TARGET(stage_script) {
   static Runner* runner = new Runner;  // lives as long as the fuzzer
   runner->assets->StageScripts[1] = std::string(zk::fuzz::Text(data, size));
   runner->Reset();
-  runner->t.Start(1);
-  runner->t.Frames(8);
+  zk::test::TestGame& t = runner->t;
+  t.Start(1);
+  // Every frame decides and moves everything; only the last one's pixels are
+  // drawn, which is where a script's wild positions meet the drawing code.
+  t.g.Screen.SetPixelWorkSkipped(true);
+  t.Frames(7);
+  t.g.Screen.SetPixelWorkSkipped(false);
+  t.Frames(1);
   return 0;
 }

@@ -14,19 +14,21 @@ mkdir -p "$WORK"
 cd "$WORK"
 mkdir config.cfg
 fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
-box_windows() { xdotool search --onlyvisible --name '^ZELKA KALDEN$' 2>/dev/null || true; }
 
+# The box is drawn by a child process of the game: its being there is the box
+# being open.
 for sig in TERM INT KILL; do
   SDL_AUDIODRIVER=dummy "$EXE" --skip-launcher > out.txt 2> err.txt &
   pid=$!
   box=""
   for _ in $(seq 1 150); do
-    box="$(box_windows | head -1)"
+    box="$(pgrep -P $pid | head -1)"
     [ -n "$box" ] && break
     kill -0 $pid 2>/dev/null || fail "the game ended before its error box opened"
     sleep 0.2
   done
   [ -n "$box" ] || { kill -KILL $pid; fail "the error box did not open"; }
+  sleep 1  # the box is up and waiting for an answer
   kill -$sig $pid
   ended=""
   for _ in $(seq 1 50); do
@@ -34,19 +36,18 @@ for sig in TERM INT KILL; do
     sleep 0.1
   done
   if [ -z "$ended" ]; then
-    kill -KILL $pid 2>/dev/null
+    kill -KILL $box $pid 2>/dev/null
     wait $pid 2>/dev/null
-    sleep 1
     fail "SIG$sig did not end the game while its message box was open"
   fi
   wait $pid 2>/dev/null
   gone=""
   for _ in $(seq 1 30); do
-    [ -z "$(box_windows)" ] && { gone=1; break; }
+    kill -0 $box 2>/dev/null || { gone=1; break; }
     sleep 0.1
   done
   if [ -z "$gone" ]; then
-    for w in $(box_windows); do xdotool windowkill "$w" 2>/dev/null; done
+    kill -KILL $box 2>/dev/null
     fail "the message box stayed on screen after SIG$sig ended the game"
   fi
   echo "SIG$sig: the game and its box ended"
