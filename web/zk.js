@@ -390,6 +390,7 @@ const ZK = (() => {
     // ---- for the browser test (scripts/web.sh --test); nothing on the page uses these
     test: {
       stateHash: () => str(Module._zkw_test_state_hash()),
+      stateText: () => str(Module._zkw_test_state_text()),
       status: () => str(Module._zkw_test_status()),
       freeze: (on) => Module._zkw_test_freeze(on ? 1 : 0),
       costs: () => str(Module._zkw_test_costs()),

@@ -34,6 +34,7 @@
 #include "replay/replay.h"
 #include "state/game.h"
 #include "web_pacing.h"
+#include "zksim/trace.h"
 #include "world/loop_error.h"
 
 namespace fs = std::filesystem;
@@ -509,6 +510,13 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_test_status() {
              " stageframes=" + std::to_string(s.stageFrames) + " shown=" + std::to_string(s.presenter.shown) +
              " errors=" + std::to_string(s.errors.count) + " frozen=" + std::to_string(s.frozen ? 1 : 0) +
              " buttons=" + std::to_string(g.InputButtons) + " dx=" + std::to_string(g.InputDX);
+  return gScratch.c_str();
+}
+
+// The readable state zksim --trace writes, for finding where two games part.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_state_text() {
+  Session& s = S();
+  gScratch = zk::sim::FormatSample(zk::sim::TakeSample(*s.game, s.stageFrames));
   return gScratch.c_str();
 }
 
