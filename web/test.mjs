@@ -53,6 +53,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zk-webtest-'));
 const browser = await puppeteer.launch({
   executablePath: args.chromium,
   headless: false,  // the flag is given below, as it is
+  protocolTimeout: 900000,
   userDataDir: profile,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--mute-audio',

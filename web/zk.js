@@ -305,10 +305,13 @@ const ZK = (() => {
   // ---------------------------------------------------------------- start-up
   async function ready() {
     try {
+      const t0 = performance.now();
       Module.FS.chdir(HOME);
       lastSignature = storageSignature();
-      loadSounds();
       await loadData();
+      console.log('zelka-kalden: data ready in ' + Math.round(performance.now() - t0) + ' ms');
+      // Sounds decode while the panel waits for START.
+      loadSounds();
       readPanel();
       listReplays();
       $('loading').textContent = '';

@@ -413,7 +413,7 @@ EMSCRIPTEN_KEEPALIVE int zkw_tick(double nowMs) {
       RunOneFrame(s);
     }
     g.SkipShowing = false;
-    ++ran;
+    ran += batch;
   }
   return ran;
 }
