@@ -58,6 +58,20 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 cmake --build build -j"$JOBS" --target zksim zk_stages zk_art zk_stagepics zk_sfx zk_music
 
+# ---- pictures for the page: RGB bytes, gzip-compressed (the browser unpacks them
+# natively, far faster than it decodes PNG pictures of this size)
+mkdir -p build-web/pictures
+for png in build/data/pictures/{chip,msk,chipr,mskr}.png build/data/pictures/stage*.png; do
+  name=$(basename "$png" .png)
+  size=$(identify -format '%wx%h' "$png")
+  out="build-web/pictures/$name.$size.rgb.gz"
+  if [ ! -f "$out" ] || [ "$png" -nt "$out" ]; then
+    rm -f "build-web/pictures/$name".*.rgb.gz
+    convert "$png" -depth 8 rgb:- | gzip -6 > "$out.part"
+    mv "$out.part" "$out"
+  fi
+done
+
 # ---- the web tree
 if [ ! -f build-web/CMakeCache.txt ]; then
   emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DZK_NATIVE_BUILD="$ROOT/build" "${LAUNCHER[@]}"

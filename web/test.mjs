@@ -53,6 +53,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zk-webtest-'));
 const browser = await puppeteer.launch({
   executablePath: args.chromium,
   headless: false,  // the flag is given below, as it is
+  protocolTimeout: 900000,
   userDataDir: profile,
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--mute-audio',
@@ -96,7 +97,8 @@ try {
   // 2. Keys: C (SHOT) on START, then through the sorcery selection to stage one.
   const tap = async (key) => { await page.keyboard.down(key); await new Promise((r) => setTimeout(r, 120));
     await page.keyboard.up(key); await new Promise((r) => setTimeout(r, 350)); };
-  await tap('KeyC');
+  // The title's prompt, then START in its menu.
+  for (let i = 0; i < 6 && stage(await status()) === '0'; i++) await tap('KeyC');
   s = await waitFor((x) => stage(x) === '99' || stage(x) === '1', 5000, 'the sorcery selection');
   check(stage(s) === '99', 'a key press starts the sorcery selection', s);
   for (let i = 0; i < 12 && stage(await status()) !== '1'; i++) await tap('KeyC');

@@ -40,25 +40,22 @@ const ZK = (() => {
   setInterval(() => { if (Module.FS && storageSignature() !== lastSignature) syncStorage(); }, 1000);
 
   // ---------------------------------------------------------------- pictures and data
-  async function decodePicture(path) {
-    const bytes = Module.FS.readFile(path);
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-      { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const c = document.createElement('canvas');
-    c.width = bitmap.width;
-    c.height = bitmap.height;
-    const g = c.getContext('2d', { willReadFrequently: true });
-    g.drawImage(bitmap, 0, 0);
-    return g.getImageData(0, 0, c.width, c.height);
+  // Pictures are packed at build time as gzip-compressed RGB bytes named
+  // NAME.WIDTHxHEIGHT.rgb.gz; the browser's own gzip unpacks them.
+  async function unpack(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
   async function loadData() {
-    const names = Module.FS.readdir('/data/pictures').filter((n) => n.endsWith('.png'));
+    const names = Module.FS.readdir('/data/pictures').filter((n) => /\.rgb\.gz$/.test(n));
     await Promise.all(names.map(async (n) => {
-      const pic = await decodePicture('/data/pictures/' + n);
-      const p = Module._zkw_alloc(pic.data.length);
-      Module.HEAPU8.set(pic.data, p);
-      withString(n.replace(/\.png$/, ''), (s) => Module._zkw_add_picture(s, pic.width, pic.height, p));
+      const [, name, w, h] = n.match(/^(.+)\.(\d+)x(\d+)\.rgb\.gz$/);
+      const rgb = await unpack(Module.FS.readFile('/data/pictures/' + n));
+      if (rgb.length !== w * h * 3) throw new Error(n + ': ' + rgb.length + ' bytes');
+      const p = Module._zkw_alloc(rgb.length);
+      Module.HEAPU8.set(rgb, p);
+      withString(name, (s) => Module._zkw_add_picture(s, Number(w), Number(h), p));
       Module._zkw_free(p);
     }));
     withString('/data/stages', (s) => Module._zkw_load_scripts(s));
@@ -308,10 +305,13 @@ const ZK = (() => {
   // ---------------------------------------------------------------- start-up
   async function ready() {
     try {
+      const t0 = performance.now();
       Module.FS.chdir(HOME);
       lastSignature = storageSignature();
-      loadSounds();
       await loadData();
+      console.log('zelka-kalden: data ready in ' + Math.round(performance.now() - t0) + ' ms');
+      // Sounds decode while the panel waits for START.
+      loadSounds();
       readPanel();
       listReplays();
       $('loading').textContent = '';
@@ -393,6 +393,7 @@ const ZK = (() => {
     // ---- for the browser test (scripts/web.sh --test); nothing on the page uses these
     test: {
       stateHash: () => str(Module._zkw_test_state_hash()),
+      stateText: () => str(Module._zkw_test_state_text()),
       status: () => str(Module._zkw_test_status()),
       freeze: (on) => Module._zkw_test_freeze(on ? 1 : 0),
       costs: () => str(Module._zkw_test_costs()),

@@ -67,7 +67,10 @@ uint64_t HashGameState(const Game& g) {
   h.Num(g.RandomState);
   h.Num(g.RandomSeedLong);
   h.Num(g.TransitionLength);
-  h.Num(g.TransitionCounter);
+  // The flash's counter is history once the flash is over (the next flash starts it
+  // afresh): a game that reached a stage through the sorcery selection's flash and
+  // its replay, which started there directly, differ only in it.
+  h.Num(g.TransitionLength > 0 ? g.TransitionCounter : 0);
   h.Num(g.QueuedBox.x1); h.Num(g.QueuedBox.y1); h.Num(g.QueuedBox.x2); h.Num(g.QueuedBox.y2);
   h.Num(g.QueuedBox.colour); h.Num(g.QueuedBox.pending);
   h.Num(g.DialogueActive);

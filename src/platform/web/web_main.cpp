@@ -34,6 +34,7 @@
 #include "replay/replay.h"
 #include "state/game.h"
 #include "web_pacing.h"
+#include "zksim/trace.h"
 #include "world/loop_error.h"
 
 namespace fs = std::filesystem;
@@ -315,18 +316,19 @@ extern "C" {
 
 // ---- start-up
 
-// Room for one picture the page decoded (RGBA bytes).
+// Room for one picture the page unpacked.
 EMSCRIPTEN_KEEPALIVE uint8_t* zkw_alloc(int bytes) { return static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes))); }
 EMSCRIPTEN_KEEPALIVE void zkw_free(void* p) { free(p); }
 
-// A decoded picture: "chip", "msk", "chipr", "mskr" or "stageN". Takes the RGBA bytes.
-EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height, const uint8_t* rgba) {
+// A picture as packed at build time: "chip", "msk", "chipr", "mskr" or "stageN",
+// RGB bytes row by row.
+EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height, const uint8_t* rgb) {
   if (width <= 0 || height <= 0) return 0;
   zk::Surface s(width, height, 0);
   for (int y = 0; y < height; ++y) {
     uint32_t* row = s.row(y);
-    const uint8_t* p = rgba + static_cast<size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x, p += 4) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    const uint8_t* p = rgb + static_cast<size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x, p += 3) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
   const std::string n(name);
   if (n == "chip") gAssets->Chip = std::move(s);
@@ -411,7 +413,7 @@ EMSCRIPTEN_KEEPALIVE int zkw_tick(double nowMs) {
       RunOneFrame(s);
     }
     g.SkipShowing = false;
-    ++ran;
+    ran += batch;
   }
   return ran;
 }
@@ -506,7 +508,15 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_test_status() {
   const zk::Game& g = *s.game;
   gScratch = "stage=" + g.StageText + " score=" + std::to_string(g.Score) + " frames=" + std::to_string(s.frames) +
              " stageframes=" + std::to_string(s.stageFrames) + " shown=" + std::to_string(s.presenter.shown) +
-             " errors=" + std::to_string(s.errors.count) + " frozen=" + std::to_string(s.frozen ? 1 : 0);
+             " errors=" + std::to_string(s.errors.count) + " frozen=" + std::to_string(s.frozen ? 1 : 0) +
+             " buttons=" + std::to_string(g.InputButtons) + " dx=" + std::to_string(g.InputDX);
+  return gScratch.c_str();
+}
+
+// The readable state zksim --trace writes, for finding where two games part.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_state_text() {
+  Session& s = S();
+  gScratch = zk::sim::FormatSample(zk::sim::TakeSample(*s.game, s.stageFrames));
   return gScratch.c_str();
 }
 
