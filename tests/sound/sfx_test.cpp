@@ -48,7 +48,9 @@ TEST(Sfx, RejectsBrokenPatchesWithTheirLine) {
       {"layer\n  pitch A2147483647\n", "line 2: note 'A2147483647': octaves run from 0 to 9"},
       {"layer\n  pitch A99999999999\n", "line 2: note 'A99999999999': octaves run from 0 to 9"},
       {"layer\n  pitch a4x\n", "line 2: bad note 'a4x'"},
-      {"\nlayer\n  pitch c###############9\n", "line 3: note 'c###############9' is above 22000 Hz"},
+      // '#' opens a comment, so a run of sharps leaves a bare note behind.
+      {"\nlayer\n  pitch c###############9\n", "line 3: note 'c' needs an octave"},
+      {"layer\n  pitch 30000\n", "line 2: bad frequency '30000'"},
       {"layer\n  pitch 440 nan\n", "line 2: bad frequency 'nan'"},
       {"layer\n  adsr 0.1 0.1 0.5\n", "line 2: 'adsr' takes 4 values"},
       {"layer\n  lowpass 800 400\n", "line 2: filters take"},
