@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
 # The box is drawn by a child process of the game: its being there is the box
 # being open.
 for sig in TERM INT KILL; do
-  SDL_AUDIODRIVER=dummy "$EXE" --skip-launcher > out.txt 2> err.txt &
+  SDL_AUDIODRIVER=dummy "$EXE" --skip-launcher --home "$WORK" > out.txt 2> err.txt &
   pid=$!
   box=""
   for _ in $(seq 1 150); do
