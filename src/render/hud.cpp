@@ -78,8 +78,9 @@ void DrawHud(Game& g) {
     // frame free of allocations.
     thread_local std::string scoreLine;
     BuildScoreText(g, scoreLine);
-    // A dark see-through strip under the lines keeps them readable over clouds.
-    DarkenPanel(g.Screen, 3, 3, 8 + 6 * static_cast<int>(scoreLine.size()), 22);
+    // A dark see-through strip under the lines keeps them readable over clouds. The
+    // title and the menus have no heroine and their own pictures: no strip across them.
+    if (g.Chara[0].Life >= 0) DarkenPanel(g.Screen, 3, 3, 8 + 6 * static_cast<int>(scoreLine.size()), 22);
     DrawText(g, 5, 5, scoreLine, false, false);
     DrawText(g, 5, 14, HudRateText(g), false, false);
   }
