@@ -31,7 +31,7 @@ cmake --build "$BUILD_DIR" -j"$(nproc)" --target zksim zk_stages >/dev/null
 ZKSIM="$BUILD_DIR/zksim"
 
 # Frames a run may take: the longest way through each stage is running out the
-# boss's clock (stage one 16923 frames, two 15185, three 22315 from the stage's
+# boss's clock (stage one 16991 frames, two 15636, three 22231 from the stage's
 # start), plus a margin; a whole game adds the menus and the ending.
 budget() {
   case "$1" in
