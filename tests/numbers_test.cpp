@@ -70,7 +70,10 @@ TEST(Numbers, GeneralFormat) {
   for (auto c : {Case{0, "0"}, Case{-0.0, "0"}, Case{1440, "1440"}, Case{-1, "-1"}, Case{0.5, "0.5"},
                  Case{-0.25, "-0.25"}, Case{2000, "2000"}, Case{1.0 / 3.0, "0.333333333333333"},
                  Case{123456789012, "123456789012"}, Case{1e20, "1E+20"}, Case{0.00001, "1E-05"},
-                 Case{0.0001, "0.0001"}, Case{3.14159265358979, "3.14159265358979"}})
+                 Case{0.0001, "0.0001"}, Case{3.14159265358979, "3.14159265358979"},
+                 // Either side of where whole numbers stop printing as plain integers.
+                 Case{999999999999999, "999999999999999"}, Case{-999999999999999, "-999999999999999"},
+                 Case{1e15, "1E+15"}, Case{-1e15, "-1E+15"}})
     EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
   EXPECT_EQ(FormatSingle(0.9f), "0.9");
   EXPECT_EQ(FormatSingle(0.3333f), "0.3333");

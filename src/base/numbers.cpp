@@ -1,5 +1,6 @@
 #include "base/numbers.h"
 
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -136,7 +137,16 @@ std::string General(double v, int precision) {
 
 }  // namespace
 
-std::string FormatNumber(double v) { return General(v, 15); }
+std::string FormatNumber(double v) {
+  // A whole number below 10^15 prints with %.15G exactly as the integer does; the
+  // debug overlay formats every live character's life each frame, so take the short way.
+  if (v > -1e15 && v < 1e15 && v == std::trunc(v) && v != 0.0) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v));
+    return std::string(buf, r.ptr);
+  }
+  return General(v, 15);
+}
 std::string FormatSingle(float v) { return General(static_cast<double>(v), 7); }
 
 std::string FormatMask(std::string_view value, std::string_view mask) {
