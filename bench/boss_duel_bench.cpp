@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "host/frame_loop.h"
-#include "host/headless.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
 #include "play_fixture.h"
-#include "world/behaviour_ids.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "host/hit_test.h"
+#include "game/hit_test.h"
 #include "play_fixture.h"
-#include "state/game.h"
-#include "world/advanced.h"
-#include "world/chara.h"
-#include "world/update.h"
+#include "core/game.h"
+#include "engine/motion.h"
+#include "engine/chara.h"
+#include "game/dispatch.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "host/initialize_game.h"
-#include "render/draw_character.h"
-#include "state/game.h"
-#include "world/advanced.h"
-#include "world/chara.h"
-#include "world/update.h"
+#include "game/initialize_game.h"
+#include "gfx/draw_character.h"
+#include "core/game.h"
+#include "engine/motion.h"
+#include "engine/chara.h"
+#include "game/dispatch.h"
 
 namespace zk {
 namespace {

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "fixtures.h"
-#include "world/chara.h"
-#include "world/stage_script.h"
+#include "engine/chara.h"
+#include "engine/stage_script.h"
 
 namespace zk {
 namespace {

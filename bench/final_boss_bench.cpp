@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <ctime>
 
-#include "behaviours/boss_framework.h"
+#include "bosses/boss_framework.h"
 #include "fixtures.h"
-#include "world/behaviour_ids.h"
-#include "world/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

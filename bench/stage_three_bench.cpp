@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fixtures.h"
-#include "world/behaviour_ids.h"
-#include "world/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -17,7 +17,7 @@
 #include <time.h>
 
 #include "fixtures.h"
-#include "world/behaviour_ids.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "base/text_codec.h"
-#include "host/initialize_game.h"
-#include "host/keys.h"
+#include "core/text_codec.h"
+#include "game/initialize_game.h"
+#include "game/keys.h"
 #include "io/system_font.h"
-#include "render/hud.h"
-#include "render/surface.h"
-#include "render/text.h"
-#include "state/game.h"
+#include "gfx/hud.h"
+#include "core/raster.h"
+#include "gfx/text.h"
+#include "core/game.h"
 
 namespace {
 

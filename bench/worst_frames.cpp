@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
 #include "io/assets_loader.h"
-#include "state/game.h"
-#include "world/behaviour_ids.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace {
 

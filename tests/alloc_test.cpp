@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "world/chara.h"
+#include "engine/chara.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "glyph_cells.h"
 #include "io/png_io.h"
-#include "render/surface.h"
-#include "world/sprite_table.h"
+#include "core/raster.h"
+#include "engine/sprite_rows.h"
 
 namespace {
 

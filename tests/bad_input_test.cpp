@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "fixtures.h"
 #include "io/png_io.h"
-#include "world/stage_script.h"
+#include "engine/stage_script.h"
 
 namespace fs = std::filesystem;
 

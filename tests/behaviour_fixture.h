@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "state/game.h"
-#include "world/chara.h"
-#include "world/update.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "core/game.h"
+#include "engine/chara.h"
+#include "game/dispatch.h"
 
 namespace zk::test {
 

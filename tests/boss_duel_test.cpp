@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "behaviours/first_set.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
 #include "play_fixture.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "host/frame_loop.h"
-#include "host/state_hash.h"
+#include "game/frame_loop.h"
+#include "game/state_hash.h"
 #include "play_fixture.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

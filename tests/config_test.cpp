@@ -1,4 +1,4 @@
-#include "launcher/config.h"
+#include "ui/launcher/config.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/numbers.h"
-#include "state/game.h"
+#include "core/numbers.h"
+#include "core/game.h"
 
 namespace fs = std::filesystem;
 

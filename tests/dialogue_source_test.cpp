@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
-#include "base/text_codec.h"
+#include "core/files.h"
+#include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
 #include "dialogue_source.h"
 #include "glyph_cells.h"
-#include "host/initialize_game.h"
+#include "game/initialize_game.h"
 #include "io/png_io.h"
-#include "render/text.h"
+#include "gfx/text.h"
 #include "source_files.h"
-#include "state/game.h"
+#include "core/game.h"
 
 namespace zk {
 namespace {

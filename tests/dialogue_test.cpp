@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "render/dialogue_page.h"
-#include "render/surface.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
+#include "gfx/dialogue_page.h"
+#include "core/raster.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "behaviours/first_set.h"
+#include "actors/projectiles.h"
 #include "play_fixture.h"
-#include "world/advanced.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "engine/motion.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

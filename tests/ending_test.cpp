@@ -6,13 +6,13 @@
 
 #include "source_files.h"
 #include "behaviour_fixture.h"
-#include "host/frame_loop.h"
+#include "game/frame_loop.h"
 #include "io/assets_loader.h"
 #include "text_test_support.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
-#include "world/stage_flow.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/stage_flow.h"
 
 namespace zk {
 namespace {

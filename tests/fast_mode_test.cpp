@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "host/state_hash.h"
+#include "game/state_hash.h"
 #include "io/assets_loader.h"
-#include "world/behaviour_ids.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

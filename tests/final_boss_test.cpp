@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "behaviour_fixture.h"
-#include "behaviours/boss_framework.h"
-#include "behaviours/final_boss.h"
+#include "bosses/boss_framework.h"
+#include "stages/stage3/boss.h"
 #include "dialogue/dialogue_texts.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "base/text_codec.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "state/game.h"
-#include "world/sprite_table.h"
+#include "core/text_codec.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "core/game.h"
+#include "engine/sprite_rows.h"
 
 namespace zk::test {
 

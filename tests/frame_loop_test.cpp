@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "host/state_hash.h"
-#include "render/draw_character.h"
-#include "render/hud.h"
-#include "render/surface.h"
-#include "world/advanced.h"
-#include "world/chara.h"
+#include "game/state_hash.h"
+#include "gfx/draw_character.h"
+#include "gfx/hud.h"
+#include "core/raster.h"
+#include "engine/motion.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
-#include "frontend/front_end.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "host/keys.h"
-#include "host/state_hash.h"
-#include "launcher/config.h"
+#include "core/files.h"
+#include "ui/front_end.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "game/keys.h"
+#include "game/state_hash.h"
+#include "ui/launcher/config.h"
 #include "replay/replay.h"
-#include "state/game.h"
-#include "world/behaviour_ids.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

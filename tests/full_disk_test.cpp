@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "launcher/config.h"
+#include "ui/launcher/config.h"
 #include "replay/replay.h"
-#include "state/game.h"
+#include "core/game.h"
 
 namespace fs = std::filesystem;
 

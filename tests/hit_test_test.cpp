@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/hit_test.h"
+#include "game/hit_test.h"
 #include "play_fixture.h"
-#include "world/chara.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -1,11 +1,11 @@
 // Heads-up display and debug overlay: the exact texts, where the gauges go, their
 // colours and pen, and a golden picture of the whole display.
-#include "render/hud.h"
+#include "gfx/hud.h"
 
 #include <gtest/gtest.h>
 
-#include "base/text_codec.h"
-#include "state/game.h"
+#include "core/text_codec.h"
+#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "host/input.h"
+#include "game/input.h"
 
 #include <gtest/gtest.h>
 

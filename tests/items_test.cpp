@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviour_fixture.h"
-#include "behaviours/first_set.h"
-#include "world/chara.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -1,6 +1,6 @@
 // Window keys: pause and leave in every state, the debug keys, the character dump,
 // and the pause screen drawn by the frame loop.
-#include "host/keys.h"
+#include "game/keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "state/game.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -1,4 +1,4 @@
-#include "launcher/launcher_dialog.h"
+#include "ui/launcher/launcher_dialog.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "base/files.h"
-#include "state/game.h"
+#include "core/files.h"
+#include "core/game.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "base/numbers.h"
+#include "core/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(Numbers, AtMaskFillsFromTheRight) {
 }  // namespace
 }  // namespace zk
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 
 namespace zk {
 namespace {

@@ -1,9 +1,9 @@
 // The frame-pacing arithmetic the desktop clock is driven by.
 #include <gtest/gtest.h>
 
-#include "host/frame_loop.h"
-#include "render/hud.h"
-#include "state/game.h"
+#include "game/frame_loop.h"
+#include "gfx/hud.h"
+#include "core/game.h"
 
 namespace zk {
 namespace {

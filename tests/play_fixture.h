@@ -7,11 +7,11 @@
 #include <string>
 
 #include "fixtures.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "state/game.h"
-#include "world/chara.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "core/game.h"
+#include "engine/chara.h"
 
 namespace zk::test {
 

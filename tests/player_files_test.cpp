@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
-#include "launcher/config.h"
-#include "launcher/launcher_dialog.h"
+#include "core/files.h"
+#include "ui/launcher/config.h"
+#include "ui/launcher/launcher_dialog.h"
 #include "replay/replay.h"
-#include "state/game.h"
+#include "core/game.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "play_fixture.h"
-#include "player/player.h"
-#include "world/chara.h"
+#include "actors/heroine/player.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

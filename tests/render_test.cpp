@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "fixtures.h"
-#include "render/draw_character.h"
-#include "render/lines.h"
-#include "render/surface.h"
-#include "world/chara.h"
+#include "gfx/draw_character.h"
+#include "gfx/lines.h"
+#include "core/raster.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -9,12 +9,12 @@
 
 #include <unistd.h>
 
-#include "host/state_hash.h"
-#include "launcher/config.h"
+#include "game/state_hash.h"
+#include "ui/launcher/config.h"
 #include "play_fixture.h"
-#include "player/player.h"
+#include "actors/heroine/player.h"
 #include "replay/replay.h"
-#include "world/chara.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -15,13 +15,18 @@
 #include <vector>
 
 #include "source_files.h"
-#include "behaviours/first_set.h"
-#include "behaviours/set_two.h"
+#include "actors/effects.h"
+#include "actors/heroine/aura.h"
+#include "actors/heroine/magic_shot.h"
+#include "actors/items.h"
+#include "actors/line_effects.h"
+#include "actors/projectiles.h"
+#include "stages/test_stage/test_stage.h"
 #include "fixtures.h"
-#include "host/state_hash.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/update.h"
+#include "game/state_hash.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "game/dispatch.h"
 
 namespace zk {
 namespace {
@@ -30,7 +35,7 @@ using test::ReadSource;
 
 // name -> value, from the enum's declaration.
 std::map<std::string, int> DeclaredIds() {
-  const std::string text = ReadSource("src/world/behaviour_ids.h");
+  const std::string text = ReadSource("src/engine/ids/behaviour_ids.h");
   const std::string body = text.substr(0, text.find("kAllBehaviourIds"));
   std::map<std::string, int> ids;
   static const std::regex decl(R"((kAi\w+)\s*=\s*(-?\d+)\s*,)");
@@ -46,8 +51,7 @@ struct CaseLine {
 
 // Every `case kAi...:` of the switch over AI in each dispatcher.
 std::multimap<std::string, CaseLine> DispatchCases() {
-  static const char* kDispatchers[] = {"src/world/update.cpp", "src/behaviours/set_two.cpp",
-                                       "src/frontend/front_end.cpp"};
+  static const char* kDispatchers[] = {"src/game/dispatch.cpp"};
   std::multimap<std::string, CaseLine> cases;
   static const std::regex caseLine(R"(case\s+(kAi\w+)\s*:\s*([^;]*;|break))");
   for (const char* file : kDispatchers) {

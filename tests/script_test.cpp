@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
-#include "world/stage_script.h"
+#include "engine/stage_script.h"
 
 namespace zk {
 namespace {

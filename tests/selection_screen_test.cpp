@@ -4,8 +4,8 @@
 #include <string>
 
 #include "behaviour_fixture.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
-#include "behaviours/behaviours.h"
-#include "behaviours/set_two.h"
-#include "render/prompt_box.h"
-#include "world/chara.h"
+#include "actors/heroine/aura.h"
+#include "gfx/prompt_box.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

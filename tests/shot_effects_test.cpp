@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "behaviour_fixture.h"
-#include "behaviours/first_set.h"
-#include "behaviours/set_two.h"
-#include "world/chara.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/files.h"
+#include "core/files.h"
 
 namespace zk::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
 
 namespace zk {
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "source_files.h"
-#include "base/numbers.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "host/state_hash.h"
+#include "core/numbers.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "game/state_hash.h"
 #include "io/assets_loader.h"
-#include "state/game.h"
-#include "world/behaviour_ids.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

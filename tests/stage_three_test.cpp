@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/numbers.h"
+#include "core/numbers.h"
 #include "behaviour_fixture.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "render/draw_character.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "gfx/draw_character.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

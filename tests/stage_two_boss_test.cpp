@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "dialogue/dialogue_texts.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "base/numbers.h"
+#include "core/numbers.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
 #include "source_files.h"
-#include "world/behaviour_ids.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "host/state_hash.h"
-#include "state/game.h"
+#include "game/state_hash.h"
+#include "core/game.h"
 
 namespace zk {
 namespace {

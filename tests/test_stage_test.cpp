@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "behaviour_fixture.h"
-#include "host/frame_loop.h"
+#include "game/frame_loop.h"
 #include "io/assets_loader.h"
 
 namespace zk {

@@ -1,15 +1,15 @@
 // Bitmap text: which sheet cell every character takes, where the cursor goes, the
 // drop shadow, the large font, the typewriter reveal, and golden pictures of a few
 // texts drawn from a made-up sheet.
-#include "render/text.h"
+#include "gfx/text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "base/text_codec.h"
-#include "state/game.h"
+#include "core/text_codec.h"
+#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

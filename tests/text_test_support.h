@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/initialize_game.h"
+#include "game/initialize_game.h"
 #include "io/png_io.h"
-#include "render/surface.h"
-#include "state/game.h"
+#include "core/raster.h"
+#include "core/game.h"
 
 namespace zk::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/surface.h"
+#include "core/raster.h"
 
 namespace zk {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "fixtures.h"
-#include "host/frame_loop.h"
-#include "host/initialize_game.h"
+#include "game/frame_loop.h"
+#include "game/initialize_game.h"
 #include "io/assets_loader.h"
-#include "state/game.h"
+#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

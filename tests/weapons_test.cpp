@@ -1,4 +1,4 @@
-#include "player/weapons.h"
+#include "actors/heroine/weapons.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "behaviours/first_set.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "actors/heroine/magic_shot.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fixtures.h"
-#include "host/state_hash.h"
+#include "game/state_hash.h"
 
 namespace zk {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "io/system_font.h"
-#include "render/text.h"
-#include "state/game.h"
+#include "gfx/text.h"
+#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

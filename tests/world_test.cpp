@@ -5,11 +5,11 @@
 #include <random>
 
 #include "fixtures.h"
-#include "host/frame_loop.h"
-#include "world/advanced.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/update.h"
+#include "game/frame_loop.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "game/dispatch.h"
 
 namespace zk {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "base/files.h"
-#include "base/text_codec.h"
+#include "core/files.h"
+#include "core/text_codec.h"
 #include "io/png_io.h"
 
 namespace fs = std::filesystem;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"  // ReadWholeFile
-#include "state/game.h"
+#include "core/files.h"  // ReadWholeFile
+#include "core/game.h"
 
 namespace zk {
 

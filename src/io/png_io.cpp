@@ -1,12 +1,12 @@
 #include "io/png_io.h"
 
-#include "base/files.h"
+#include "core/files.h"
 
 #include <new>
 
 #include <png.h>
 
-#include "base/files.h"
+#include "core/files.h"
 
 #include <cstdio>
 #include <filesystem>

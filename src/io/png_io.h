@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/surface.h"
+#include "core/raster.h"
 
 namespace zk {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/surface.h"
+#include "core/raster.h"
 
 namespace zk {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/platform.h"
+#include "core/platform.h"
 
 namespace zk {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "io/png_io.h"
-#include "render/surface.h"
+#include "core/raster.h"
 #include "io/system_font.h"
 #include "replay/replay.h"
 #include "message_box.h"

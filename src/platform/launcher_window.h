@@ -1,10 +1,10 @@
 // The settings dialog as a small window of its own, before the game window opens.
-// What the choices mean and how they are stored is launcher/launcher_dialog.h.
+// What the choices mean and how they are stored is ui/launcher/launcher_dialog.h.
 #pragma once
 
 #include <string>
 
-#include "launcher/launcher_dialog.h"
+#include "ui/launcher/launcher_dialog.h"
 
 namespace zk {
 

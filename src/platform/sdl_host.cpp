@@ -2,7 +2,7 @@
 
 #include "message_box.h"
 
-#include "render/prompt_box.h"
+#include "gfx/prompt_box.h"
 
 #include <sys/prctl.h>
 
@@ -19,15 +19,15 @@
 #include <iterator>
 #include <thread>
 
-#include "frontend/front_end.h"
-#include "host/frame_loop.h"
-#include "host/keys.h"
+#include "ui/front_end.h"
+#include "game/frame_loop.h"
+#include "game/keys.h"
 #include "io/png_io.h"
 #include "key_map.h"
-#include "render/surface.h"
-#include "render/text.h"
+#include "core/raster.h"
+#include "gfx/text.h"
 #include "view_scale.h"
-#include "world/loop_error.h"
+#include "engine/loop_error.h"
 
 namespace zk {
 

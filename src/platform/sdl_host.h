@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/input.h"
-#include "render/surface.h"
-#include "state/game.h"
-#include "state/platform.h"
+#include "game/input.h"
+#include "core/raster.h"
+#include "core/game.h"
+#include "core/platform.h"
 
 namespace zk {
 

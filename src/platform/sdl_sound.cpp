@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/numbers.h"
+#include "core/numbers.h"
 #include "io/assets_loader.h"
 #include "midi_check.h"
 #include "sound_levels.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "state/game.h"
-#include "state/platform.h"
+#include "core/game.h"
+#include "core/platform.h"
 
 namespace zk {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "render/surface.h"
+#include "core/raster.h"
 
 namespace zk {
 

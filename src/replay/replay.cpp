@@ -13,8 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "base/files.h"
-#include "state/game.h"
+#include "core/files.h"
+#include "core/game.h"
 
 namespace zk {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/numbers.h"
-#include "state/replay_data.h"
+#include "core/numbers.h"
+#include "core/replay_data.h"
 
 namespace zk {
 

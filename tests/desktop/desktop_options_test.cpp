@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "command_line.h"
 #include "desktop_settings.h"
 #include "home_folder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sdl_host.h"
-#include "state/game.h"
+#include "core/game.h"
 
 namespace zk {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "host/keys.h"
+#include "game/keys.h"
 #include "sdl_host.h"
-#include "state/game.h"
+#include "core/game.h"
 
 namespace zk {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "render/surface.h"
+#include "core/raster.h"
 #include "view_scale.h"
 
 namespace zk {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "fuzz_target.h"
-#include "launcher/config.h"
-#include "state/game.h"
+#include "ui/launcher/config.h"
+#include "core/game.h"
 
 ZK_FUZZ_TARGET(settings) {
   // As ReadConfigFile reads it: the first 64 bytes, zeros past the end.

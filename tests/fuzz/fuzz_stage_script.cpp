@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "fixtures.h"
 #include "fuzz_target.h"
-#include "host/initialize_game.h"
+#include "game/initialize_game.h"
 
 namespace {
 

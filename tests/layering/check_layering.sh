@@ -1,15 +1,14 @@
 #!/bin/sh
-# Keeps the source folders layered: reads every #include "..." line under the given
-# source folder and names each one that points the wrong way.
-#   base/    includes only base/
-#   state/   includes only base/ and state/
-#   world/, render/, replay/, sound/, player/, behaviours/ include none of host/,
-#            frontend/, platform/, launcher/, io/
-# An include without a folder ("x.h") is taken to be from the including file's folder.
+# Keeps the source folders layered. The top-level folders under src/ stand in one
+# order, from the bottom up:
+#   core audio replay engine gfx actors bosses stages ui game io platform
+# A file may include from its own folder and from folders below it, never from one
+# above. An include without a folder ("x.h") is taken to be from the including
+# file's folder; "dialogue/" is the generated dialogue header, usable by all.
 # Exit status 0 when every include is allowed, 1 when any is not, 2 on bad usage.
 set -u
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-  echo "usage: check_layering.sh SOURCE_FOLDER (the folder that holds base/, state/, ...)" >&2
+  echo "usage: check_layering.sh SOURCE_FOLDER (the folder that holds core/, engine/, ...)" >&2
   exit 2
 fi
 src=${1%/}
@@ -21,6 +20,10 @@ fi
 # One awk over all files (the list is a few hundred names), so one verdict.
 # shellcheck disable=SC2086
 awk -v root="$src/" '
+  BEGIN {
+    n = split("core audio replay engine gfx actors bosses stages ui game io platform", order, " ")
+    for (k = 1; k <= n; k++) level[order[k]] = k
+  }
   /^[ \t]*#[ \t]*include[ \t]*"/ {
     rel = substr(FILENAME, length(root) + 1)
     split(rel, parts, "/")
@@ -30,10 +33,10 @@ awk -v root="$src/" '
     if (index(inc, "/") == 0) to = from
     else { split(inc, ip, "/"); to = ip[1] }
     why = ""
-    if (from == "base" && to != "base") why = "base/ may include only base/"
-    else if (from == "state" && to != "base" && to != "state") why = "state/ may include only base/ and state/"
-    else if (from ~ /^(world|render|replay|sound|player|behaviours)$/ && to ~ /^(host|frontend|platform|launcher|io)$/)
-      why = from "/ may not include " to "/"
+    if (!(from in level)) why = "file in a folder outside the layer list (" from "/)"
+    else if (to == "dialogue") why = ""
+    else if (!(to in level)) why = "include from a folder outside the layer list (" to "/)"
+    else if (level[to] > level[from]) why = from "/ may not include " to "/, which sits above it"
     if (why != "") {
       printf "%s:%d: %s: #include \"%s\"\n", FILENAME, FNR, why, inc
       bad++

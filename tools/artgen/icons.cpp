@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "io/png_io.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 #include "pixel_art.h"
 #include "preview.h"
 #include "sprites.h"
-#include "world/sprite_table.h"
+#include "engine/sprite_rows.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;

@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "canvas.h"
-#include "world/sprite_table.h"
+#include "engine/sprite_rows.h"
 
 namespace artgen {
 

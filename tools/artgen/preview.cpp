@@ -1,6 +1,6 @@
 #include "preview.h"
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "canvas.h"
 
 namespace artgen {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "render/surface.h"
-#include "world/sprite_table.h"
+#include "core/raster.h"
+#include "engine/sprite_rows.h"
 
 namespace artgen {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "canvas.h"
-#include "world/sprite_table.h"
+#include "engine/sprite_rows.h"
 
 namespace artgen {
 

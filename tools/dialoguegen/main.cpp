@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "dialogue_source.h"
 
 namespace {

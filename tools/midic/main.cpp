@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "midic.h"
 
 namespace {

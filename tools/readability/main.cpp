@@ -11,16 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_codec.h"
+#include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace {
 

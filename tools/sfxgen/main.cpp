@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "sfx.h"
 
 extern char** environ;

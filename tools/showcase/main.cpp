@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "base/text_codec.h"
-#include "behaviours/boss_framework.h"
+#include "core/text_codec.h"
+#include "bosses/boss_framework.h"
 #include "dialogue/dialogue_texts.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "host/keys.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "game/keys.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
-#include "render/text.h"
-#include "state/game.h"
-#include "world/behaviour_ids.h"
-#include "world/chara.h"
-#include "world/emitters.h"
+#include "gfx/text.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 
 namespace {
 

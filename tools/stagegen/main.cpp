@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
+#include "core/files.h"
 #include "io/png_io.h"
 #include "stages.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/surface.h"
+#include "core/raster.h"
 
 namespace stagegen {
 

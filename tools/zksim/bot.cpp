@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "base/numbers.h"
-#include "state/game.h"
-#include "world/behaviour_ids.h"
+#include "core/numbers.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk::sim {
 

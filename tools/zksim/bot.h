@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "state/chara_record.h"
-#include "state/platform.h"
+#include "core/chara_record.h"
+#include "core/platform.h"
 
 namespace zk::sim {
 

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "frontend/front_end.h"
-#include "host/frame_loop.h"
-#include "host/headless.h"
-#include "host/initialize_game.h"
-#include "host/keys.h"
-#include "host/state_hash.h"
+#include "ui/front_end.h"
+#include "game/frame_loop.h"
+#include "platform/headless/headless.h"
+#include "game/initialize_game.h"
+#include "game/keys.h"
+#include "game/state_hash.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "replay/replay.h"
 #include "bot.h"
 #include "sim_input.h"
-#include "state/game.h"
-#include "trace.h"
+#include "core/game.h"
+#include "game/state_trace.h"
 
 namespace {
 

@@ -19,23 +19,23 @@
 #include <string>
 #include <vector>
 
-#include "base/files.h"
-#include "base/numbers.h"
-#include "base/text_codec.h"
-#include "frontend/front_end.h"
-#include "host/frame_loop.h"
-#include "host/initialize_game.h"
-#include "host/input.h"
-#include "host/keys.h"
-#include "host/state_hash.h"
-#include "launcher/config.h"
-#include "launcher/launcher_dialog.h"
-#include "render/surface.h"
+#include "core/files.h"
+#include "core/numbers.h"
+#include "core/text_codec.h"
+#include "ui/front_end.h"
+#include "game/frame_loop.h"
+#include "game/initialize_game.h"
+#include "game/input.h"
+#include "game/keys.h"
+#include "game/state_hash.h"
+#include "ui/launcher/config.h"
+#include "ui/launcher/launcher_dialog.h"
+#include "core/raster.h"
 #include "replay/replay.h"
-#include "state/game.h"
+#include "core/game.h"
 #include "web_pacing.h"
-#include "zksim/trace.h"
-#include "world/loop_error.h"
+#include "game/state_trace.h"
+#include "engine/loop_error.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,187 @@
+#include "core/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace zk {
+
+namespace files_detail {
+int (*sync_file)(int fd) = ::fsync;
+}  // namespace files_detail
+
+namespace {
+
+constexpr std::string_view kTempSuffix = ".XXXXXX";
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// What a non-regular file is, for a message.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  std::vector<char> templ(path.begin(), path.end());
+  for (char c : kTempSuffix) templ.push_back(c);
+  templ.push_back('\0');
+  const int fd = ::mkstemp(templ.data());
+  if (fd < 0) {
+    error = "cannot create a file next to " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string temp(templ.data());
+  ::fchmod(fd, 0644);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot write " + temp + ": " + std::strerror(errno);
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  // The file is closed whether or not the sync worked.
+  const bool synced = files_detail::sync_file(fd) == 0;
+  const int syncErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    error = "cannot finish writing " + temp + ": " + std::strerror(synced ? errno : syncErrno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    error = "cannot move " + temp + " to " + path + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The new name lives in the folder: sync it too. The file is complete either way,
+  // so a folder that cannot be synced (some file systems refuse) is not an error.
+  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    files_detail::sync_file(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return false;
+  out = ss.str();
+  return true;
+}
+
+ReadStatus ReadPlayerFile(const std::string& path, size_t limit, TooLong tooLong, std::string& out,
+                          std::string& error) {
+  out.clear();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return ReadStatus::Refused;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + " is " + KindOf(st.st_mode) + ", not a file the game can read";
+    return ReadStatus::Refused;
+  }
+  // Opened without blocking, and checked again once open: the name may have been
+  // replaced by a pipe or a device in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadStatus::Missing;
+    error = "cannot read " + path + ": " + std::strerror(errno);
+    return ReadStatus::Refused;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + " is " + KindOf(st.st_mode) + ", not a file the game can read";
+    ::close(fd);
+    return ReadStatus::Refused;
+  }
+  // One byte past the limit tells a file that is too long from one that fits.
+  const size_t want = tooLong == TooLong::Cut ? limit : limit + 1;
+  std::string bytes(want, '\0');
+  size_t got = 0;
+  while (got < want) {
+    const ssize_t n = ::read(fd, bytes.data() + got, want - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return ReadStatus::Refused;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got > limit) {
+    error = path + " is larger than " + std::to_string(limit) + " bytes, far more than the game ever writes";
+    return ReadStatus::Refused;
+  }
+  bytes.resize(got);
+  out = std::move(bytes);
+  return ReadStatus::Ok;
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view base) {
+  if (base.empty() || name.size() != base.size() + kTempSuffix.size()) return false;
+  if (name.substr(0, base.size()) != base || name[base.size()] != '.') return false;
+  for (const char ch : name.substr(base.size() + 1)) {
+    const bool alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder, bool (*keep)(std::string_view base)) {
+  std::vector<std::string> removed;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return removed;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name.size() <= kTempSuffix.size()) continue;
+    const std::string_view base = name.substr(0, name.size() - kTempSuffix.size());
+    if (IsTemporaryNameOf(name, base) && keep(base)) found.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : found) {
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) removed.push_back(name);
+  }
+  return removed;
+}
+
+}  // namespace zk

@@ -1,0 +1,185 @@
+// The whole state of one game: the globals, the character table, the sprite table,
+// the pictures it draws with and the platform it talks to. Everything is passed
+// explicitly so tests and tools can run several games in one process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/chara_record.h"
+#include "core/platform.h"
+#include "core/replay_data.h"
+#include "core/sprite_table.h"
+#include "core/surface.h"
+
+namespace zk {
+
+// Read-only data shared by games: sheets, stage pictures and stage scripts.
+struct GameAssets {
+  Surface Chip, MSK;     // upright sprite sheet and mask, 1280 x 1280
+  Surface ChipR, MskR;   // the same turned a quarter turn (vertical-screen mode)
+  std::map<int, Surface> StagePictures;  // stage number -> picture (320 wide)
+  std::map<int, std::string> StageScripts;  // stage number -> script text (game bytes)
+};
+
+// Player input flags, in the order the player routine keeps them.
+enum InputFlag : int { kFlagLeft = 0, kFlagRight, kFlagUp, kFlagDown, kFlagSlow, kFlagSpecial, kFlagShot };
+
+struct QueuedBoxState {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int32_t colour = 0;
+  int32_t pending = 0;
+};
+
+// The message window's page as it stands this frame. The window fills it in while it
+// runs; the frame loop draws it over every character, just before the HUD, on a dark
+// panel, so that neither the clouds nor the shots hide the letters. Pixels only: not
+// game state, not hashed.
+struct DialoguePageDraw {
+  bool pending = false;
+  std::string name;  // the speaker's name, "" for none
+  std::string text;  // the page in the bitmap-text markup
+  int32_t count = 0;  // letters revealed
+  bool showNewest = false;
+};
+
+struct Game {
+  Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // ---- stage and scroll
+  std::string StageText;
+  VBool StageChangeFlag = 0;
+  int32_t StageLength = 0;
+  float StagePosition = 0;
+  float BackgroundScrollSpeed = 0;
+
+  // ---- scoring and progress
+  int32_t Score = 0;
+  int32_t HiScore = 0;
+  std::string Difficulty;
+  std::array<int32_t, 3> SorceryChoice{};
+  std::string ActionHistory;
+  int16_t FrameCounter = 0;
+  VBool InputScripted = 0;
+  std::array<ReplayRecord, 4> ReplayData{};
+  // The player's own sorcery choices while a replay plays back with the recorded
+  // ones (all 0 when nothing is parked); they come back at the title.
+  std::array<int32_t, 3> ParkedSorceryChoice{};
+  // A game has been played (or a replay loaded) since start-up, so the replay
+  // buffer holds something worth saving.
+  bool ReplayBufferFilled = false;
+  // The free slot the player routine looked up at the start of its weapon work
+  // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
+  // the frame goes there. The weapons reset it to kNoSpawnSlot once they have
+  // run, and look a slot up themselves when none was handed over.
+  static constexpr int32_t kNoSpawnSlot = -2;
+  int32_t PlayerSpawnSlot = kNoSpawnSlot;
+
+  // ---- launcher options
+  int32_t DisplayMode = 3;
+  int32_t ScreenSize = 1;
+  VBool VerticalScreen = 0;
+  VBool ReduceCpu = 0;
+  VBool NoEffectPictures = 0;
+  VBool NoRealtimeEffects = 0;
+  VBool RateDetailFlag = kTrue;  // the launcher always turns it on
+  int32_t FrameSkipSetting = 1;
+  VBool MusicOff = 0;
+  VBool SoundEffectsOff = 0;
+  bool DebugMode = false;
+
+  // ---- buttons and input
+  int32_t ShotButton = 4;
+  int32_t SpecialButton = 2;
+  int32_t SlowButton = 1;
+  std::array<int32_t, 4> KeyCodes{};
+  int32_t InputDX = 0, InputDY = 0, InputButtons = 0;
+  int32_t PlayerDX = 0, PlayerDY = 0, PlayerButtons = 0;
+  std::array<VBool, 7> InputFlags{};
+  std::array<VBool, 7> PrevInputFlags{};
+
+  // ---- display and timing
+  int32_t DisplayScale = 1;
+  VBool DoubleSize = 0;
+  int32_t DrawThreshold = 1;
+  int32_t DrawCounter = 0;
+  VBool HasPerfCounter = 0;
+  double TimerFrequency = 0;
+  double TimerNow = 0;
+  double LastShowTime = 0;
+  float LoadFactor = 1;
+  int32_t Fps = 0;
+  int32_t FpsFrames = 0;
+  double FpsTime = 0;
+  int32_t TransitionLength = 0;
+  int32_t TransitionCounter = 0;
+  VBool DialogueActive = 0;
+  VBool Paused = 0;
+
+  // ---- other shared state
+  double BulletSpeedFactor = 10000;
+  float RandomState = 0;
+  int32_t RandomSeedLong = 0;
+  std::array<uint8_t, 64> ConfigBytes{};
+
+  // ---- tables
+  CharaTable Chara;
+  SpriteTable Sprite;
+
+  // ---- stage script interpreter
+  std::vector<std::string> ScriptLines;
+  int32_t ScriptLine = 0;
+
+  // ---- pictures
+  std::shared_ptr<const GameAssets> Assets;
+  const Surface* WKchip = nullptr;  // the sheet pair in use
+  const Surface* WKmsk = nullptr;
+  Surface WKpicture;                // work copy of the current stage picture
+  Surface Screen{320, 240};         // the frame being composed
+  Surface Screen2x;                 // the 640 x 480 stretch when DoubleSize is set
+
+  // ---- window drawing state
+  PenMode DrawMode = PenMode::Or;
+  int32_t DrawWidth = 1;
+  // The window font used by window-font texts (DrawText with its font flag):
+  // popups shrink it frame by frame, the game-over screen resets it.
+  double FontSize = 8;      // points
+  bool FontItalic = false;
+  QueuedBoxState QueuedBox;
+  DialoguePageDraw DialoguePage;
+
+  // ---- window-level state
+  bool FastForward = false;    // debug fast-forward active this frame
+  bool QuitRequested = false;  // the window is being closed
+  bool ReplayNameBoxVisible = false;
+  std::string ReplayNameBoxTag;
+  // The replay file-name box: the text typed so far (kept between save dialogs) and
+  // whether all of it is selected, so the first typed letter replaces it.
+  std::string ReplayNameText = "ZelkaKaldenReplay";
+  bool ReplayNameSelected = false;
+  // Where the replay menu saves, loads and lists replay files.
+  std::string ReplayFolder = ".";
+  // Set by the desktop loop while a replay is fast-forwarded: the frame runs in full
+  // but is neither waited for nor shown.
+  bool SkipShowing = false;
+
+  // ---- counts for tools and balancing (not game state: not hashed, not saved)
+  int64_t PlayerHitCount = 0;      // times the hit test struck the heroine, debug mode included
+  std::vector<int> StagesLoaded;   // stage numbers in the order they were loaded
+
+  // ---- the platform
+  Platform platform;
+
+  // ---- helpers
+  int StageNumber() const;  // numeric value of StageText
+  bool IsShownFrame() const { return DrawCounter >= DrawThreshold; }
+};
+
+}  // namespace zk

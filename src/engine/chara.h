@@ -1,0 +1,23 @@
+// Filling, searching and re-arming slots of the character table.
+#pragma once
+
+#include <cstdint>
+
+#include "core/chara_record.h"
+
+namespace zk {
+
+struct Game;
+
+// Two-pass free-slot search (see chara.cpp). Returns -1 when nothing is found.
+int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse);
+// Fills every field of slot s from p; does nothing for s = -1.
+void SpawnCharacter(Game& g, int s, const SpawnParams& p);
+// Changes a character's picture and its collision box.
+void SetAnime(Game& g, int index, int sprite);
+// Re-arms a character's life as a spawn would.
+void SetLife(Game& g, int index, int32_t life);
+// Marks every slot 0 ... 1502 free (start-up).
+void MarkAllFree(Game& g);
+
+}  // namespace zk

@@ -1,0 +1,18 @@
+#include "engine/stage_flow.h"
+
+#include "core/numbers.h"
+#include "core/game.h"
+
+namespace zk {
+
+void AdvanceStage(Game& g) {
+  g.StageText = FormatNumber(Val(g.StageText) + 1);
+  g.StageChangeFlag = kTrue;
+  if (!g.Chara[0].InUse) g.StageText = "0";
+  for (int k = 0; k <= 1502; ++k) g.Chara[k].InUse = kFalse;
+  g.ActionHistory.assign(40, '0');
+  g.TransitionCounter = 0;
+  g.TransitionLength = 60;
+}
+
+}  // namespace zk

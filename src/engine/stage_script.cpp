@@ -1,0 +1,218 @@
+#include "engine/stage_script.h"
+
+#include <algorithm>
+
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "core/game.h"
+#include "engine/chara.h"
+#include "engine/loop_error.h"
+
+namespace zk {
+
+std::vector<std::string> SplitScriptLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find('\n', start);
+    if (nl == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    size_t end = nl;
+    if (end > start && text[end - 1] == '\r') --end;
+    lines.emplace_back(text.substr(start, end - start));
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> v;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      v.push_back(line.substr(start));
+      break;
+    }
+    v.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return v;
+}
+
+namespace {
+
+std::string_view Field(const std::vector<std::string_view>& v, size_t i) {
+  if (i >= v.size()) throw GameError("Subscript out of range");
+  return v[i];
+}
+
+// The value of an optional column: the text before its first "'".
+std::string_view BeforeComment(std::string_view s) {
+  size_t q = s.find('\'');
+  return q == std::string_view::npos ? s : s.substr(0, q);
+}
+
+void StageCommand(Game& g, const std::vector<std::string_view>& v) {
+  // A stage is at most as long as a stage picture can be; anything else is refused
+  // before the stage changes at all.
+  const int64_t asked = ToInt32(Field(v, 2));
+  if (asked < 0 || asked > kMaxStageLength)
+    throw GameError("Stage length " + std::to_string(asked) + " is out of range (0 to " +
+                    std::to_string(kMaxStageLength) + ")");
+  const int stage = g.StageNumber();
+  const Surface* picture = nullptr;
+  if (g.Assets) {
+    auto it = g.Assets->StagePictures.find(stage);
+    if (it != g.Assets->StagePictures.end()) picture = &it->second;
+  }
+  // Work picture: white, with the stage picture combined into it with AND. White AND
+  // a pixel is the pixel, so the part the picture covers is copied and only the rest
+  // is whitened: one pass over the 5 MB picture instead of two.
+  const int length = static_cast<int>(asked);
+  const int coveredW = picture ? std::min(320, picture->width()) : 0;
+  const int coveredH = picture ? std::min(length, picture->height()) : 0;
+  Surface& work = g.WKpicture;
+  work.ResizeForOverwrite(322, length + 2);
+  if (picture) Blit(work, 0, 0, coveredW, coveredH, *picture, 0, 0, Rop::Copy);
+  RasterFillRect(work, coveredW, 0, 321, coveredH - 1, 0xFFFFFF, PenMode::Copy);
+  RasterFillRect(work, 0, coveredH, 321, length + 1, 0xFFFFFF, PenMode::Copy);
+  g.StageLength = static_cast<int32_t>(asked);
+  g.StagePosition = static_cast<float>(ToDouble(Field(v, 2)) - 240.0);
+  g.BackgroundScrollSpeed = ToSingle(Field(v, 3));
+  if (!picture) throw GameError("Stage picture " + std::to_string(stage) + " is missing");
+}
+
+void JikiCommand(Game& g) {
+  const int stage = g.StageNumber();
+  double remembered = g.Chara[0].Life;
+  if (remembered < 0) remembered = 0;
+  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 0,
+                        .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
+  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 85,
+                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 40,
+                           .NextAI = 0, .x = 1440, .Y = 1440});
+  const SpawnParams companion{.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = 0,
+                              .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .AI = 70};
+  if (stage >= 2 && stage < 99) {
+    SpawnCharacter(g, 1502, companion);
+    g.Chara[0].Life = remembered;  // life carries over between stages
+  }
+  if (stage == 100) SpawnCharacter(g, 1502, companion);
+  g.ActionHistory.clear();
+  g.Chara[0].Rate = 10;
+  g.FrameCounter = 0;
+  int record = ReplayRecordForStage(stage);
+  if (record >= 0) g.ReplayData[static_cast<size_t>(record)].EventCount = 0;
+  g.InputFlags.fill(0);
+}
+
+void LongFormCommand(Game& g, const std::vector<std::string_view>& v, int32_t kind) {
+  const bool enemy = kind == kKindEnemy;
+  SpawnParams p;
+  p.Kind = kind;
+  p.InUse = kTrue;
+  p.Life = ToInt16(Field(v, 2));
+  p.Point = ToInt16(Field(v, 3));
+  p.AnimeNumber = ToInt16(Field(v, 4));
+  p.AnimeLoop = ToVBool(ToBool(Field(v, 5)));
+  p.AnimePattern = ToInt16(Field(v, 6));
+  p.AnimeCount = ToInt16(Field(v, 7));
+  if (enemy) {
+    (void)ToBool(Field(v, 8));  // read and not used
+    p.ShotHantei = ToVBool(ToBool(Field(v, 9)));
+  }
+  p.AI = ToInt16(Field(v, 10));
+  p.NextAI = ToInt16(Field(v, 11));
+  p.x = ToInt16(Field(v, 12));
+  p.Y = ToInt16(Field(v, 13));
+  const int s = FindFreeSlot(g, 1, false, false);
+  SpawnCharacter(g, s, p);
+  CharaRecord& c = g.Chara[s];
+  for (size_t col = 14; col < v.size() && col <= 28; ++col) {
+    std::string_view t = BeforeComment(v[col]);
+    switch (col) {
+      case 14: c.WK1 = ToDouble(t); break;
+      case 15: c.WK2 = ToDouble(t); break;
+      case 16: c.WK3 = ToDouble(t); break;
+      case 17: c.WS1 = ToSingle(t); break;
+      case 18: c.WS2 = ToSingle(t); break;
+      case 19: c.WS3 = ToSingle(t); break;
+      case 20: c.WT1 = std::string(t); break;
+      case 21: c.WT2 = std::string(t); break;
+      case 22: c.WT3 = std::string(t); break;
+      case 23: c.WL1 = ToInt32(t); break;
+      case 24: c.WL2 = ToInt32(t); break;
+      case 25: c.WL3 = ToInt32(t); break;
+      case 26: c.WL4 = ToInt32(t); break;
+      case 27: c.WL5 = ToInt32(t); break;
+      case 28: c.WL6 = ToInt32(t); break;
+    }
+  }
+}
+
+void SimpleCommand(Game& g, const std::vector<std::string_view>& v) {
+  std::string_view kinds = kKindNames;
+  std::string_view word = Field(v, 2);
+  size_t pos = kinds.find(word);
+  if (pos == std::string_view::npos || pos == 0) throw GameError("Invalid procedure call or argument");
+  char k = kinds[pos - 1];
+  int32_t kind = (k >= '0' && k <= '9') ? k - '0' : 0;
+  SpawnParams p;
+  p.Kind = kind;
+  p.InUse = kTrue;
+  p.AnimeLoop = kTrue;
+  p.AnimePattern = 1;
+  p.AnimeCount = 1;
+  p.AI = CLng(Val(Field(v, 3)));
+  p.x = Val(Field(v, 4));
+  p.Y = Val(Field(v, 5));
+  SpawnCharacter(g, FindFreeSlot(g, 1, false, false), p);
+}
+
+bool IsDue(const Game& g, const std::vector<std::string_view>& v) {
+  return !(ToSingle(Field(v, 1)) < g.StagePosition);
+}
+
+}  // namespace
+
+void RunStageScript(Game& g) {
+  for (;;) {
+    if (g.ScriptLine < 0 || static_cast<size_t>(g.ScriptLine) >= g.ScriptLines.size()) return;
+    const std::string& line = g.ScriptLines[static_cast<size_t>(g.ScriptLine)];
+    if (line.empty()) return;
+    bool stop = false;
+    try {
+      const std::vector<std::string_view> v = SplitFields(line);
+      std::string_view cmd = v[0];
+      if (cmd.empty()) return;
+      if (cmd == "stage") {
+        StageCommand(g, v);
+        stop = true;
+      } else if (cmd == "jiki") {
+        JikiCommand(g);
+        stop = true;
+      } else if (cmd == "player" || cmd == "enemy" || cmd == "bg" || cmd == "effect") {
+        if (!IsDue(g, v)) return;
+        int32_t kind = cmd == "player" ? kKindPlayer : cmd == "enemy" ? kKindEnemy : cmd == "bg" ? kKindBg : kKindEffect;
+        LongFormCommand(g, v, kind);
+      } else if (cmd == "simple") {
+        if (!IsDue(g, v)) return;
+        SimpleCommand(g, v);
+      }
+    } catch (const std::exception& e) {
+      // The failing line is left partly applied and the script goes on after it.
+      std::string where = "stage " + g.StageText + " script line " + std::to_string(g.ScriptLine + 1);
+      ++g.ScriptLine;
+      if (!ReportLoopError(g, std::string(e.what()) + " (" + where + ": " + line + ")")) return;
+      continue;
+    }
+    ++g.ScriptLine;
+    if (stop) return;
+  }
+}
+
+}  // namespace zk

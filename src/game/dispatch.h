@@ -1,0 +1,11 @@
+// The per-character update: life check, kill sequence, rate ageing, and the one
+// place where a behaviour number is routed to its routine.
+#pragma once
+
+namespace zk {
+
+struct Game;
+
+void UpdateCharacter(Game& g, int index);
+
+}  // namespace zk

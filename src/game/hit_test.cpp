@@ -1,0 +1,159 @@
+// The heroine against everything that can hurt her, once per unpaused frame.
+#include "game/hit_test.h"
+
+#include <cmath>
+
+#include "core/numbers.h"
+#include "audio/sound.h"
+#include "core/game.h"
+#include "engine/chara.h"
+
+namespace zk {
+
+namespace {
+
+constexpr double kShieldRadius = 350;
+constexpr double kHitDamage = 1000;
+
+// Bullets of one volley share their speed text; remembering the last one read
+// keeps the conversion out of the inner loop.
+class SpeedReader {
+ public:
+  double Radius(const std::string& text) {
+    if (!valid_ || text != text_) {
+      value_ = ToDouble(text);  // a text that is no number is a fault of its emitter
+      text_ = text;
+      valid_ = true;
+    }
+    return value_ / 3 + 10;
+  }
+
+ private:
+  std::string text_;
+  double value_ = 0;
+  bool valid_ = false;
+};
+
+void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3,
+               float ws1, float ws2) {
+  const int slot = FindFreeSlot(g, 1, false, false);
+  SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = life, .Point = 1, .AnimeNumber = 0,
+                           .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
+                           .AI = ai, .NextAI = 0, .x = cx, .Y = cy, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3,
+                           .WS1 = ws1, .WS2 = ws2});
+  g.Chara[slot].Kind = kKindEffect;
+}
+
+void Ring(Game& g, double cx, double cy, int32_t point, double wk3, float ws2) {
+  SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = point, .AnimeNumber = 0,
+                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = cx, .Y = cy, .WK3 = wk3,
+                  .WS1 = 20, .WS2 = ws2});
+}
+
+void PlayerDestroyed(Game& g, double cx, double cy) {
+  CharaRecord& p = g.Chara[0];
+  Ring(g, cx, cy, 0, 20, 16777215.0f);  // white
+  Ring(g, cx, cy, 20, 0, 16711680.0f);  // blue
+  p.Life = -1;
+  p.InUse = kFalse;
+  if (!g.DebugMode) {
+    // The game-over controller: a bullet-kind character that cannot hurt anyone.
+    SpawnCharacter(g, 1502, {.Kind = kKindEffect, .InUse = kTrue, .Life = 99991, .Point = 0, .AnimeNumber = 0,
+                             .AnimeLoop = kFalse, .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue,
+                             .AI = 15, .NextAI = 0, .x = 0, .Y = 0});
+    g.Chara[1502].Kind = kKindBullet;
+    g.Chara[1502].WK1 = 0;
+    if (g.platform.settings) g.platform.settings->Save(g);  // keeps the hi-score
+  }
+  Explosion(g, cx, cy, 7, 30, 20, 100, 0, 0, 0);
+  Explosion(g, cx, cy, 7, 30, 20, 50, 0, 0, 0);
+  Explosion(g, cx, cy, 7, 30, 20, 50, 0, 0, 0);
+  Explosion(g, cx, cy, 7, 30, 20, 10, 0, 0, 0);
+  Explosion(g, cx, cy, 3, 1, 10, 100, 30, 6.0f, 0.5f);
+  PlaySoundEffect(g, "11", "3");
+  if (!g.SoundEffectsOff) PlaySoundEffect(g, "12", "0");
+  if (!g.DebugMode) StopMusic(g);
+  if (g.DebugMode) {
+    p.InUse = kTrue;
+    g.Chara.NoteInUse(0);
+    p.Life = 2000;
+  }
+}
+
+// Returns true when the heroine is gone and the test is over for this frame.
+bool PlayerHit(Game& g) {
+  CharaRecord& p = g.Chara[0];
+  g.PlayerHitCount += 1;
+  if (!g.DebugMode) p.Life -= kHitDamage;
+  if (p.Point < 0) p.Point = 0;
+  if (p.Point > 2000) p.Point = 2000;
+  p.WK1 = 40;
+  p.WS3 = 140;
+  const double cx = p.x + p.Width / 2.0;
+  const double cy = p.Y + p.Height / 2.0;
+  {
+    const int slot = FindFreeSlot(g, 1, false, false);
+    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = 0,
+                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
+                             .AI = 8, .NextAI = 0, .x = cx, .Y = cy});
+    CharaRecord& e = g.Chara[slot];
+    e.Kind = kKindEffect;
+    e.WK1 = p.x;
+    e.WK2 = p.Y;
+    e.WS2 = 0;
+    e.WS3 = 0;
+  }
+  if (p.Life >= 0) {
+    // Survived: every bullet on screen is cancelled, so one frame costs one heart.
+    for (int j = 1; j <= kCharaLast; ++j) {
+      CharaRecord& c = g.Chara.at_unchecked(j);
+      if (!c.InUse || !c.PlayerHantei) continue;
+      c.PlayerHantei = kFalse;
+      c.Life = -1;
+      c.Point = 0;
+      c.Rate = 2 * c.RateBase;
+    }
+    if (p.Life >= 1000) {
+      PlaySoundEffect(g, "06", "2");
+      PlaySoundEffect(g, "41", "6");
+    } else {
+      PlaySoundEffect(g, "07", "2");
+      PlaySoundEffect(g, "42", "6");
+    }
+    PlaySoundEffect(g, "09", "3");
+    return false;
+  }
+  PlayerDestroyed(g, cx, cy);
+  return !p.InUse;
+}
+
+}  // namespace
+
+void PlayerHitTest(Game& g) {
+  if (g.Paused) return;
+  CharaRecord& p = g.Chara[0];
+  if (!p.InUse) return;
+  const bool shield = p.WT1 == "ON";
+  SpeedReader speed;
+  for (int i = 1; i <= kCharaLast; ++i) {
+    CharaRecord& c = g.Chara.at_unchecked(i);
+    if (!c.InUse || !c.PlayerHantei) continue;
+    const double dx = (c.x + c.Width / 2.0) - (p.x + p.Width / 2.0);
+    const double dy = (c.Y + c.Height / 2.0) - (p.Y + p.Height / 2.0);
+    const double d = std::sqrt(dx * dx + dy * dy);
+    if (shield && d <= kShieldRadius) {
+      // Caught by the sorcery: the bullet turns harmless and is carried off.
+      c.PlayerHantei = kFalse;
+      c.AnimeNumber = 42;
+      c.AI = 60;
+      continue;
+    }
+    if (speed.Radius(c.WT1) >= d) {
+      // Faster bullets are larger. A destroyed heroine takes no further hits.
+      if (PlayerHit(g)) return;
+    }
+  }
+}
+
+}  // namespace zk

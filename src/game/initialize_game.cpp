@@ -1,0 +1,43 @@
+#include "game/initialize_game.h"
+
+#include <algorithm>
+
+#include "game/frame_loop.h"
+#include "engine/chara.h"
+#include "engine/sprite_rows.h"
+
+namespace zk {
+
+void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
+  g.InputScripted = kFalse;
+  if (g.platform.clock) {
+    g.HasPerfCounter = ToVBool(g.platform.clock->HasPerfCounter());
+    g.TimerFrequency = g.platform.clock->Frequency();
+  }
+  g.DisplayScale = g.ScreenSize == 1 ? 1 : 2;
+  g.DoubleSize = kFalse;
+  if (g.DisplayMode == 3 && g.ScreenSize > 1) g.DoubleSize = kTrue;
+  g.DisplayScale = 1;
+  g.StageText = "0";
+  g.Assets = std::move(assets);
+  // The work picture grows to the longest stage picture once, here, so that no
+  // stage load later pays for fresh memory in the middle of play.
+  int longest = 240;
+  if (g.Assets)
+    for (const auto& [stage, picture] : g.Assets->StagePictures) longest = std::max(longest, picture.height());
+  g.WKpicture.Resize(322, longest + 2, 0xFFFFFF);
+  if (g.Assets) {
+    g.WKchip = g.VerticalScreen ? &g.Assets->ChipR : &g.Assets->Chip;
+    g.WKmsk = g.VerticalScreen ? &g.Assets->MskR : &g.Assets->MSK;
+  }
+  g.Score = 0;
+  g.RandomState = 0.9876543f;
+  g.RandomSeedLong = FixedSeedLong();
+  g.DialogueActive = kFalse;
+  FillSpriteTable(g.Sprite);
+  MarkAllFree(g);
+  g.KeyCodes = {90, 88, 67, 86};
+  g.Difficulty = "NORMAL";
+}
+
+}  // namespace zk

@@ -1,0 +1,355 @@
+#include "game/state_trace.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <map>
+#include <sstream>
+
+#include "core/files.h"
+#include "game/state_hash.h"
+#include "core/game.h"
+
+namespace zk::sim {
+
+namespace {
+
+constexpr const char* kTraceHeader = "zksim-trace 1";
+// How many differing characters the report lists before it only counts them.
+constexpr size_t kMaxListedCharacters = 40;
+
+// Texts are written without spaces or control bytes so every field stays one token.
+std::string Escape(const std::string& s) {
+  std::string out;
+  static const char* hex = "0123456789ABCDEF";
+  for (unsigned char ch : s) {
+    if (ch <= 0x20 || ch >= 0x7F || ch == '%' || ch == '=') {
+      out += '%';
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    } else {
+      out += static_cast<char>(ch);
+    }
+  }
+  return out;
+}
+
+class Line {
+ public:
+  explicit Line(std::string start) : s_(std::move(start)) {}
+  Line& I(const char* key, long long v) { return Put(key, std::to_string(v)); }
+  // Doubles and singles with enough digits to tell any two values apart.
+  Line& D(const char* key, double v) { return Put(key, Format("%.17g", v)); }
+  Line& F(const char* key, float v) { return Put(key, Format("%.9g", static_cast<double>(v))); }
+  Line& T(const char* key, const std::string& v) { return Put(key, Escape(v)); }
+  const std::string& str() const { return s_; }
+
+ private:
+  static std::string Format(const char* f, double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, f, v);
+    return buf;
+  }
+  Line& Put(const char* key, const std::string& v) {
+    s_ += ' ';
+    s_ += key;
+    s_ += '=';
+    s_ += v;
+    return *this;
+  }
+  std::string s_;
+};
+
+std::string CharacterLine(int slot, const CharaRecord& c) {
+  Line l("C " + std::to_string(slot));
+  l.I("AI", c.AI).I("Kind", c.Kind).D("x", c.x).D("Y", c.Y).D("Life", c.Life).D("MaxLife", c.MaxLife);
+  l.D("WK1", c.WK1).D("WK2", c.WK2).D("WK3", c.WK3).F("WS1", c.WS1).F("WS2", c.WS2).F("WS3", c.WS3);
+  l.I("WL1", c.WL1).I("WL2", c.WL2).I("WL3", c.WL3).I("WL4", c.WL4).I("WL5", c.WL5).I("WL6", c.WL6);
+  l.T("WT1", c.WT1).T("WT2", c.WT2).T("WT3", c.WT3);
+  l.I("NextAI", c.NextAI).I("Point", c.Point).I("Anime", c.AnimeNumber).I("Loop", c.AnimeLoop);
+  l.I("Pattern", c.AnimePattern).I("Count", c.AnimeCount).I("PH", c.PlayerHantei).I("SH", c.ShotHantei);
+  l.I("W", c.Width).I("H", c.Height).I("Rate", c.Rate).I("RateBase", c.RateBase).I("Flash", c.HitFlash);
+  l.I("InUse", c.InUse);
+  return l.str();
+}
+
+std::string GlobalLine(const Game& g) {
+  Line l("G");
+  l.T("stage", g.StageText).I("change", g.StageChangeFlag).I("length", g.StageLength);
+  l.F("pos", g.StagePosition).F("scroll", g.BackgroundScrollSpeed).I("score", g.Score);
+  l.T("difficulty", g.Difficulty).I("sorcery1", g.SorceryChoice[0]).I("sorcery2", g.SorceryChoice[1]);
+  l.I("sorcery3", g.SorceryChoice[2]).T("history", g.ActionHistory).I("frame", g.FrameCounter);
+  l.D("bulletSpeed", g.BulletSpeedFactor).F("random", g.RandomState).I("seed", g.RandomSeedLong);
+  l.I("transition", g.TransitionLength).I("transitionAt", g.TransitionCounter);
+  l.I("box", g.QueuedBox.pending).I("dialogue", g.DialogueActive).I("paused", g.Paused);
+  l.I("scriptLine", g.ScriptLine).F("load", g.LoadFactor);
+  return l.str();
+}
+
+// "C 12 AI=..." -> 12; -1 for other lines.
+int SlotOf(const std::string& line) {
+  if (line.size() < 3 || line[0] != 'C' || line[1] != ' ') return -1;
+  return std::atoi(line.c_str() + 2);
+}
+
+// The key=value fields of a line whose values differ between a and b, as "key a -> b".
+std::string DifferingFields(const std::string& a, const std::string& b) {
+  auto fields = [](const std::string& s) {
+    std::map<std::string, std::string> m;
+    std::istringstream in(s);
+    std::string tok;
+    while (in >> tok) {
+      const size_t eq = tok.find('=');
+      if (eq != std::string::npos) m[tok.substr(0, eq)] = tok.substr(eq + 1);
+    }
+    return m;
+  };
+  const auto fa = fields(a), fb = fields(b);
+  std::string out;
+  for (const auto& [k, v] : fa) {
+    auto it = fb.find(k);
+    const std::string w = it == fb.end() ? "(none)" : it->second;
+    if (v != w) out += (out.empty() ? "" : ", ") + k + " " + v + " -> " + w;
+  }
+  for (const auto& [k, w] : fb)
+    if (!fa.count(k)) out += (out.empty() ? "" : ", ") + k + " (none) -> " + w;
+  return out;
+}
+
+bool ParseCount(const std::string& s, long long& out) {
+  if (s.empty() || s.size() > 12 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoll(s);
+  return true;
+}
+
+}  // namespace
+
+TraceSample TakeSample(const Game& g, long long frame) {
+  TraceSample s;
+  s.frame = frame;
+  s.stage = g.StageText;
+  s.stageFrame = g.FrameCounter;
+  s.hash = HashGameState(g);
+  s.lines.push_back(GlobalLine(g));
+  for (int i = kCharaFirst; i <= kCharaLast; ++i) {
+    const CharaRecord& c = g.Chara.at_unchecked(i);
+    if (c.InUse) s.lines.push_back(CharacterLine(i, c));
+  }
+  return s;
+}
+
+std::string FormatSample(const TraceSample& s) {
+  char head[160];
+  std::snprintf(head, sizeof head, "@ %lld stage=%s frame=%d hash=%016" PRIx64 "\n", s.frame,
+                Escape(s.stage).c_str(), s.stageFrame, s.hash);
+  std::string out = head;
+  for (const auto& l : s.lines) out += l + "\n";
+  return out;
+}
+
+bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::string& error) {
+  out.clear();
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  bool ended = false;
+  auto fail = [&](const std::string& what) {
+    error = "line " + std::to_string(number) + ": " + what;
+    out.clear();
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1) {
+      if (line.rfind(kTraceHeader, 0) != 0) return fail("not a zksim trace (it must start with \"zksim-trace 1\")");
+      continue;
+    }
+    if (line.empty()) continue;
+    if (ended) return fail("lines after the end line");
+    if (line == "end") {
+      ended = true;
+    } else if (line[0] == '@') {
+      TraceSample s;
+      std::istringstream f(line.substr(1));
+      std::string frame, stage, stageFrame, hash;
+      if (!(f >> frame >> stage >> stageFrame >> hash) || !ParseCount(frame, s.frame) || s.frame < 1 ||
+          stage.rfind("stage=", 0) != 0 || stageFrame.rfind("frame=", 0) != 0 || hash.rfind("hash=", 0) != 0)
+        return fail("a sample line must read \"@ FRAME stage=S frame=F hash=H\"");
+      s.stage = stage.substr(6);
+      long long fc = 0;
+      const std::string fcText = stageFrame.substr(6);
+      const bool negative = !fcText.empty() && fcText[0] == '-';
+      if (!ParseCount(negative ? fcText.substr(1) : fcText, fc) || fc > 32768) return fail("a bad stage frame");
+      s.stageFrame = static_cast<int>(negative ? -fc : fc);
+      const std::string h = hash.substr(5);
+      if (h.size() != 16 || h.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return fail("a hash must be 16 hexadecimal digits");
+      s.hash = std::stoull(h, nullptr, 16);
+      if (!out.empty() && s.frame <= out.back().frame) return fail("the sample frames must increase");
+      out.push_back(std::move(s));
+    } else if (line[0] == 'G' || line[0] == 'C') {
+      if (out.empty()) return fail("a state line before the first sample");
+      out.back().lines.push_back(line);
+    } else {
+      return fail("an unknown line");
+    }
+  }
+  if (number == 0) return fail("the trace is empty");
+  if (!ended) return fail("the trace is cut off (it has no end line)");
+  return true;
+}
+
+void ReportDifference(const TraceSample& expected, const TraceSample& actual, long long lastMatch, std::FILE* out) {
+  std::fprintf(out, "verify: the state differs at frame %lld (stage %s, stage frame %d): trace hash %016" PRIx64
+                    ", this run %016" PRIx64 "\n",
+               actual.frame, actual.stage.c_str(), actual.stageFrame, expected.hash, actual.hash);
+  if (expected.stage != actual.stage || expected.stageFrame != actual.stageFrame)
+    std::fprintf(out, "verify: the trace was in stage %s at stage frame %d there\n", expected.stage.c_str(),
+                 expected.stageFrame);
+  if (lastMatch > 0)
+    std::fprintf(out, "verify: the last matching sample was frame %lld; the first differing frame lies in %lld..%lld "
+                      "(trace again with --trace-every 1 to find it)\n",
+                 lastMatch, lastMatch + 1, actual.frame);
+  else
+    std::fprintf(out, "verify: no sample matched; the first differing frame lies in 1..%lld\n", actual.frame);
+
+  // What differs, line by line: the globals, then the characters by slot.
+  std::map<int, std::string> was, now;
+  std::string wasGlobals, nowGlobals;
+  for (const auto& l : expected.lines) (l[0] == 'G' ? wasGlobals : was[SlotOf(l)]) = l;
+  for (const auto& l : actual.lines) (l[0] == 'G' ? nowGlobals : now[SlotOf(l)]) = l;
+  if (wasGlobals != nowGlobals) std::fprintf(out, "differs: globals: %s\n", DifferingFields(wasGlobals, nowGlobals).c_str());
+  std::vector<int> slots;
+  for (const auto& [slot, l] : was) slots.push_back(slot);
+  for (const auto& [slot, l] : now) slots.push_back(slot);
+  std::sort(slots.begin(), slots.end());
+  slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+  size_t listed = 0, differing = 0;
+  for (int slot : slots) {
+    auto a = was.find(slot), b = now.find(slot);
+    const std::string la = a == was.end() ? "" : a->second, lb = b == now.end() ? "" : b->second;
+    if (la == lb) continue;
+    ++differing;
+    if (listed++ >= kMaxListedCharacters) continue;
+    if (la.empty()) std::fprintf(out, "differs: character %d is only in this run\n", slot);
+    else if (lb.empty()) std::fprintf(out, "differs: character %d is only in the trace\n", slot);
+    else std::fprintf(out, "differs: character %d: %s\n", slot, DifferingFields(la, lb).c_str());
+  }
+  if (differing > kMaxListedCharacters)
+    std::fprintf(out, "differs: ... and %zu more characters\n", differing - kMaxListedCharacters);
+  if (wasGlobals == nowGlobals && differing == 0)
+    std::fprintf(out, "differs: nothing the readable state shows (the trace may come from another build)\n");
+
+  std::fprintf(out, "--- state in the trace\n%s", FormatSample(expected).c_str());
+  std::fprintf(out, "--- state in this run\n%s", FormatSample(actual).c_str());
+}
+
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%s stage=%s frame=%d hash=%016" PRIx64 " score=%d", what, Escape(stage).c_str(),
+                g.FrameCounter, HashGameState(g), g.Score);
+  return line;
+}
+
+int Tracer::TakeOption(int argc, char** argv, int& i, std::string& error) {
+  const std::string a = argv[i];
+  if (a == "--stage-hashes") {
+    stageHashes_ = true;
+    return 1;
+  }
+  if (a != "--trace" && a != "--verify" && a != "--trace-every") return 0;
+  if (i + 1 >= argc) {
+    error = a + (a == "--trace-every" ? " needs a number of frames" : " needs a file");
+    return -1;
+  }
+  const std::string v = argv[++i];
+  if (a == "--trace") {
+    traceFile_ = v;
+  } else if (a == "--verify") {
+    verifyFile_ = v;
+  } else {
+    long long n = 0;
+    if (!ParseCount(v, n) || n < 1 || n > 1000000) {
+      error = "--trace-every needs a number of frames from 1 to 1000000";
+      return -1;
+    }
+    every_ = n;
+    everyGiven_ = true;
+  }
+  return 1;
+}
+
+bool Tracer::Start(std::string& error) {
+  if (!traceFile_.empty() && !verifyFile_.empty()) {
+    error = "--trace and --verify cannot be combined";
+    return false;
+  }
+  if (everyGiven_ && traceFile_.empty()) {
+    error = "--trace-every goes with --trace";
+    return false;
+  }
+  if (!traceFile_.empty()) {
+    traceText_ = std::string(kTraceHeader) + " every=" + std::to_string(every_) + "\n";
+    // Written once at the end, so an unwritable place is found before the run.
+    std::string probe;
+    if (!WriteFileAtomically(traceFile_, traceText_, probe)) {
+      error = "cannot write the trace: " + probe;
+      return false;
+    }
+  }
+  if (!verifyFile_.empty()) {
+    std::string text;
+    if (!ReadWholeFile(verifyFile_, text)) {
+      error = "cannot read the trace " + verifyFile_;
+      return false;
+    }
+    std::string why;
+    if (!ParseTrace(text, expected_, why)) {
+      error = verifyFile_ + " is not a usable trace: " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Tracer::AfterFrame(const Game& g, long long frame, std::FILE* out) {
+  // A stage ends in the frame that names the next one (it loads in the frame after).
+  if (stageHashes_ && !stage_.empty() && g.StageText != stage_)
+    std::fprintf(out, "%s\n", StageHashLine("stage-end", stage_, g).c_str());
+  stage_ = g.StageText;
+  if (!traceFile_.empty() && frame % every_ == 0) traceText_ += FormatSample(TakeSample(g, frame));
+  if (verifyFile_.empty() || mismatch_ || next_ >= expected_.size()) return true;
+  const TraceSample& want = expected_[next_];
+  if (want.frame != frame) return true;
+  const uint64_t hash = HashGameState(g);
+  if (hash == want.hash) {
+    lastMatch_ = frame;
+    ++next_;
+    return true;
+  }
+  mismatch_ = true;
+  ReportDifference(want, TakeSample(g, frame), lastMatch_, out);
+  return false;
+}
+
+int Tracer::Finish(int status, const Game& g, std::FILE* out) {
+  if (stageHashes_) std::fprintf(out, "%s\n", StageHashLine("run-end", g.StageText, g).c_str());
+  if (!traceFile_.empty()) {
+    std::string error;
+    traceText_ += "end\n";
+    if (!WriteFileAtomically(traceFile_, traceText_, error)) {
+      std::fprintf(stderr, "zksim: cannot write the trace: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (verifyFile_.empty()) return status;
+  if (mismatch_) return 1;
+  if (next_ < expected_.size())
+    std::fprintf(out, "verify: %zu of %zu samples match; the run ended before frame %lld\n", next_,
+                 expected_.size(), expected_[next_].frame);
+  else
+    std::fprintf(out, "verify: all %zu samples match\n", expected_.size());
+  return status;
+}
+
+}  // namespace zk::sim

@@ -1,0 +1,81 @@
+// Desync tracing, for zksim and the browser page's test functions: --trace FILE
+// writes the state hash (and a readable snapshot of the world) every N frames; --verify FILE plays a run against such a
+// trace and reports the first sample whose hash differs, with both states, so a
+// replay that stopped matching becomes a bug report that can be bisected.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+struct Game;
+
+namespace sim {
+
+inline constexpr const char* kTraceUsage =
+    "  --trace FILE   write the state hash and a readable state every N frames (--trace-every N,\n"
+    "                 default 60)\n"
+    "  --verify FILE  run against such a trace (usually with --replay) and report the first sample\n"
+    "                 whose state differs, naming stage and frame, with both states\n"
+    "  --stage-hashes print \"stage-end\" with the hash and score whenever a stage ends, and\n"
+    "                 \"run-end\" at the end of the run (the replay corpus compares them)\n"
+    "  --record and --replay with --stage N start at stage N instead of 1 (each stage keeps\n"
+    "                 its own record); --record --stage 0 records a whole game from the title\n";
+
+// One sample of a trace: where it was taken, its hash and the readable state.
+struct TraceSample {
+  long long frame = 0;     // frames run since the start of the run (1-based)
+  std::string stage;       // StageText after that frame
+  int stageFrame = 0;      // FrameCounter after that frame
+  uint64_t hash = 0;
+  std::vector<std::string> lines;  // "G ..." for the globals, "C slot ..." per live character
+};
+
+// The readable state that goes with a hash: the globals the hash covers on one line,
+// then one line per character in use, every field the hash covers.
+TraceSample TakeSample(const Game& g, long long frame);
+
+// The text of one sample in the trace file, and the whole file back.
+std::string FormatSample(const TraceSample& s);
+bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::string& error);
+
+// What the runner needs: the options, then one call after every frame.
+class Tracer {
+ public:
+  // Takes --trace FILE, --trace-every N, --verify FILE and --stage-hashes at argv[i]. Returns 1 when
+  // the option was taken (i moved past its value), 0 when it is not one of ours and
+  // -1 with error on a bad value.
+  int TakeOption(int argc, char** argv, int& i, std::string& error);
+  // Checks the options together and opens or reads the files. False with error.
+  bool Start(std::string& error);
+  // After frame number `frame` of the run. False when verifying found a difference:
+  // the run should stop there (the report has been written to out).
+  bool AfterFrame(const Game& g, long long frame, std::FILE* out);
+  // At the end of the run: closes the trace, says how much was verified. Returns
+  // the exit status to use (1 when the trace could not be written or did not match).
+  int Finish(int status, const Game& g, std::FILE* out);
+
+ private:
+  std::string traceFile_, verifyFile_;
+  long long every_ = 60;
+  bool everyGiven_ = false;
+  std::string traceText_;
+  std::vector<TraceSample> expected_;
+  size_t next_ = 0;
+  long long lastMatch_ = 0;
+  bool mismatch_ = false;
+  bool stageHashes_ = false;
+  std::string stage_;  // the stage seen after the previous frame
+};
+
+// "stage-end stage=S frame=F hash=H score=N" (or "run-end ...") for the state of g.
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g);
+
+// Writes the report of a difference: stage and frame, what differs, both states.
+void ReportDifference(const TraceSample& expected, const TraceSample& actual, long long lastMatch, std::FILE* out);
+
+}  // namespace sim
+}  // namespace zk

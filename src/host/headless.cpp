@@ -1,7 +1,0 @@
-#include "host/headless.h"
-
-namespace zk {
-
-void HeadlessPresenter::ProcessEvents(Game&) {}
-
-}  // namespace zk

@@ -1,0 +1,7 @@
+#include "platform/headless/headless.h"
+
+namespace zk {
+
+void HeadlessPresenter::ProcessEvents(Game&) {}
+
+}  // namespace zk

@@ -1,0 +1,517 @@
+// The stage-two boss (78) and its position marker (85).
+//
+// The boss descends over the shrine island, talks, is introduced with a portrait and
+// a caption, and then fights four attacks, each run by a controller character of its
+// own. Its life decides when the next attack starts; a conversation interrupts the
+// fight once, between attacks two and three. The time limit (88) writes "TIMEUP"
+// into the boss's WT2 when it runs out. Either ending leads to the last
+// conversation, a fade to black and the next stage.
+#include "stages/stage2/boss.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/numbers.h"
+#include "core/text_codec.h"
+#include "dialogue/dialogue_texts.h"
+#include "audio/sound.h"
+#include "core/game.h"
+#include "engine/motion.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/stage_flow.h"
+
+namespace zk {
+
+namespace {
+
+// Phases (WK1).
+constexpr int kPhaseDescend = 0;
+constexpr int kPhaseLanded = 1;
+constexpr int kPhaseOpeningTalk = 2;
+constexpr int kPhaseOpeningWait = 3;
+constexpr int kPhaseIntroduce = 9;
+constexpr int kPhaseStartAttackOne = 10;
+constexpr int kPhaseAttackOne = 20;
+constexpr int kPhaseBreakOne = 25;
+constexpr int kPhaseAnnounceTwo = 26;
+constexpr int kPhasePauseTwo = 27;
+constexpr int kPhaseStartAttackTwo = 30;
+constexpr int kPhaseAttackTwo = 31;
+constexpr int kPhaseMidTalk = 33;
+constexpr int kPhaseMidTalkWait = 34;
+constexpr int kPhaseBreakTwo = 35;
+constexpr int kPhaseAnnounceThree = 36;
+constexpr int kPhasePauseThree = 37;
+constexpr int kPhaseStartAttackThree = 40;
+constexpr int kPhaseAttackThree = 41;
+constexpr int kPhaseBreakThree = 45;
+constexpr int kPhaseAnnounceFour = 46;
+constexpr int kPhasePauseFour = 47;
+constexpr int kPhaseStartAttackFour = 50;
+constexpr int kPhaseAttackFour = 51;
+constexpr int kPhaseDefeat = 52;
+constexpr int kPhaseClosingWait = 53;
+constexpr int kPhaseFadeWait = 54;
+constexpr int kPhaseNextStage = 55;
+
+constexpr int kBossSprite = 81;
+constexpr int kMarkerSprite = 69;
+constexpr int kPortraitSprite = 51;
+constexpr int kBossLife = 6400;
+constexpr int kBreakPause = 240;  // frames a caption is shown before its attack starts
+
+int Slot(double v) { return CLng(v); }
+
+bool Live(const Game& g, int slot) { return g.Chara[slot].InUse != 0; }
+
+void Remove(Game& g, int slot) { g.Chara[slot].InUse = kFalse; }
+
+// A free slot for something the boss creates. With the table full the search takes
+// over a harmless picture, and a boss that cannot be hit looks like one: it must
+// never hand its own slot away, or the fight would simply vanish.
+int FreeSlot(const Game& g, int boss) {
+  const int s = FindFreeSlot(g, 1, false, false);
+  return s == boss ? -1 : s;
+}
+
+// A dialogue runner in a free slot; returns the slot (-1 when the table is full, and
+// then the wait for it passes at once).
+int StartDialogue(Game& g, int boss, std::string_view text) {
+  const int s = FreeSlot(g, boss);
+  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
+                        .WT1 = GameText(text)});
+  return s;
+}
+
+void SpawnPortrait(Game& g, int boss) {
+  SpawnCharacter(g, FreeSlot(g, boss),
+                 {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kPortraitSprite, .AI = kAiPortraitCutIn,
+                  .x = -5000, .Y = -5000});
+}
+
+int SpawnCaption(Game& g, int boss, int banner) {
+  const int s = FreeSlot(g, boss);
+  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(banner)});
+  return s;
+}
+
+// One explosion burst at the boss's corner. wide: WS2 is 9 + 3r (sprites 9 to 12)
+// rather than the fixed 8.
+void Burst(Game& g, int i, double wk1, double wk2, double wk3, bool wide, float ws3,
+           const char* wt1) {
+  const CharaRecord& boss = g.Chara[i];
+  const float ws2 = wide ? CSng(9.0 + 3.0 * NextRandom(g)) : 8.0f;
+  SpawnCharacter(g, FreeSlot(g, i),
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = 10, .AI = kAiParticleBurst,
+                  .x = boss.x, .Y = boss.Y, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3, .WS2 = ws2, .WS3 = ws3,
+                  .WT1 = wt1, .WT2 = "1"});
+}
+
+// The burst sets, named as the fight's notes name them.
+void BurstA(Game& g, int i) { Burst(g, i, 50, 40, 26, true, 1.0f, "1"); }
+void BurstB(Game& g, int i) { Burst(g, i, 250, 150, 50, false, 0.98f, "2"); }
+void BurstC(Game& g, int i) { Burst(g, i, 10, 40, 26, true, 1.0f, "1"); }
+void BurstD(Game& g, int i) { Burst(g, i, 5, 10, 26, true, 1.0f, "1"); }
+void BurstE(Game& g, int i) { Burst(g, i, 2, 150, 26, true, 0.98f, "2"); }
+void BurstF(Game& g, int i) { Burst(g, i, 5, 150, 50, false, 0.98f, "2"); }
+void BurstG(Game& g, int i) { Burst(g, i, 50, 40, 52, true, 1.0f, "1"); }
+
+// The reward for a defeat: ten big-score items when the heroine took no damage at
+// all, one extra life when she is hurt, nothing otherwise.
+void DropReward(Game& g, int i) {
+  const CharaRecord& boss = g.Chara[i];
+  const double life = g.Chara[0].Life;
+  const int count = life == 2000 ? 10 : (life < 2000 ? 1 : 0);
+  for (int k = 0; k < count; ++k) {
+    const bool big = count == 10;
+    const double rx = NextRandom(g);
+    const double rv = NextRandom(g);
+    SpawnCharacter(g, FreeSlot(g, i),
+                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = big ? 72 : 71,
+                    .AnimeLoop = kTrue, .AI = kAiItem,
+                    .x = big ? boss.x - 110 + 420 * rx : boss.x - 60 + 320 * rx, .Y = boss.Y,
+                    .WK2 = big ? 20 * rv - 40 : 5 * rv - 30, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
+  }
+}
+
+// Sways after the heroine with some inertia and keeps away from the side edges;
+// bobs around row 400.
+void FightMovement(Game& g, CharaRecord& c) {
+  const double px = g.Chara[0].x;
+  if (px - 80 > c.x)
+    c.WK2 += 1;
+  else if (px + 80 >= c.x)
+    c.WK2 += c.WK2 / 70;
+  else
+    c.WK2 -= 1;
+  if (std::fabs(c.WK2) > 100) c.WK2 *= 0.98;
+  if (c.x < 0 || c.x > 2880)
+    c.WK2 *= -1.2;
+  else if (c.x < 320)
+    c.WK2 += 4;
+  else if (c.x > 2560)
+    c.WK2 -= 4;
+  c.WK2 += 2.0 * NextRandom(g) - 1.0;
+  c.WK3 += c.Y < 400 ? 1 : -1;
+  c.x += c.WK2 / 10;
+  c.Y += c.WK3 / 15;
+}
+
+// Phase 0: set-up on the first frame, then a braking descent from above the screen.
+void Descend(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  if (c.WT2.empty()) {
+    c.Life = kBossLife;
+    c.MaxLife = kBossLife;
+    c.Kind = kKindEnemy;
+    c.ShotHantei = kFalse;
+    c.WT2 = "BOSS";
+    SetAnime(g, i, kBossSprite);
+    c.x = 1600 - c.Width / 2.0;
+    c.Y = -c.Height;
+    c.WK2 = 24;
+    int marker = FreeSlot(g, i);
+    SpawnSimple(g, kKindPlayer, kAiBossMarker, c.x, c.Y, 0, 0, 0, false, marker);
+    g.Chara[marker].WL6 = i;
+  }
+  c.Y += c.WK2;
+  c.WK2 -= 0.3;
+  if (c.WK2 <= 0) c.WK1 = kPhaseLanded;
+}
+
+// Phases 1-3: the conversation before the fight. WK3 holds the runner's slot.
+void OpeningTalk(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  switch (static_cast<int>(c.WK1)) {
+    case kPhaseLanded:
+      c.WK1 = kPhaseOpeningTalk;
+      c.WS3 = 0;
+      break;
+    case kPhaseOpeningTalk:
+      c.WK3 = StartDialogue(g, i, dialogue::kStage2BossBefore);
+      c.WK1 = kPhaseOpeningWait;
+      break;
+    default:
+      if (!Live(g, Slot(c.WK3))) c.WK1 = kPhaseIntroduce;
+      break;
+  }
+}
+
+// Phase 9: the clock starts, the boss's tune, portrait and the first caption.
+void Introduce(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  if (c.WS3 == 0) {
+    int limit = FreeSlot(g, i);
+    SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, c.x, c.Y, 0, 0, 0, false, limit);
+    g.Chara[limit].WL6 = i;
+    PlayMusic(g, 6);
+    SpawnPortrait(g, i);
+    c.WL6 = SpawnCaption(g, i, 184);
+  }
+  c.WS3 = CSng(c.WS3 + 1.0);
+  if (c.WS3 > kBreakPause) c.WK1 = kPhaseStartAttackOne;
+}
+
+// Phases 10, 30, 40 and 50: an attack controller takes over.
+void StartAttack(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  switch (static_cast<int>(c.WK1)) {
+    case kPhaseStartAttackOne: {
+      c.WL5 = FreeSlot(g, i);
+      SpawnCharacter(g, c.WL5, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiBossAttackOne, .WL6 = i});
+      c.WK1 = kPhaseAttackOne;
+      c.ShotHantei = kTrue;
+      break;
+    }
+    case kPhaseStartAttackTwo: {
+      c.WK1 = kPhaseAttackTwo;
+      c.WL5 = FreeSlot(g, i);
+      SpawnSimple(g, kKindPlayer, kAiBossAttackTwo, c.x, c.Y, 0, 0, 0, false, c.WL5);
+      g.Chara[c.WL5].WL5 = i;
+      break;
+    }
+    case kPhaseStartAttackThree: {
+      int slot = FreeSlot(g, i);
+      SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, 0, 0, 0, false, slot);
+      c.WL5 = slot;
+      g.Chara[slot].WL5 = i;
+      c.WK1 = kPhaseAttackThree;
+      c.WK2 = 0;
+      PlaySoundEffect(g, "49", "6");
+      break;
+    }
+    default: {  // attack four
+      // The ring's first orb is kept in WL5 like every other controller, so a
+      // time-up removes it and never a stale slot some other character took since.
+      int slot = FreeSlot(g, i);
+      SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, 0, 0, 0, false, slot);
+      c.WL5 = slot;
+      g.Chara[slot].WL5 = i;
+      c.WK1 = kPhaseAttackFour;
+      break;
+    }
+  }
+}
+
+// Phases 20, 31, 41 and 51: an attack runs until the boss's life falls below its
+// share (80 %, 60 %, 40 %, then defeat).
+void WatchLife(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  switch (static_cast<int>(c.WK1)) {
+    case kPhaseAttackOne:
+      if (c.Life < 0.8 * c.MaxLife) {
+        c.WK1 = kPhaseBreakOne;
+        c.WS3 = 0;
+        Remove(g, c.WL5);
+      }
+      break;
+    case kPhaseAttackTwo:
+      if (c.Life < 0.6 * c.MaxLife) {
+        c.WK1 = kPhaseBreakTwo;
+        c.WS3 = 0;
+        Remove(g, c.WL5);
+      }
+      break;
+    case kPhaseAttackThree:
+      // The orbs are not removed: they see the phase move on and fly off.
+      c.WK2 *= 0.9;
+      if (c.Life < 0.4 * c.MaxLife) {
+        c.WK1 = kPhaseBreakThree;
+        c.WS3 = 0;
+      }
+      break;
+    default:  // attack four
+      c.WK2 *= 0.95;
+      if (c.Life <= 0 && c.WT2 == "DEAD") {
+        c.WK1 = kPhaseDefeat;
+        c.WS3 = 0;
+      }
+      break;
+  }
+}
+
+// Phases 25, 35 and 45: the caption goes, a blast marks the change of attack.
+void Break(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  Remove(g, c.WL6);
+  if (c.WS3 == 0) {
+    PlaySoundEffect(g, "8", "3");
+    BurstA(g, i);
+    BurstB(g, i);
+  } else {
+    c.WK1 += 1;
+    if (c.WK1 == kPhaseAnnounceThree) c.WK1 = kPhaseMidTalk;  // the conversation comes first
+  }
+  c.WS3 = CSng(c.WS3 + 1.0);
+}
+
+// Phases 26, 36 and 46: portrait and the next attack's caption.
+void Announce(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  const int phase = static_cast<int>(c.WK1);
+  const int banner = phase == kPhaseAnnounceTwo ? 185 : (phase == kPhaseAnnounceThree ? 186 : 187);
+  SpawnPortrait(g, i);
+  c.WL6 = SpawnCaption(g, i, banner);
+  c.WK1 += 1;
+  c.WS3 = 0;
+}
+
+// Phases 27, 37 and 47: the caption is read, then the attack starts (phase + 3).
+void Pause(CharaRecord& c) {
+  c.WS3 = CSng(c.WS3 + 1.0);
+  if (c.WS3 > kBreakPause) c.WK1 += 3;
+}
+
+// Phases 33 and 34: the conversation in the middle of the fight; the boss cannot
+// be hurt while it runs. WL1 holds the runner's slot.
+void MidTalk(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  if (c.WK1 == kPhaseMidTalk) {
+    c.ShotHantei = kFalse;
+    c.WL1 = StartDialogue(g, i, dialogue::kStage2BossMiddle);
+    c.WK1 = kPhaseMidTalkWait;
+    return;
+  }
+  if (Live(g, c.WL1)) return;
+  c.WK1 = kPhaseAnnounceThree;
+  // A boss already beaten by a blast during the breaks stays out of reach: shot
+  // again at life 0 it would go through the ordinary kill sequence and vanish.
+  if (c.WT2 != "DEAD") c.ShotHantei = kTrue;
+}
+
+// Phase 52: the chain of explosions and the reward, step by step (WS3). WK2 counts
+// frames, WK3 explosions. A time-up enters at step 4.
+void Defeat(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  switch (static_cast<int>(c.WS3)) {
+    case 0:
+      Remove(g, c.WL6);
+      c.WK3 = 0;
+      c.WS3 = 1;
+      break;
+    case 1:
+      // Eight explosions, 24 frames apart. WK2 still holds the last sideways speed,
+      // so the first one waits for the counter to pass 23 and restart.
+      if (c.WK2 == 1) {
+        c.WK3 += 1;
+        PlaySoundEffect(g, "22", "3");
+        BurstC(g, i);
+      } else if (c.WK2 > 23) {
+        c.WK2 = 0;
+      }
+      if (c.WK3 == 8) c.WS3 = 2;
+      c.WK2 += 1;
+      break;
+    case 2:
+      // Eight quicker ones, 9 frames apart.
+      if (c.WK2 == 1) {
+        c.WK3 += 1;
+        PlaySoundEffect(g, "23", "3");
+        BurstD(g, i);
+        BurstE(g, i);
+        BurstF(g, i);
+      } else if (c.WK2 > 8) {
+        c.WK2 = 0;
+      }
+      if (c.WK3 == 16) c.WS3 = 3;
+      c.WK2 += 1;
+      break;
+    case 3:
+      PlaySoundEffect(g, "8", "3");
+      PlaySoundEffect(g, "46", "5");
+      BurstG(g, i);
+      BurstB(g, i);
+      DropReward(g, i);
+      c.WS3 = 4;
+      break;
+    default:
+      c.WK3 = StartDialogue(g, i, dialogue::kStage2BossAfter);
+      c.WK1 = kPhaseClosingWait;
+      break;
+  }
+}
+
+// Phases 53-55: the last conversation, the fade to black (in the runner's slot) and
+// the next stage.
+void Closing(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  const int s = Slot(c.WK3);
+  switch (static_cast<int>(c.WK1)) {
+    case kPhaseClosingWait:
+      if (!Live(g, s)) {
+        SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiFadeOut});
+        c.WK1 = kPhaseFadeWait;
+      }
+      break;
+    case kPhaseFadeWait:
+      if (!Live(g, s)) c.WK1 = kPhaseNextStage;
+      break;
+    default:
+      AdvanceStage(g);  // clears the table, this boss included
+      break;
+  }
+}
+
+// The time limit ran out: the attack and caption go, and the boss goes straight to
+// the last conversation, with no explosions and no reward.
+void TimeUp(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  const int phase = static_cast<int>(c.WK1);
+  if (c.WL5 > 0) Remove(g, c.WL5);
+  c.WT2.clear();
+  Remove(g, c.WL6);
+  // A conversation cut short by the clock makes way for the last one; two would
+  // type over each other in the same window place.
+  if (phase == kPhaseMidTalkWait && c.WL1 > 0 && Live(g, c.WL1) && g.Chara[c.WL1].AI == kAiDialogueRunner) {
+    const int window = g.Chara[c.WL1].Point;
+    if (window > 0 && window <= kCharaLast && g.Chara[window].AI == kAiMessageWindow) {
+      Remove(g, window);
+      g.DialogueActive = kFalse;
+    }
+    Remove(g, c.WL1);
+  }
+  c.WK1 = kPhaseDefeat;
+  c.WS3 = 4;
+}
+
+}  // namespace
+
+// WK1 phase; WK2 sideways speed (descent speed in phase 0, frame counter in 52);
+// WK3 vertical speed (dialogue slot in 2-3 and 52-54, explosion counter in 52);
+// WS3 phase timer (step of phase 52); WL1 mid-fight dialogue slot; WL5 attack
+// controller; WL6 caption banner; WT2 "BOSS", "DEAD", "TIMEUP" or empty.
+void BehaviourStageTwoBoss(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  const int phase = static_cast<int>(c.WK1);
+  if (phase >= kPhaseStartAttackOne && phase < kPhaseDefeat) FightMovement(g, c);
+  if (phase == kPhaseAttackTwo && g.Chara[c.WL5].WK1 == 2) c.WK2 *= 0.9;  // attack two is charging
+
+  switch (phase) {
+    case kPhaseDescend: Descend(g, i); break;
+    case kPhaseLanded:
+    case kPhaseOpeningTalk:
+    case kPhaseOpeningWait: OpeningTalk(g, i); break;
+    case kPhaseIntroduce: Introduce(g, i); break;
+    case kPhaseStartAttackOne:
+    case kPhaseStartAttackTwo:
+    case kPhaseStartAttackThree:
+    case kPhaseStartAttackFour: StartAttack(g, i); break;
+    case kPhaseAttackOne:
+    case kPhaseAttackTwo:
+    case kPhaseAttackThree:
+    case kPhaseAttackFour: WatchLife(g, i); break;
+    case kPhaseBreakOne:
+    case kPhaseBreakTwo:
+    case kPhaseBreakThree: Break(g, i); break;
+    case kPhaseAnnounceTwo:
+    case kPhaseAnnounceThree:
+    case kPhaseAnnounceFour: Announce(g, i); break;
+    case kPhasePauseTwo:
+    case kPhasePauseThree:
+    case kPhasePauseFour: Pause(c); break;
+    case kPhaseMidTalk:
+    case kPhaseMidTalkWait: MidTalk(g, i); break;
+    case kPhaseDefeat: Defeat(g, i); break;
+    case kPhaseClosingWait:
+    case kPhaseFadeWait:
+    case kPhaseNextStage: Closing(g, i); break;
+    default: break;  // -1: a still copy of the boss that attack three leaves behind
+  }
+
+  if (!c.InUse) return;  // the stage has been handed over
+  if (c.WT2 == "TIMEUP") TimeUp(g, i);
+}
+
+// WK1 set-up flag; WS1 blink counter; WL6 the boss's slot.
+void BehaviourBossMarker(Game& g, int i) {
+  CharaRecord& c = g.Chara[i];
+  const CharaRecord& boss = g.Chara[c.WL6];
+  const double px = g.Chara[0].x + 80;
+  // Lit while the heroine flies under the boss.
+  c.AnimePattern = px > c.x && px < c.x + 320 ? 2 : 1;
+  if (!boss.InUse) c.InUse = kFalse;
+  if (c.WK1 == 0) {
+    c.WK1 = 1;
+    c.Kind = kKindPlayer;
+    c.ShotHantei = kFalse;
+    c.PlayerHantei = kFalse;
+    SetAnime(g, i, kMarkerSprite);
+    c.x = boss.x;
+    c.Y = 2220;
+    c.AnimeLoop = kFalse;
+    return;
+  }
+  c.x = boss.x;
+  // Shown two frames out of three.
+  if (c.WS1 == 2) {
+    c.WS1 = 0;
+    c.AnimeNumber = 0;
+  } else {
+    c.WS1 = CSng(c.WS1 + 1.0);
+    c.AnimeNumber = kMarkerSprite;
+  }
+}
+
+}  // namespace zk

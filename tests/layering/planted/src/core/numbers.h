@@ -1,0 +1,3 @@
+// planted: core reaching up into engine
+#pragma once
+#include "engine/chara.h"

@@ -1,0 +1,3 @@
+#include "gfx/text.h"
+#include "engine/chara.h"
+#include "ui/front_end.h"

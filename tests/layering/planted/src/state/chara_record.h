@@ -1,5 +1,0 @@
-#pragma once
-
-#include <vector>
-
-#include "base/numbers.h"
