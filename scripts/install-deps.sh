@@ -20,6 +20,8 @@ PACKAGES=(
   # Measuring the desktop program under Xvfb: a window manager (full screen),
   # key presses and screenshot conversion.
   openbox xdotool imagemagick
+  # Checks that docs/ARCHITECTURE.md's behaviour map matches the code.
+  python3
 )
 
 # Optional: clang for the fuzz targets and the sanitizer tree (ZK_WITH_CLANG=1).

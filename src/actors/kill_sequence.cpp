@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "engine/chara.h"
 #include "engine/motion.h"
+#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -82,7 +83,7 @@ void KillSequence(Game& g, int d) {
                                .AnimeNumber = 0, .AnimeLoop = 0, .AnimePattern = 1, .AnimeCount = 1, .AI = 24,
                                .x = cx, .Y = cy, .WK1 = 10.0, .WK2 = 0.5, .WK3 = (r1 - 0.5) / 10.0,
                                .WS1 = static_cast<float>((r2 - 0.5) / 10.0), .WS2 = 50.0f, .WS3 = 0});
-      g.Chara[0].WK1 = 20.0;
+      ScreenShake(Heroine(g)) = 20.0;
     }
     int slot = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = CLng(S / 32.0), .Point = 1,

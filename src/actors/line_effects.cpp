@@ -15,6 +15,7 @@
 #include "core/game.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
+#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -286,7 +287,7 @@ void BehaviourBombBeam(Game& g, int i) {
         e.HitFlash += 1;
       }
     }
-    g.Chara[0].WK1 = c.WS3 >= 30 ? 40.0 : 30.0 * NextRandom(g) + 10.0;
+    ScreenShake(Heroine(g)) = c.WS3 >= 30 ? 40.0 : 30.0 * NextRandom(g) + 10.0;
   }
   if (t > 50 && !g.NoRealtimeEffects) {
     const double u = 200 - t;

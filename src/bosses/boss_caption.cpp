@@ -12,6 +12,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -121,12 +122,12 @@ void BehaviourBossTimeLimit(Game& g, int i) {
       const double ratio = c.Point / (c.WK3 / 60) * 100;
       DrawBossTime(g, c.Point, ratio, c.x / 10 + c.Width / 20.0, c.Y / 10 + c.Height / 20.0);
       if (c.WL1 > c.WK3) {
-        boss.WT2 = "TIMEUP";
-        boss.WS3 = 0;
+        BossTag(boss) = "TIMEUP";
+        DefeatStep(boss) = 0;
         boss.ShotHantei = kFalse;
         c.WK1 = kLimitTimeUp;
         c.WK2 = 0;
-      } else if (boss.WT2 != "BOSS") {
+      } else if (BossTag(boss) != "BOSS") {
         c.InUse = kFalse;  // the boss was beaten in time
       }
       break;

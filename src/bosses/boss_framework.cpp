@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "bosses/boss_end.h"
 #include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -22,43 +23,15 @@ namespace zk {
 
 namespace {
 
-constexpr int32_t kBurstSprite = 10;
 constexpr int32_t kBigScoreItemSprite = 72;
 constexpr int32_t kExtraLifeItemSprite = 71;
 constexpr double kUnhurtLife = 2000;  // the heroine's life when she has not been hit
 constexpr int kUnhurtRewardItems = 10;
 
-// The explosion bursts of a boss fight (debris emitters of the first set).
-struct BurstSet {
-  double wk1, wk2, wk3;
-  bool randomWs2;  // 9 + 3r, or a fixed 8
-  float ws3;
-  const char* wt1;
-};
-constexpr BurstSet kBurstA{50, 40, 26, true, 1.0f, "1"};
-constexpr BurstSet kBurstB{250, 150, 50, false, 0.98f, "2"};
-constexpr BurstSet kBurstC{10, 40, 26, true, 1.0f, "1"};
-constexpr BurstSet kBurstD{5, 10, 26, true, 1.0f, "1"};
-constexpr BurstSet kBurstE{2, 150, 26, true, 0.98f, "2"};
-constexpr BurstSet kBurstF{5, 150, 50, false, 0.98f, "2"};
-constexpr BurstSet kBurstG{50, 40, 52, true, 1.0f, "1"};
-
-void Burst(Game& g, int boss, const BurstSet& b) {
-  const float ws2 = b.randomWs2 ? static_cast<float>(9.0 + 3.0 * NextRandom(g)) : 8.0f;
-  const CharaRecord& c = g.Chara[boss];
-  SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kBurstSprite,
-                  .AI = kAiParticleBurst, .x = c.x, .Y = c.Y, .WK1 = b.wk1, .WK2 = b.wk2, .WK3 = b.wk3,
-                  .WS2 = ws2, .WS3 = b.ws3, .WT1 = b.wt1, .WT2 = "1"});
-}
-
 // A dialogue runner in a free slot; returns the slot (-1 when the table is full,
 // which the waits then pass at once).
 int StartDialogue(Game& g, std::string_view text) {
-  const int s = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
-                        .WT1 = std::string(text)});
-  return s;
+  return StartBossDialogue(g, BossFreeSlot(g, 0, BossSlots::kAnyFree), text);
 }
 
 void Release(Game& g, int slot) { g.Chara[slot].InUse = kFalse; }
@@ -141,8 +114,7 @@ void AttackWon(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   Release(g, c.WL6);
   PlaySoundEffect(g, "8", "3");
-  Burst(g, i, kBurstA);
-  Burst(g, i, kBurstB);
+  AttackWonBursts(g, i, kBossBursts, BossSlots::kAnyFree);
   c.WK1 = kBossCountAttack;
 }
 
@@ -179,8 +151,8 @@ void Reward(Game& g, int i) {
   }
 }
 
-// Eight explosions 24 frames apart, eight more 9 frames apart, the last blast and
-// the reward, then the closing dialogue.
+// The explosions and the reward (steps 1-3 in WS3, the count of explosions in WL5),
+// then the closing dialogue.
 void Defeat(Game& g, int i, const BossPlan& plan) {
   CharaRecord& c = g.Chara[i];
   switch (static_cast<int>(c.WS3)) {
@@ -191,57 +163,17 @@ void Defeat(Game& g, int i, const BossPlan& plan) {
       c.ShotHantei = kFalse;
       c.WS3 = 1;
       break;
-    case 1:
-      if (c.WK2 == 1) {
-        c.WL5 += 1;
-        PlaySoundEffect(g, "22", "3");
-        Burst(g, i, kBurstC);
-      } else if (c.WK2 > 23) {
-        c.WK2 = 0;
-      }
-      if (c.WL5 == 8) c.WS3 = 2;
-      c.WK2 += 1;
-      break;
-    case 2:
-      if (c.WK2 == 1) {
-        c.WL5 += 1;
-        PlaySoundEffect(g, "23", "3");
-        Burst(g, i, kBurstD);
-        Burst(g, i, kBurstE);
-        Burst(g, i, kBurstF);
-      } else if (c.WK2 > 8) {
-        c.WK2 = 0;
-      }
-      if (c.WL5 == 16) c.WS3 = 3;
-      c.WK2 += 1;
-      break;
-    case 3:
-      PlaySoundEffect(g, "8", "3");
-      PlaySoundEffect(g, "46", "5");
-      Burst(g, i, kBurstG);
-      Burst(g, i, kBurstB);
-      c.WS3 = 4;
-      Reward(g, i);
-      break;
     case 4:
       c.WL5 = StartDialogue(g, plan.closing);
       c.WK1 = kBossClosingDialogue;
       break;
-    default: break;
+    default: {
+      double count = c.WL5;
+      DefeatExplosions(g, i, c.WK2, count, kBossBursts, BossSlots::kAnyFree, Reward);
+      c.WL5 = static_cast<int32_t>(count);
+      break;
+    }
   }
-}
-
-void ClosingDialogue(Game& g, int i) {
-  CharaRecord& c = g.Chara[i];
-  if (g.Chara[c.WL5].InUse) return;
-  c.WL5 = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, c.WL5, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiFadeOut});
-  c.WK1 = kBossFadeOut;
-}
-
-void FadeOut(Game& g, int i) {
-  CharaRecord& c = g.Chara[i];
-  if (!g.Chara[c.WL5].InUse) c.WK1 = kBossAdvance;
 }
 
 // The time limit wrote "TIMEUP": drop the attack and its caption and go straight to
@@ -268,9 +200,11 @@ int32_t BossFramework(Game& g, int index, const BossPlan& plan, bool endAttack) 
     case kBossAttackWon: AttackWon(g, index); break;
     case kBossCountAttack: CountAttack(g, index, plan); break;
     case kBossDefeat: Defeat(g, index, plan); break;
-    case kBossClosingDialogue: ClosingDialogue(g, index); break;
-    case kBossFadeOut: FadeOut(g, index); break;
-    case kBossAdvance: AdvanceStage(g); break;  // clears the table, this boss too
+    case kBossClosingDialogue:
+    case kBossFadeOut:
+    case kBossAdvance:  // clears the table, this boss too
+      CloseFight(g, c, c.WL5, {kBossClosingDialogue, kBossFadeOut, kBossAdvance}, FadeSlot::kFirstFree);
+      break;
     default: break;
   }
   if (c.WT2 == "TIMEUP") TimeUp(g, index);

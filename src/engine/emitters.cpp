@@ -9,6 +9,7 @@
 #include "core/game.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
+#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -51,7 +52,7 @@ void FinishBullet(Game& g, int slot, int32_t sprite, double s) {
       if (a > 15.0 * (k - 1) && a <= 15.0 * k) pattern = k;
     c.AnimePattern = pattern;
   }
-  if (g.Chara[0].WS3 > 0) {
+  if (ProtectionFrames(Heroine(g)) > 0) {
     c.PlayerHantei = kFalse;
     c.AnimeNumber = kHarmlessBulletSprite;
     c.AnimeLoop = kTrue;

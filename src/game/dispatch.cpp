@@ -13,6 +13,7 @@
 #include "actors/line_effects.h"
 #include "actors/projectiles.h"
 #include "bosses/boss_caption.h"
+#include "bosses/boss_marker.h"
 #include "core/game.h"
 #include "core/numbers.h"
 #include "engine/chara.h"

@@ -18,6 +18,7 @@
 #include "engine/loop_error.h"
 #include "engine/stage_script.h"
 #include "game/dispatch.h"
+#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -211,19 +212,19 @@ void RunFrame(Game& g) {
     if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindShot; })) return;
     if (!noEffects && !DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindEffect; })) return;
     CharaRecord& player = g.Chara[0];
-    if (player.InUse && player.WS3 > 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
-    if (player.WK1 > 0 && !g.Paused) {
+    if (player.InUse && ProtectionFrames(player) > 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
+    if (ScreenShake(player) > 0 && !g.Paused) {
       if (!Guard(g, [&] {
             const float r1 = NextRandom(g);
             const float r2 = NextRandom(g);
-            const int dx = CLng((r1 - 0.5) * player.WK1);
-            const int dy = CLng((r2 - 0.5) * player.WK1);
+            const int dx = CLng((r1 - 0.5) * ScreenShake(player));
+            const int dy = CLng((r2 - 0.5) * ScreenShake(player));
             Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
-            player.WK1 -= 1;
+            ScreenShake(player) -= 1;
           }))
         return;
     }
-    if (player.InUse && player.WS3 == 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
+    if (player.InUse && ProtectionFrames(player) == 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
     if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindBullet; })) return;
     if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == 0 &&
         player.InUse) {
@@ -249,7 +250,7 @@ void RunFrame(Game& g) {
   if (!Guard(g, [&] { PlayerHitTest(g); })) return;
   {
     CharaRecord& player = g.Chara[0];
-    if (!g.Paused && player.WS3 > 0) player.WS3 -= 1;
+    if (!g.Paused && ProtectionFrames(player) > 0) ProtectionFrames(player) -= 1;
   }
   // 12. Load measurement, debug overlay, stretch.
   {

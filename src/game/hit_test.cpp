@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "core/game.h"
 #include "engine/chara.h"
+#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -88,8 +89,8 @@ bool PlayerHit(Game& g) {
   if (!g.DebugMode) p.Life -= kHitDamage;
   if (p.Point < 0) p.Point = 0;
   if (p.Point > 2000) p.Point = 2000;
-  p.WK1 = 40;
-  p.WS3 = 140;
+  ScreenShake(p) = 40;
+  ProtectionFrames(p) = 140;
   const double cx = p.x + p.Width / 2.0;
   const double cy = p.Y + p.Height / 2.0;
   {

@@ -21,6 +21,7 @@
 #include "engine/chara.h"
 #include "engine/emitters.h"
 #include "engine/stage_flow.h"
+#include "bosses/boss_end.h"
 
 namespace zk {
 
@@ -54,7 +55,6 @@ constexpr int kBossSprite = 3;
 constexpr int kBossLife = 5000;
 constexpr int kMarkerSprite = 69;
 constexpr int kCutInPortrait = 50;
-constexpr int kBurstSprite = 10;
 constexpr int kFirstCaption = 181;
 constexpr int kTimeLimit = 7200;  // frames: two minutes
 constexpr int kEntryFrames = 700;
@@ -75,30 +75,13 @@ void Shot(Game& g, const CharaRecord& c, double speed, int sprite, double angle)
 // Angles kept inside one turn the way the attacks step them.
 double WrapAngle(double a) { return a > 360 ? a - 360 : a; }
 
-// A debris burst at the boss's corner (an explosion seen from the outside).
-void Burst(Game& g, int i, double wk1, double wk2, double wk3, double ws2, double ws3, std::string_view wt2 = "") {
-  const CharaRecord& c = g.Chara[i];
-  const int s = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kBurstSprite,
-                        .AI = kAiParticleBurst, .x = c.x, .Y = c.Y, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3,
-                        .WS2 = CSng(ws2), .WS3 = CSng(ws3), .WT2 = std::string(wt2)});
-}
-
-// A smaller burst with sparks, and a long slow one.
-void SmallBurst(Game& g, int i, double wk1, double wk2, double wk3) {
-  Burst(g, i, wk1, wk2, wk3, NextRandom(g) * 3 + 9, 1.0, "1");
-}
-
 // The boss leaves a character it made earlier (a caption) behind. Slot 0 is the
 // heroine: a boss hit hard before its first caption exists must not take her away.
 void RemoveLinked(Game& g, int32_t slot) {
   if (slot > 0) g.Chara[slot].InUse = kFalse;
 }
 
-void StartDialogue(Game& g, int slot, std::string_view text) {
-  SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
-                           .WT1 = GameText(text)});
-}
+void StartDialogue(Game& g, int slot, std::string_view text) { StartBossDialogue(g, slot, GameText(text)); }
 
 // Portrait sliding across and the attack's name plate; the plate's slot goes to WL6.
 void AnnouncePhase(Game& g, CharaRecord& c, int caption) {
@@ -180,8 +163,7 @@ void CheckPhaseChange(Game& g, int i) {
   c.WS3 = 0;
   c.WK1 = next;
   PlaySoundEffect(g, "8", "3");
-  SmallBurst(g, i, 50, 40, 26);
-  Burst(g, i, 250, 150, 50, 8, 0.98);
+  AttackWonBursts(g, i, kDuelBursts, BossSlots::kAnyFree);
 }
 
 // 4.5 and 8.5: the new phase is named, then four seconds' rest.
@@ -390,37 +372,10 @@ void Defeat(Game& g, int i) {
       c.WK3 = 0;
       c.WS3 = c.WL1 > kTimeLimit - 1 ? 4 : 1;
       break;
-    case 1:  // eight explosions, one every 24 frames
-      if (c.WK2 == 1) {
-        c.WK3 += 1;
-        PlaySoundEffect(g, "22", "3");
-        SmallBurst(g, i, 10, 40, 26);
-      } else if (c.WK2 > 23) {
-        c.WK2 = 0;
-      }
-      if (c.WK3 >= 8) c.WS3 = 2;
-      c.WK2 += 1;
-      break;
-    case 2:  // eight more, one every 9 frames
-      if (c.WK2 == 1) {
-        c.WK3 += 1;
-        PlaySoundEffect(g, "23", "3");
-        SmallBurst(g, i, 5, 10, 26);
-        Burst(g, i, 2, 150, 26, NextRandom(g) * 3 + 9, 0.98);
-        Burst(g, i, 5, 150, 50, 8, 0.98);
-      } else if (c.WK2 > 8) {
-        c.WK2 = 0;
-      }
-      if (c.WK3 >= 16) c.WS3 = 3;
-      c.WK2 += 1;
-      break;
+    case 1:
+    case 2:
     case 3:
-      PlaySoundEffect(g, "8", "3");
-      PlaySoundEffect(g, "46", "5");
-      SmallBurst(g, i, 50, 40, 52);
-      Burst(g, i, 250, 150, 50, 8, 0.98);
-      DropReward(g, i);
-      c.WS3 = 4;
+      DefeatExplosions(g, i, c.WK2, c.WK3, kDuelBursts, BossSlots::kAnyFree, DropReward);
       break;
     case 4:
       c.WK3 = FindFreeSlot(g, 1, false, false);
@@ -432,18 +387,9 @@ void Defeat(Game& g, int i) {
   }
 }
 
+// 13-15: the closing dialogue, the fade in its slot, the next stage.
 void Closing(Game& g, CharaRecord& c) {
-  const int slot = CLng(c.WK3);
-  if (c.WK1 == kClosingDialogue) {
-    if (!g.Chara[slot].InUse) {
-      SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiFadeOut});
-      c.WK1 = kFade;
-    }
-  } else if (c.WK1 == kFade) {
-    if (!g.Chara[slot].InUse) c.WK1 = kNextStage;
-  } else {
-    AdvanceStage(g);
-  }
+  CloseFight(g, c, c.WK3, {kClosingDialogue, kFade, kNextStage}, FadeSlot::kDialogueSlot);
 }
 
 // ---- moving about

@@ -19,6 +19,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -468,7 +469,7 @@ void BehaviourRingOrb(Game& g, int i) {
       FireBullet(g, 17, 16, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
       if (IsHard(g)) FireBullet(g, 10, 18, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
     }
-    if (boss.WT2 == "DEAD") {
+    if (BossTag(boss) == "DEAD") {
       c.WK1 = 4;
       c.WK2 = kRingRadius;
     }
@@ -478,7 +479,7 @@ void BehaviourRingOrb(Game& g, int i) {
     c.x = PolarX(kRingCentreX, c.WS1, c.WK2);
     c.Y = PolarY(kRingCentreY, c.WS1, c.WK2);
   }
-  if (boss.WK1 >= kBossDefeated) LeaveScreen(c);
+  if (BossPhaseOf(boss) >= kBossDefeated) LeaveScreen(c);
 }
 
 }  // namespace zk

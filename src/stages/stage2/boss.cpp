@@ -21,6 +21,7 @@
 #include "engine/chara.h"
 #include "engine/emitters.h"
 #include "engine/stage_flow.h"
+#include "bosses/boss_end.h"
 
 namespace zk {
 
@@ -57,7 +58,6 @@ constexpr int kPhaseFadeWait = 54;
 constexpr int kPhaseNextStage = 55;
 
 constexpr int kBossSprite = 81;
-constexpr int kMarkerSprite = 69;
 constexpr int kPortraitSprite = 51;
 constexpr int kBossLife = 6400;
 constexpr int kBreakPause = 240;  // frames a caption is shown before its attack starts
@@ -71,18 +71,12 @@ void Remove(Game& g, int slot) { g.Chara[slot].InUse = kFalse; }
 // A free slot for something the boss creates. With the table full the search takes
 // over a harmless picture, and a boss that cannot be hit looks like one: it must
 // never hand its own slot away, or the fight would simply vanish.
-int FreeSlot(const Game& g, int boss) {
-  const int s = FindFreeSlot(g, 1, false, false);
-  return s == boss ? -1 : s;
-}
+int FreeSlot(const Game& g, int boss) { return BossFreeSlot(g, boss, BossSlots::kNotOwn); }
 
 // A dialogue runner in a free slot; returns the slot (-1 when the table is full, and
 // then the wait for it passes at once).
 int StartDialogue(Game& g, int boss, std::string_view text) {
-  const int s = FreeSlot(g, boss);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
-                        .WT1 = GameText(text)});
-  return s;
+  return StartBossDialogue(g, FreeSlot(g, boss), GameText(text));
 }
 
 void SpawnPortrait(Game& g, int boss) {
@@ -96,27 +90,6 @@ int SpawnCaption(Game& g, int boss, int banner) {
   SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(banner)});
   return s;
 }
-
-// One explosion burst at the boss's corner. wide: WS2 is 9 + 3r (sprites 9 to 12)
-// rather than the fixed 8.
-void Burst(Game& g, int i, double wk1, double wk2, double wk3, bool wide, float ws3,
-           const char* wt1) {
-  const CharaRecord& boss = g.Chara[i];
-  const float ws2 = wide ? CSng(9.0 + 3.0 * NextRandom(g)) : 8.0f;
-  SpawnCharacter(g, FreeSlot(g, i),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = 10, .AI = kAiParticleBurst,
-                  .x = boss.x, .Y = boss.Y, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3, .WS2 = ws2, .WS3 = ws3,
-                  .WT1 = wt1, .WT2 = "1"});
-}
-
-// The burst sets, named as the fight's notes name them.
-void BurstA(Game& g, int i) { Burst(g, i, 50, 40, 26, true, 1.0f, "1"); }
-void BurstB(Game& g, int i) { Burst(g, i, 250, 150, 50, false, 0.98f, "2"); }
-void BurstC(Game& g, int i) { Burst(g, i, 10, 40, 26, true, 1.0f, "1"); }
-void BurstD(Game& g, int i) { Burst(g, i, 5, 10, 26, true, 1.0f, "1"); }
-void BurstE(Game& g, int i) { Burst(g, i, 2, 150, 26, true, 0.98f, "2"); }
-void BurstF(Game& g, int i) { Burst(g, i, 5, 150, 50, false, 0.98f, "2"); }
-void BurstG(Game& g, int i) { Burst(g, i, 50, 40, 52, true, 1.0f, "1"); }
 
 // The reward for a defeat: ten big-score items when the heroine took no damage at
 // all, one extra life when she is hurt, nothing otherwise.
@@ -298,8 +271,7 @@ void Break(Game& g, int i) {
   Remove(g, c.WL6);
   if (c.WS3 == 0) {
     PlaySoundEffect(g, "8", "3");
-    BurstA(g, i);
-    BurstB(g, i);
+    AttackWonBursts(g, i, kBossBursts, BossSlots::kNotOwn);
   } else {
     c.WK1 += 1;
     if (c.WK1 == kPhaseAnnounceThree) c.WK1 = kPhaseMidTalk;  // the conversation comes first
@@ -352,39 +324,11 @@ void Defeat(Game& g, int i) {
       c.WS3 = 1;
       break;
     case 1:
-      // Eight explosions, 24 frames apart. WK2 still holds the last sideways speed,
-      // so the first one waits for the counter to pass 23 and restart.
-      if (c.WK2 == 1) {
-        c.WK3 += 1;
-        PlaySoundEffect(g, "22", "3");
-        BurstC(g, i);
-      } else if (c.WK2 > 23) {
-        c.WK2 = 0;
-      }
-      if (c.WK3 == 8) c.WS3 = 2;
-      c.WK2 += 1;
-      break;
     case 2:
-      // Eight quicker ones, 9 frames apart.
-      if (c.WK2 == 1) {
-        c.WK3 += 1;
-        PlaySoundEffect(g, "23", "3");
-        BurstD(g, i);
-        BurstE(g, i);
-        BurstF(g, i);
-      } else if (c.WK2 > 8) {
-        c.WK2 = 0;
-      }
-      if (c.WK3 == 16) c.WS3 = 3;
-      c.WK2 += 1;
-      break;
     case 3:
-      PlaySoundEffect(g, "8", "3");
-      PlaySoundEffect(g, "46", "5");
-      BurstG(g, i);
-      BurstB(g, i);
-      DropReward(g, i);
-      c.WS3 = 4;
+      // WK2 still holds the last sideways speed, so the first explosion waits for
+      // the counter to pass 23 and restart.
+      DefeatExplosions(g, i, c.WK2, c.WK3, kBossBursts, BossSlots::kNotOwn, DropReward);
       break;
     default:
       c.WK3 = StartDialogue(g, i, dialogue::kStage2BossAfter);
@@ -397,21 +341,7 @@ void Defeat(Game& g, int i) {
 // the next stage.
 void Closing(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
-  const int s = Slot(c.WK3);
-  switch (static_cast<int>(c.WK1)) {
-    case kPhaseClosingWait:
-      if (!Live(g, s)) {
-        SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiFadeOut});
-        c.WK1 = kPhaseFadeWait;
-      }
-      break;
-    case kPhaseFadeWait:
-      if (!Live(g, s)) c.WK1 = kPhaseNextStage;
-      break;
-    default:
-      AdvanceStage(g);  // clears the table, this boss included
-      break;
-  }
+  CloseFight(g, c, c.WK3, {kPhaseClosingWait, kPhaseFadeWait, kPhaseNextStage}, FadeSlot::kDialogueSlot);
 }
 
 // The time limit ran out: the attack and caption go, and the boss goes straight to
@@ -482,36 +412,6 @@ void BehaviourStageTwoBoss(Game& g, int i) {
 
   if (!c.InUse) return;  // the stage has been handed over
   if (c.WT2 == "TIMEUP") TimeUp(g, i);
-}
-
-// WK1 set-up flag; WS1 blink counter; WL6 the boss's slot.
-void BehaviourBossMarker(Game& g, int i) {
-  CharaRecord& c = g.Chara[i];
-  const CharaRecord& boss = g.Chara[c.WL6];
-  const double px = g.Chara[0].x + 80;
-  // Lit while the heroine flies under the boss.
-  c.AnimePattern = px > c.x && px < c.x + 320 ? 2 : 1;
-  if (!boss.InUse) c.InUse = kFalse;
-  if (c.WK1 == 0) {
-    c.WK1 = 1;
-    c.Kind = kKindPlayer;
-    c.ShotHantei = kFalse;
-    c.PlayerHantei = kFalse;
-    SetAnime(g, i, kMarkerSprite);
-    c.x = boss.x;
-    c.Y = 2220;
-    c.AnimeLoop = kFalse;
-    return;
-  }
-  c.x = boss.x;
-  // Shown two frames out of three.
-  if (c.WS1 == 2) {
-    c.WS1 = 0;
-    c.AnimeNumber = 0;
-  } else {
-    c.WS1 = CSng(c.WS1 + 1.0);
-    c.AnimeNumber = kMarkerSprite;
-  }
 }
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-// The stage-two boss and its position marker.
+// The stage-two boss.
 #pragma once
 
 namespace zk {
@@ -6,6 +6,5 @@ namespace zk {
 struct Game;
 
 void BehaviourStageTwoBoss(Game& g, int i);  // 78
-void BehaviourBossMarker(Game& g, int i);    // 85
 
 }  // namespace zk

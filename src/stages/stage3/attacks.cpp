@@ -13,6 +13,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -59,7 +60,7 @@ void FollowBoss(Game& g, int i, double offsetX) {
   c.WK2 += c.WK3;
   if (std::abs(c.Y - boss.Y) < 1) {
     c.Y = boss.Y;
-    c.WK2 = boss.WS1;
+    c.WK2 = BossVelocityY(boss);
     c.WK3 = 0;
   } else if (c.Y < boss.Y) {
     c.WK3 = 0.5;
@@ -113,7 +114,7 @@ void CannonFan(Game& g, const CharaRecord& c) {
 
 // The boss is pushed towards the middle; the push turns round once it is past it.
 void SwingBoss(CharaRecord& c, CharaRecord& boss, double strength) {
-  boss.WK3 += c.WS3 * strength;
+  BossVelocityX(boss) += c.WS3 * strength;
   if ((c.x > 1120 && c.WS3 > 0) || (c.x <= 1120 && c.WS3 < 0)) c.WS3 = -c.WS3;
 }
 
@@ -126,7 +127,7 @@ void CannonShower(Game& g, const CharaRecord& c, const CharaRecord& boss, double
   CharaRecord& f = g.Chara[flash];
   f.WK1 = 100;
   f.WK2 = 0.5;
-  f.WK3 = boss.WK3 / 10.0;
+  f.WK3 = BossVelocityX(boss) / 10.0;
   f.WS1 = 1;
   f.WS2 = 10;
   Fire(g, 65, kShowerLeadSprite, column, y, 90);
@@ -167,7 +168,7 @@ void BehaviourRingCannon(Game& g, int i) {
     case 0:
       ArmTarget(g, i, kCannonSprite, 3000);
       c.WS3 = 0.1f;
-      boss.WK3 = 7;  // off to the right
+      BossVelocityX(boss) = 7;  // off to the right
       break;
     case 1:
       if (c.WS2 > 120) c.WK1 = 2;
@@ -184,17 +185,17 @@ void BehaviourRingCannon(Game& g, int i) {
     }
     case 3:
       // Glide to the right edge and down to mid-height.
-      boss.WK3 = (2880 - c.x) * 0.03;
-      boss.WS1 = static_cast<float>((1200 - c.Y) * 0.02);
-      if (std::abs(static_cast<double>(boss.WS1)) < 0.1 && std::abs(boss.WK3) < 0.1) c.WK1 = 4;
+      BossVelocityX(boss) = (2880 - c.x) * 0.03;
+      BossVelocityY(boss) = static_cast<float>((1200 - c.Y) * 0.02);
+      if (std::abs(static_cast<double>(BossVelocityY(boss))) < 0.1 && std::abs(BossVelocityX(boss)) < 0.1) c.WK1 = 4;
       break;
     case 4: {
       // Swing back left and rise, showering from under the cannon.
       SwingBoss(c, boss, 1.4);
-      boss.WS1 = static_cast<float>(boss.WS1 - 0.003);
+      BossVelocityY(boss) = static_cast<float>(BossVelocityY(boss) - 0.003);
       if (c.Y < 540) {
         c.WK1 = 2;
-        boss.WS1 = 0;
+        BossVelocityY(boss) = 0;
         c.WS2 = 0;
       }
       c.WS2 = static_cast<float>(c.WS2 + 1.0);

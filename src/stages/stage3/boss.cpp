@@ -16,6 +16,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -34,9 +35,9 @@ constexpr double kRestX = 1440, kRestY = 640;
 // Spawns attack controller ai for boss i, linked both ways (boss WL5, controller WL6).
 void StartController(Game& g, int i, int32_t ai) {
   CharaRecord& c = g.Chara[i];
-  c.WL5 = 0;
-  SpawnSimple(g, kKindPlayer, ai, 0, 0, 0, 0, 0, false, c.WL5);
-  g.Chara[c.WL5].WL6 = i;
+  AttackSlot(c) = 0;
+  SpawnSimple(g, kKindPlayer, ai, 0, 0, 0, 0, 0, false, AttackSlot(c));
+  g.Chara[AttackSlot(c)].WL6 = i;
 }
 
 bool ControllerGone(const Game& g, int i) { return !g.Chara[g.Chara[i].WL5].InUse; }
