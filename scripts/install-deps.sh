@@ -13,6 +13,8 @@ PACKAGES=(
   dpkg-dev appstream desktop-file-utils lintian shared-mime-info libfile-mimeinfo-perl
   fonts-misaki fonts-vlgothic
   espeak-ng sox fluidsynth timgm6mb-soundfont
+  # The music loops: rendered with fluidsynth and compressed with oggenc (and python3, below).
+  vorbis-tools
   xvfb xauth x11-apps
   fonts-dejavu-core
   # X core fonts: the desktop program's error boxes cannot be drawn without them.

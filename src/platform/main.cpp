@@ -334,16 +334,22 @@ int main(int argc, char** argv) {
   window->ProcessEvents(g);
   if (!g.SoundEffectsOff || !g.MusicOff) {
     std::string soundFont;
+    zk::MusicSource music = zk::MusicSource::kLive;
     if (!g.MusicOff) {
       const zk::SoundFontChoice font = zk::FindSoundFont();
-      for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
-      if (!font.path.empty() && !font.notes.empty())
-        std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
-      if (font.path.empty())
-        window->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
-      soundFont = font.path;
+      if (!font.named && sound.HasMusicLoops()) {
+        // The loops rendered at build time: nothing to synthesise while playing.
+        music = zk::MusicSource::kLoops;
+      } else {
+        for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
+        if (!font.path.empty() && !font.notes.empty())
+          std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
+        if (font.path.empty())
+          window->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+        soundFont = font.path;
+      }
     }
-    if (!sound.Open(soundFont)) g.SoundEffectsOff = zk::kTrue;
+    if (!sound.Open(soundFont, music)) g.SoundEffectsOff = zk::kTrue;
   } else {
     g.SoundEffectsOff = zk::kTrue;
   }

@@ -36,6 +36,7 @@ SoundFontChoice ChooseSoundFont(const std::string& env, const std::string& ini, 
   if (!env.empty()) {
     if (usable(env)) {
       c.path = env;
+      c.named = true;
       return c;
     }
     c.notes.push_back("the sound font " + env + " named by ZK_SOUNDFONT is missing");
@@ -43,6 +44,7 @@ SoundFontChoice ChooseSoundFont(const std::string& env, const std::string& ini, 
   if (!ini.empty()) {
     if (usable(ini)) {
       c.path = ini;
+      c.named = true;
       return c;
     }
     c.notes.push_back("the sound font " + ini + " named by the line soundfont=" + ini + " in " + iniFile +
@@ -98,7 +100,17 @@ void SdlSound::Warn(const std::string& key, const std::string& line) {
   if (warned_.insert(key).second) std::fprintf(stderr, "zelka-kalden: %s\n", line.c_str());
 }
 
-bool SdlSound::Open(const std::string& soundFont) {
+bool SdlSound::HasMusicLoops() const {
+  std::error_code ec;
+  for (int tune : kTuneNumbers) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bgmz%02d.ogg", tune);
+    if (!fs::is_regular_file(fs::path(dir_) / name, ec)) return false;
+  }
+  return true;
+}
+
+bool SdlSound::Open(const std::string& soundFont, MusicSource source) {
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Warn("device", std::string("no sound: the audio device does not open (") + Mix_GetError() + ")");
     return false;
@@ -122,8 +134,15 @@ bool SdlSound::Open(const std::string& soundFont) {
       effects_[number] = c;
     }
   }
-  // Music needs the sound font; without it the game runs silent of music.
-  if (soundFont.empty()) {
+  // Music needs the loops or the sound font; without them the game runs silent of music.
+  source_ = source;
+  if (source == MusicSource::kLoops) {
+    if (!(Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG)) {
+      Warn("loops", std::string("no music: Ogg Vorbis playback is not available (") + Mix_GetError() + ")");
+    } else {
+      musicReady_ = true;
+    }
+  } else if (soundFont.empty()) {
     // Music is turned off: no sound font is needed, and there is nothing to say.
   } else if (!fs::is_regular_file(soundFont, ec)) {
     Warn("font", "no music: the sound font " + soundFont +
@@ -167,8 +186,9 @@ void SdlSound::PlayMusic(int stage) {
   if (!open_) return;
   StopMusic();
   if (g_.MusicOff || !musicReady_) return;
+  const bool loops = source_ == MusicSource::kLoops;
   char name[32];
-  std::snprintf(name, sizeof name, "bgmz%02d.mid", stage);
+  std::snprintf(name, sizeof name, loops ? "bgmz%02d.ogg" : "bgmz%02d.mid", stage);
   const std::string path = (fs::path(dir_) / name).string();
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
@@ -176,7 +196,7 @@ void SdlSound::PlayMusic(int stage) {
     return;
   }
   std::string bytes, why;
-  if (!ReadWholeFile(path, bytes) || !CheckMidiFile(bytes, &why)) {
+  if (!loops && (!ReadWholeFile(path, bytes) || !CheckMidiFile(bytes, &why))) {
     Warn(std::string("music") + name, "music " + path + " is not a usable MIDI file" + (why.empty() ? "" : ": " + why));
     return;
   }
@@ -191,7 +211,7 @@ void SdlSound::PlayMusic(int stage) {
   // be retried without end inside the audio lock, hence the check above; Tick
   // restarts a tune that stops anyway.
   musicStarted_ = SDL_GetTicks64();
-  Mix_VolumeMusic(MusicVolumeFor(soundFont_, stage));
+  Mix_VolumeMusic(loops ? kLoopMusicVolume : MusicVolumeFor(soundFont_, stage));
   if (Mix_PlayMusic(music_, -1) != 0) Warn(std::string("play") + name, std::string("music: ") + Mix_GetError());
 }
 

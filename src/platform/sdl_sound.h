@@ -1,5 +1,8 @@
 // Sound effects and music on SDL2_mixer: six effect channels, the shared voice of
-// channel "0" and one looping MIDI tune rendered with a General MIDI sound font.
+// channel "0" and one looping tune. The tunes normally play from the loops rendered
+// at build time (bgmzNN.ogg, made from our MIDI tunes with TimGM6mb), which costs no
+// synthesis while the game runs; a player who names a sound font hears the MIDI
+// tunes played live through it.
 #pragma once
 
 #include <SDL.h>
@@ -16,15 +19,26 @@
 
 namespace zk {
 
+// Where the music comes from.
+enum class MusicSource {
+  kLive,   // the MIDI tunes, synthesised with the sound font given to Open
+  kLoops,  // the pre-rendered loops beside them
+};
+
+// The names of the pre-rendered loops, one for each tune the game plays.
+inline constexpr int kTuneNumbers[] = {0, 1, 2, 3, 4, 5, 6, 99};
+
 class SdlSound : public SoundOutput {
  public:
   SdlSound(Game& g, std::string soundDir) : g_(g), dir_(std::move(soundDir)) {}
   ~SdlSound() override;
 
   // Opens the audio device and loads the effects. Returns false when no device
-  // opens (the caller then turns effects off); music is tried independently, with
-  // the sound font given ("" when music is off).
-  bool Open(const std::string& soundFont);
+  // opens (the caller then turns effects off); music is tried independently: from
+  // the pre-rendered loops, or live with the sound font given ("" when music is off).
+  bool Open(const std::string& soundFont, MusicSource source = MusicSource::kLive);
+  // True when every tune has its pre-rendered loop in the sound folder.
+  bool HasMusicLoops() const;
   bool IsOpen() const { return open_; }
 
   void PlaySoundEffect(std::string_view number, std::string_view channel, bool loop) override;
@@ -48,6 +62,7 @@ class SdlSound : public SoundOutput {
   std::string dir_;
   bool open_ = false;
   bool musicReady_ = false;
+  MusicSource source_ = MusicSource::kLive;
   std::string soundFont_;  // the font the music plays with (its tunes' levels depend on it)
   std::map<std::string, Mix_Chunk*> effects_;
   Mix_Music* music_ = nullptr;
@@ -70,6 +85,7 @@ inline constexpr const char* kSystemSoundFonts[] = {"TimGM6mb.sf2", "default-GM.
 
 struct SoundFontChoice {
   std::string path;                // "" when there is none: no music
+  bool named = false;              // the player named it (ZK_SOUNDFONT or the ini)
   std::vector<std::string> notes;  // what was passed over and why, for the player
 };
 

@@ -21,6 +21,12 @@ constexpr int kEffectVolume = 72;
 // font gets the plain level.
 constexpr int kMusicVolume = 20;
 
+// The pre-rendered loops. They are synthesised with TimGM6mb at gain 0.6
+// (scripts/web-music.py); the mixer drives live synthesis at 1.2 x volume / 128, so
+// the live level of 20 is a gain of 0.1875, and the loops play at 0.1875 / 0.6 of
+// full volume to sound as loud as the live tunes.
+constexpr int kLoopMusicVolume = 40;
+
 struct TuneLevel {
   int tune;    // the number of bgmzNN.mid
   int volume;  // out of 128

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,6 +62,8 @@ TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
     const std::string want =
         c.expected.empty() || c.expected[0] == '/' ? c.expected : (sys / c.expected).string();
     EXPECT_EQ(got.path, want) << c.what;
+    // Only a font the player named turns the pre-rendered loops off.
+    EXPECT_EQ(got.named, !want.empty() && want == mine) << c.what;
     EXPECT_EQ(got.notes.size(), c.notes) << c.what;
     std::string all;
     for (const auto& n : got.notes) all += n + "\n";
@@ -71,6 +75,38 @@ TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
   EXPECT_NE(got.notes[0].find("soundfont=" + gone + " in /home/p/zelka-kalden.ini"), std::string::npos)
       << got.notes[0];
   fs::remove_all(root);
+}
+
+// The loops rendered at build time play when every tune has one; with one missing
+// the game keeps to the live tunes.
+TEST(MusicLoops, PlayWhenEveryTuneHasItsLoop) {
+  const fs::path built = fs::path(ZK_BUILD_DATA_DIR) / "snd";
+  if (!fs::exists(built / "bgmz00.ogg")) GTEST_SKIP() << "the build rendered no music loops";
+  const fs::path dir = fs::temp_directory_path() / ("zk_loops_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Game g;
+  SdlSound sound(g, dir.string());
+  for (int tune : kTuneNumbers) {
+    EXPECT_FALSE(sound.HasMusicLoops());
+    char name[32];
+    std::snprintf(name, sizeof name, "bgmz%02d.ogg", tune);
+    fs::copy_file(built / name, dir / name);
+  }
+  EXPECT_TRUE(sound.HasMusicLoops());
+
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_TRUE(sound.Open("", MusicSource::kLoops));
+  sound.PlayMusic(1);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  // A loop that cannot be decoded is told and leaves the game silent of music.
+  std::ofstream(dir / "bgmz02.ogg", std::ios::trunc) << "not a loop";
+  sound.PlayMusic(2);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  sound.Close();
+  SDL_Quit();
+  fs::remove_all(dir);
 }
 
 }  // namespace
