@@ -6,7 +6,8 @@
 #include <memory>
 
 #include "game/keys.h"
-#include "sdl_host.h"
+#include "sdl_input.h"
+#include "sdl_window.h"
 #include "core/game.h"
 
 namespace zk {
