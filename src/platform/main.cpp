@@ -88,7 +88,8 @@ class CountingErrorBox : public zk::SdlErrorBox {
 void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu, double wall,
                 double targetMs) {
   std::vector<double> v = window.stats().intervalsMs;
-  std::printf("frames=%lld shown=%lld renderer=%s\n", frames, static_cast<long long>(window.shownFrames()),
+  std::printf("frames=%lld shown=%lld (unchanged, not handed over again: %lld) renderer=%s\n", frames,
+              static_cast<long long>(window.shownFrames()), static_cast<long long>(window.skippedPictures()),
               window.rendererName().c_str());
   if (!v.empty()) {
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
@@ -102,32 +103,35 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
-  std::printf("process cpu time: %.3f s, latest wake-up after a deadline %.3f ms\n", CpuSeconds(),
-              clock.worstLateness() * 1000.0);
+  std::printf("process cpu time: %.3f s, latest wake-up after a deadline %.3f ms, wake-up margin %.3f ms\n",
+              CpuSeconds(), clock.worstLateness() * 1000.0, clock.wakeMarginMs());
 }
 
-// The brief channel start-up line at the foot of the first picture.
-void ShowChannelStartUp(zk::Game& g, zk::SdlWindow& window) {
-  auto show = [&](int ms) {
-    // The frame loop is not running yet: make its stretch and scan lines here.
-    if (g.DoubleSize) {
-      zk::Stretch2x(g.Screen, g.Screen2x);
-      if (g.ScreenSize == 3)
-        for (int y = 0; y < g.Screen2x.height(); y += 2)
-          zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
-    }
-    window.Show(g);
-    window.ProcessEvents(g);
-    SDL_Delay(ms);
-  };
-  zk::DrawText(g, 1, 230, zk::GameText("ｼｮｳｼﾞｮｷﾄｳﾁｭｳw"));
-  show(20);
-  for (int n = 1; n <= 5; ++n) {
-    zk::DrawText(g, 90 + 10 * n, 230, zk::GameText("+ﾉ"));
-    show(20);
+// Shows g.Screen now; the frame loop, not running yet, would make its stretch
+// and scan lines.
+void ShowNow(zk::Game& g, zk::SdlWindow& window) {
+  if (g.DoubleSize) {
+    zk::Stretch2x(g.Screen, g.Screen2x);
+    if (g.ScreenSize == 3)
+      for (int y = 0; y < g.Screen2x.height(); y += 2)
+        zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
   }
+  window.Show(g);
+  window.ProcessEvents(g);
+}
+
+// The channel start-up line at the foot of the first picture: its first words
+// while the sound device opens and the effects load, its end once they have.
+// It stays as long as that work takes, and no longer.
+void ShowChannelsStarting(zk::Game& g, zk::SdlWindow& window) {
+  zk::DrawText(g, 1, 230, zk::GameText("ｼｮｳｼﾞｮｷﾄｳﾁｭｳw"));
+  ShowNow(g, window);
+}
+
+void ShowChannelsStarted(zk::Game& g, zk::SdlWindow& window) {
+  for (int n = 1; n <= 5; ++n) zk::DrawText(g, 90 + 10 * n, 230, zk::GameText("+ﾉ"));
   zk::DrawText(g, 150, 230, zk::GameText("COMPLETEv"));
-  show(100);
+  ShowNow(g, window);
 }
 
 // Everything settled before the game exists: the folders and the dialog's answer.
@@ -346,6 +350,7 @@ bool DesktopGame::Load() {
     }
     zk::InitializeGame(g_, assets);
     window_->SetVertical(g_.VerticalScreen);
+    window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);
     window_->SetPreferredScale(
         zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
@@ -394,8 +399,9 @@ void DesktopGame::OpenSound() {
 
 void DesktopGame::StartPlay() {
   window_->ProcessEvents(g_);
+  if (!g_.SoundEffectsOff) ShowChannelsStarting(g_, *window_);
   OpenSound();
-  if (!g_.SoundEffectsOff) ShowChannelStartUp(g_, *window_);
+  if (!g_.SoundEffectsOff) ShowChannelsStarted(g_, *window_);
   window_->UseGameCursor();
   window_->ProcessEvents(g_);
   zk::StartOfPlay(g_);
@@ -452,9 +458,10 @@ int DesktopGame::ShutDown() {
   }
   if (o_.stats)
     PrintStats(*window_, clock_, frames_, cpuLoop_, wallLoop_, 1000.0 / 61.0 * std::max(1, g_.DrawThreshold));
-  sound_.Close();
+  // The window goes at once; the farewell effect plays to its end.
   input_.Close();
   window_.reset();
+  sound_.Close();
   SDL_Quit();
   return status;
 }

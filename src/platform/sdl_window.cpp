@@ -15,6 +15,7 @@
 #include "key_map.h"
 #include "ui/front_end.h"
 #include "view_scale.h"
+#include "gl_probe.h"
 
 namespace zk {
 
@@ -32,24 +33,6 @@ SDL_Surface* ToSdlSurface(const Surface& s) {
   return out;
 }
 
-namespace {
-
-// Whether an OpenGL renderer runs on a software rasteriser (no graphics card, or
-// a virtual display).
-bool IsEmulatedGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  const unsigned char* r = getString(0x1F01);  // GL_RENDERER
-  if (!r) return false;
-  const std::string name(reinterpret_cast<const char*>(r));
-  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-         name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
-}
-
-}  // namespace
 
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -94,12 +77,16 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
     return false;
   }
   // No vertical sync: the frame loop paces itself at 61 frames per second.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsEmulatedGl(renderer_)) {
-    // OpenGL drawn by the processor costs far more than handing the finished
-    // picture to the window system directly.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // OpenGL drawn by the processor costs far more than handing the finished
+  // picture to the window system directly; a renderer named in SDL_RENDER_DRIVER
+  // is always used.
+  const bool rendererAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (rendererAsked || MayDrawWithGraphicsCard(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && !rendererAsked && IsEmulatedGl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
   }
   if (!renderer_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -192,10 +179,20 @@ void SdlWindow::Show(Game& g) {
     Stretch2x(g.Screen, g.Screen2x);
   const Surface& frame = WithNotice(g.DoubleSize ? g.Screen2x : g.Screen);
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
-  if (direct_) {
-    ShowDirect(frame);
+  if (AlreadyShown(g)) {
+    ++skipped_;
   } else {
-    ShowThroughRenderer(frame);
+    if (direct_) {
+      ShowDirect(frame);
+    } else {
+      ShowThroughRenderer(frame);
+    }
+    if (skipUnchanged_) {
+      shownScreen_ = g.Screen;
+      shownDouble_ = g.DoubleSize != 0;
+      shownScreenSize_ = g.ScreenSize;
+      shownNotice_ = !notice_.empty();
+    }
   }
   ++shown_;
   if (keepLast_) last_ = frame;
@@ -204,6 +201,17 @@ void SdlWindow::Show(Game& g) {
     if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
     lastShow_ = now;
   }
+}
+
+bool SdlWindow::AlreadyShown(const Game& g) const {
+  // The large picture and its scan lines are made from the small one, so the
+  // small one tells. A notice, or one that has just gone, is always drawn; so is
+  // anything after the window was resized, uncovered or switched.
+  if (!skipUnchanged_ || clearNext_ || shownNotice_ || !notice_.empty()) return false;
+  if ((g.DoubleSize != 0) != shownDouble_ || g.ScreenSize != shownScreenSize_) return false;
+  const Surface& s = g.Screen;
+  if (s.empty() || s.width() != shownScreen_.width() || s.height() != shownScreen_.height()) return false;
+  return std::memcmp(s.data(), shownScreen_.data(), sizeof(uint32_t) * size_t(s.width()) * size_t(s.height())) == 0;
 }
 
 void SdlWindow::ShowNotice(const std::string& text, double seconds) {
@@ -280,6 +288,7 @@ void SdlWindow::ShowThroughRenderer(const Surface& frame) {
     }
   }
   SDL_RenderPresent(renderer_);
+  clearNext_ = false;
 }
 
 void SdlWindow::SetCaption(const std::string& text) {

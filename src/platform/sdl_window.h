@@ -56,6 +56,12 @@ class SdlWindow : public Presenter {
   const std::string& notice() const { return notice_; }
   SDL_Window* window() const { return window_; }
 
+  // The player's "reduce CPU" choice: a picture the same as the one already in
+  // the window is not handed to the window system again (the title and menus
+  // stand still most of the time). Every frame is still paced and counted.
+  void SetSkipUnchangedPictures(bool on) { skipUnchanged_ = on; }
+  int64_t skippedPictures() const { return skipped_; }
+
   // Keeps a copy of every shown frame (for --screenshot) and the intervals (--stats).
   void KeepLastFrame(bool on) { keepLast_ = on; }
   void RecordIntervals(bool on) {
@@ -76,6 +82,8 @@ class SdlWindow : public Presenter {
   int ComfortableScale(int w, int h) const;
   int FittedFactor(int factor, int viewW, int viewH) const;
   const Surface& WithNotice(const Surface& frame);
+  // Whether g's picture is the one the window already shows (reduce-CPU mode).
+  bool AlreadyShown(const Game& g) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -105,6 +113,12 @@ class SdlWindow : public Presenter {
   FrameStats stats_;
   double lastShow_ = -1;
   int64_t shown_ = 0;
+  bool skipUnchanged_ = false;
+  Surface shownScreen_;  // the 320 x 240 picture last handed over, when skipping
+  bool shownDouble_ = false;
+  int shownScreenSize_ = 0;
+  bool shownNotice_ = false;
+  int64_t skipped_ = 0;
 };
 
 // An SDL surface from one of our pictures (0x00RRGGBB); null on failure.
