@@ -43,8 +43,7 @@ void SdlClock::WaitUntil(double deadline) {
           wake.tv_sec += 1;
           wake.tv_nsec -= 1000000000L;
         }
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {}
       });
   worstLateness_ = std::max(worstLateness_, (Now() - deadline) / 1e9);
 }

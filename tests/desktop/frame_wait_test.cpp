@@ -42,7 +42,8 @@ Paced Pace(Machine& m, double workNs, int frames) {
   for (int f = 0; f < frames; ++f) {
     m.t += workNs;
     m.nowCalls = m.sleeps = 0;
-    wait.Wait(lastShown + kInterval, [&] { return m.Now(); }, [&](double at) { m.SleepUntil(at); });
+    wait.Wait(
+        lastShown + kInterval, [&] { return m.Now(); }, [&](double at) { m.SleepUntil(at); });
     run.maxNowCalls = std::max(run.maxNowCalls, m.nowCalls);
     run.maxSleeps = std::max(run.maxSleeps, m.sleeps);
     run.intervals.push_back(m.t - lastShown);
