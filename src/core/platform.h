@@ -26,9 +26,9 @@ class Clock {
   virtual bool HasPerfCounter() const = 0;
   virtual double Frequency() const = 0;  // ticks per second
   virtual double Now() = 0;
-  // Returns once Now() >= deadline. A real clock sleeps in one absolute sleep on
-  // the monotonic clock to just before the deadline and spins only the last
-  // quarter of a millisecond.
+  // Returns at the deadline: a headless clock jumps to it; the desktop clock
+  // sleeps once, to the deadline less its measured wake-up lateness, so it
+  // returns a few microseconds either side of it and on time on average.
   virtual void WaitUntil(double deadline) = 0;
   // Whole seconds of the time of day (for the once-a-second FPS sample).
   virtual int64_t WallSeconds() = 0;

@@ -32,7 +32,12 @@
 #include "core/raster.h"
 #include "replay/replay.h"
 #include "gfx/text.h"
-#include "sdl_host.h"
+#include "sdl_clock.h"
+#include "sdl_error_box.h"
+#include "sdl_input.h"
+#include "sdl_replay_dialogs.h"
+#include "sdl_text_prompt.h"
+#include "sdl_window.h"
 #include "sdl_sound.h"
 #include "core/game.h"
 #include "view_scale.h"
@@ -83,7 +88,8 @@ class CountingErrorBox : public zk::SdlErrorBox {
 void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long long frames, double cpu, double wall,
                 double targetMs) {
   std::vector<double> v = window.stats().intervalsMs;
-  std::printf("frames=%lld shown=%lld renderer=%s\n", frames, static_cast<long long>(window.shownFrames()),
+  std::printf("frames=%lld shown=%lld (unchanged, not handed over again: %lld) renderer=%s\n", frames,
+              static_cast<long long>(window.shownFrames()), static_cast<long long>(window.skippedPictures()),
               window.rendererName().c_str());
   if (!v.empty()) {
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
@@ -97,51 +103,48 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
-  std::printf("process cpu time: %.3f s, latest wake-up after a deadline %.3f ms\n", CpuSeconds(),
-              clock.worstLateness() * 1000.0);
+  std::printf("process cpu time: %.3f s, latest wake-up after a deadline %.3f ms, wake-up margin %.3f ms\n",
+              CpuSeconds(), clock.worstLateness() * 1000.0, clock.wakeMarginMs());
 }
 
-// The brief channel start-up line at the foot of the first picture.
-void ShowChannelStartUp(zk::Game& g, zk::SdlWindow& window) {
-  auto show = [&](int ms) {
-    // The frame loop is not running yet: make its stretch and scan lines here.
-    if (g.DoubleSize) {
-      zk::Stretch2x(g.Screen, g.Screen2x);
-      if (g.ScreenSize == 3)
-        for (int y = 0; y < g.Screen2x.height(); y += 2)
-          zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
-    }
-    window.Show(g);
-    window.ProcessEvents(g);
-    SDL_Delay(ms);
-  };
+// Shows g.Screen now; the frame loop, not running yet, would make its stretch
+// and scan lines.
+void ShowNow(zk::Game& g, zk::SdlWindow& window) {
+  if (g.DoubleSize) {
+    zk::Stretch2x(g.Screen, g.Screen2x);
+    if (g.ScreenSize == 3)
+      for (int y = 0; y < g.Screen2x.height(); y += 2)
+        zk::RasterLine(g.Screen2x, 0, y, g.Screen2x.width() - 1, y, 0, zk::PenMode::Copy, 1);
+  }
+  window.Show(g);
+  window.ProcessEvents(g);
+}
+
+// The channel start-up line at the foot of the first picture: its first words
+// while the sound device opens and the effects load, its end once they have.
+// It stays as long as that work takes, and no longer.
+void ShowChannelsStarting(zk::Game& g, zk::SdlWindow& window) {
   zk::DrawText(g, 1, 230, zk::GameText("ｼｮｳｼﾞｮｷﾄｳﾁｭｳw"));
-  show(20);
-  for (int n = 1; n <= 5; ++n) {
-    zk::DrawText(g, 90 + 10 * n, 230, zk::GameText("+ﾉ"));
-    show(20);
-  }
-  zk::DrawText(g, 150, 230, zk::GameText("COMPLETEv"));
-  show(100);
+  ShowNow(g, window);
 }
 
-}  // namespace
+void ShowChannelsStarted(zk::Game& g, zk::SdlWindow& window) {
+  for (int n = 1; n <= 5; ++n) zk::DrawText(g, 90 + 10 * n, 230, zk::GameText("+ﾉ"));
+  zk::DrawText(g, 150, 230, zk::GameText("COMPLETEv"));
+  ShowNow(g, window);
+}
 
-int main(int argc, char** argv) {
-  zk::CommandLine o;
-  {
-    std::string error;
-    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error);
-  }
-  if (o.help) {
-    std::cout << zk::kCommandLineHelp;
-    return 0;
-  }
-  if (o.version) {
-    std::cout << "zelka-kalden " << ZK_VERSION << "\n";
-    return 0;
-  }
+// Everything settled before the game exists: the folders and the dialog's answer.
+struct Folders {
+  std::string exe;
+  std::string dataDir;
+  std::string replayFile;  // absolute, or "" without a replay
+};
 
+// The program ends at once with the status held, or goes on (nothing held).
+using EarlyExit = std::optional<int>;
+
+EarlyExit StartSdl() {
   // Without a display SDL falls back to drivers that draw nowhere, and the game
   // would run unseen, busy, until killed. Only a driver asked for by name
   // (SDL_VIDEODRIVER=dummy, as tests and tools do) may draw nowhere.
@@ -167,248 +170,342 @@ int main(int argc, char** argv) {
   // The frame loop keeps its 16 ms rhythm better when other programs are busy;
   // where the system does not allow it, the normal priority stays.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+  return std::nullopt;
+}
 
-  const std::string exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
-  // The data folder: --data, else ZK_DATA_DIR, else found next to the program.
-  std::string dataDir;
-  {
-    std::string given = o.data, from = "--data";
-    if (given.empty()) {
-      const char* env = std::getenv("ZK_DATA_DIR");
-      if (env && *env) given = env, from = "ZK_DATA_DIR";
-    }
-    if (given.empty()) {
-      dataDir = zk::FindDataDir(exe);
-    } else {
-      std::error_code ec;
-      const fs::path p = fs::absolute(given, ec);
-      if (ec || !(fs::is_directory(p / "stages", ec) || fs::is_directory(p / "pictures", ec))) {
-        zk::ShowStartError(nullptr, "The data folder " + given + " given with " + from +
-                                        " does not hold the game's data (no stages or pictures folder).");
-        SDL_Quit();
-        return 1;
-      }
-      dataDir = p.string();
-    }
+// The data folder: --data, else ZK_DATA_DIR, else found next to the program.
+EarlyExit FindDataFolder(const zk::CommandLine& o, Folders& f) {
+  std::string given = o.data, from = "--data";
+  if (given.empty()) {
+    const char* env = std::getenv("ZK_DATA_DIR");
+    if (env && *env) given = env, from = "ZK_DATA_DIR";
   }
-  // A replay named on the command line is read relative to where the game was
-  // started, before it moves to the player's folder.
-  std::string replayFile;
-  if (!o.replay.empty()) {
-    std::error_code ec;
-    replayFile = fs::absolute(o.replay, ec).lexically_normal().string();
-    if (ec) replayFile = o.replay;
+  if (given.empty()) {
+    f.dataDir = zk::FindDataDir(f.exe);
+    return std::nullopt;
   }
+  std::error_code ec;
+  const fs::path p = fs::absolute(given, ec);
+  if (ec || !(fs::is_directory(p / "stages", ec) || fs::is_directory(p / "pictures", ec))) {
+    zk::ShowStartError(nullptr, "The data folder " + given + " given with " + from +
+                                    " does not hold the game's data (no stages or pictures folder).");
+    SDL_Quit();
+    return 1;
+  }
+  f.dataDir = p.string();
+  return std::nullopt;
+}
 
-  // The player's files: the current folder in the build tree, the XDG data folder
-  // when installed, or --home.
-  {
-    std::string home, error;
-    if (!zk::ChooseHomeFolder(exe, o.home, home, error)) {
-      zk::ShowStartError(nullptr, error);
-      SDL_Quit();
-      return 1;
-    }
-    std::error_code ec;
-    if (!home.empty()) fs::current_path(home, ec);
-    if (ec) {
-      zk::ShowStartError(nullptr, "Cannot use the folder " + home + ": " + ec.message());
-      SDL_Quit();
-      return 1;
-    }
-    // Saves cut short by a crash or a kill leave their temporary files behind.
-    for (const std::string& name : zk::RemoveStaleSaves("."))
-      std::fprintf(stderr, "zelka-kalden: removed %s, left over from an unfinished save\n", name.c_str());
+// The player's files: the current folder in the build tree, the XDG data folder
+// when installed, or --home. The program moves there.
+EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
+  std::string home, error;
+  if (!zk::ChooseHomeFolder(f.exe, o.home, home, error)) {
+    zk::ShowStartError(nullptr, error);
+    SDL_Quit();
+    return 1;
   }
-
-  // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
-  // of its buttons; START goes on with its choices.
-  std::optional<zk::LauncherDialog> dialog;
-  if (!o.skipLauncher) {
-    zk::ConfigImage image;
-    std::string error;
-    zk::ReadConfigFile(kSettingsFile, image, &error);
-    zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
-    const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, dataDir, kSettingsFile, &error);
-    if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
-    if (outcome == zk::LauncherOutcome::Quit) {
-      SDL_Quit();
-      return 0;
-    }
-    if (outcome == zk::LauncherOutcome::Start) dialog = d;
-    else std::fprintf(stderr, "zelka-kalden: starting with the stored settings\n");
+  std::error_code ec;
+  if (!home.empty()) fs::current_path(home, ec);
+  if (ec) {
+    zk::ShowStartError(nullptr, "Cannot use the folder " + home + ": " + ec.message());
+    SDL_Quit();
+    return 1;
   }
+  // Saves cut short by a crash or a kill leave their temporary files behind.
+  for (const std::string& name : zk::RemoveStaleSaves("."))
+    std::fprintf(stderr, "zelka-kalden: removed %s, left over from an unfinished save\n", name.c_str());
+  return std::nullopt;
+}
 
-  auto game = std::make_unique<zk::Game>();
-  zk::Game& g = *game;
-  zk::SdlClock clock;
-  zk::SdlInput input;
-  auto window = std::make_unique<zk::SdlWindow>();
-  CountingErrorBox errors(window.get());
-  zk::SdlTextPrompt prompt(window.get());
-  zk::SdlReplayDialogs replayDialogs(window.get());
+// The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
+// of its buttons; START goes on with its choices, which *dialog then holds.
+EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog) {
+  if (o.skipLauncher) return std::nullopt;
+  zk::ConfigImage image;
+  std::string error;
+  zk::ReadConfigFile(kSettingsFile, image, &error);
+  zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error);
+  if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (outcome == zk::LauncherOutcome::Quit) {
+    SDL_Quit();
+    return 0;
+  }
+  if (outcome == zk::LauncherOutcome::Start)
+    dialog = d;
+  else
+    std::fprintf(stderr, "zelka-kalden: starting with the stored settings\n");
+  return std::nullopt;
+}
+
+// The game and the desktop's implementations of its platform interfaces, from
+// loading the game window to shutdown.
+class DesktopGame {
+ public:
+  DesktopGame(const zk::CommandLine& options, const Folders& folders,
+              const std::optional<zk::LauncherDialog>& dialog);
+  // Loading the game window. False when the game cannot start: the box was shown
+  // and SDL is shut down.
+  bool Load();
+  // Sound, the channel start-up line and the start of play (or of the replay).
+  void StartPlay();
+  void RunLoop();
+  // Saves, writes the screenshot and the figures, closes everything. Returns the
+  // exit status.
+  int ShutDown();
+
+ private:
+  void ConnectPlatform();
+  void OpenSound();
+  // The load failed: the window goes and SDL shuts down.
+  void Abandon();
+
+  const zk::CommandLine& o_;
+  const Folders& folders_;
+  const std::optional<zk::LauncherDialog>& dialog_;
+  std::unique_ptr<zk::Game> game_ = std::make_unique<zk::Game>();
+  zk::Game& g_ = *game_;
+  zk::SdlClock clock_;
+  zk::SdlInput input_;
+  std::unique_ptr<zk::SdlWindow> window_ = std::make_unique<zk::SdlWindow>();
+  CountingErrorBox errors_{window_.get()};
+  zk::SdlTextPrompt prompt_{window_.get()};
+  zk::SdlReplayDialogs replayDialogs_{window_.get()};
   // Window-font texts (typed file names, popups) use a Japanese system font; a
   // missing font only means those texts are left out, with one line on stderr.
-  zk::FreeTypeFont font(zk::DefaultWindowFontPath());
-  zk::FileSettingsStore settings(kSettingsFile);
+  zk::FreeTypeFont font_{zk::DefaultWindowFontPath()};
+  zk::FileSettingsStore settings_{kSettingsFile};
+  zk::SdlSound sound_;
+  long long frames_ = 0;
+  double cpuLoop_ = 0, wallLoop_ = 0;
+};
+
+DesktopGame::DesktopGame(const zk::CommandLine& options, const Folders& folders,
+                         const std::optional<zk::LauncherDialog>& dialog)
+    : o_(options),
+      folders_(folders),
+      dialog_(dialog),
+      sound_(*game_, folders.dataDir.empty() ? std::string("snd") : (fs::path(folders.dataDir) / "snd").string()) {
+  ConnectPlatform();
+}
+
+void DesktopGame::ConnectPlatform() {
   // A save that fails is told once on screen, in full on stderr; play goes on.
-  settings.onFailure = [&window](const std::string& why) {
+  settings_.onFailure = [this](const std::string& why) {
     std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
     std::string reason = why;
     if (const size_t at = why.rfind(": "); at != std::string::npos) reason = why.substr(at + 2);
     if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
     std::error_code ec;
     const fs::path folder = fs::absolute(kSettingsFile, ec).parent_path();
-    window->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) +
-                           " (see the terminal)",
-                       10.0);
+    window_->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) +
+                            " (see the terminal)",
+                        10.0);
   };
-  zk::SdlSound sound(g, dataDir.empty() ? std::string("snd") : (fs::path(dataDir) / "snd").string());
-  g.platform.clock = &clock;
-  g.platform.input = &input;
-  g.platform.presenter = window.get();
-  g.platform.errors = &errors;
-  g.platform.prompt = &prompt;
-  g.platform.settings = &settings;
-  g.platform.sound = &sound;
-  g.platform.font = &font;
-  g.platform.replayDialogs = &replayDialogs;
-  window->KeepLastFrame(!o.screenshot.empty());
-  window->SetInput(&input);
-  if (font.ok()) window->SetNoticeFont(&font);
-  window->SetBetweenFrames([&sound] { sound.Tick(); });
+  g_.platform.clock = &clock_;
+  g_.platform.input = &input_;
+  g_.platform.presenter = window_.get();
+  g_.platform.errors = &errors_;
+  g_.platform.prompt = &prompt_;
+  g_.platform.settings = &settings_;
+  g_.platform.sound = &sound_;
+  g_.platform.font = &font_;
+  g_.platform.replayDialogs = &replayDialogs_;
+  window_->KeepLastFrame(!o_.screenshot.empty());
+  window_->SetInput(&input_);
+  if (font_.ok()) window_->SetNoticeFont(&font_);
+  window_->SetBetweenFrames([this] { sound_.Tick(); });
+}
 
-  // ---- loading the game window
+void DesktopGame::Abandon() {
+  input_.Close();
+  window_.reset();
+  SDL_Quit();
+}
+
+bool DesktopGame::Load() {
   try {
     zk::ConfigImage image;
     std::string error;
     if (!zk::ReadConfigFile(kSettingsFile, image, &error)) throw zk::GameError(error);
-    if (dialog) zk::ApplyLauncherDialog(g, *dialog);
-    else zk::ApplyLauncherOptions(g, image);
+    if (dialog_)
+      zk::ApplyLauncherDialog(g_, *dialog_);
+    else
+      zk::ApplyLauncherOptions(g_, image);
     // Neither is stored; the command line can ask for them when the dialog is skipped.
-    if (o.vertical) g.VerticalScreen = zk::kTrue;
-    if (o.reduceCpu) g.ReduceCpu = zk::kTrue;
-    if (dataDir.empty())
-      throw zk::GameError("The game data folder was not found (looked next to " + exe + " and in " +
+    if (o_.vertical) g_.VerticalScreen = zk::kTrue;
+    if (o_.reduceCpu) g_.ReduceCpu = zk::kTrue;
+    if (folders_.dataDir.empty())
+      throw zk::GameError("The game data folder was not found (looked next to " + folders_.exe + " and in " +
                           ZK_DATA_INSTALL_DIR + ").");
     auto assets = std::make_shared<zk::GameAssets>();
     std::vector<std::string> problems;
-    zk::LoadGameAssets(dataDir, *assets, problems);
+    zk::LoadGameAssets(folders_.dataDir, *assets, problems);
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
     // A stage whose picture is missing still plays, on a plain dark ground.
     for (const auto& [stage, text] : assets->StageScripts) {
       (void)text;
       if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
     }
-    zk::InitializeGame(g, assets);
-    window->SetVertical(g.VerticalScreen);
-    window->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
-    if (!window->Open(g, clock, &error)) throw zk::GameError(error);
-    window->LoadIconAndCursor(dataDir);
-    zk::LoadControllerMappings({dataDir, "."});
-    input.Init(16384);
-    if (input.state().JoyId >= 0) std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input.DeviceName().c_str());
-    g.Difficulty = "NORMAL";
-    zk::LoadSettings(g, image);
-    if (!replayFile.empty()) {
+    zk::InitializeGame(g_, assets);
+    window_->SetVertical(g_.VerticalScreen);
+    window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);
+    window_->SetPreferredScale(
+        zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
+    if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
+    window_->LoadIconAndCursor(folders_.dataDir);
+    zk::LoadControllerMappings({folders_.dataDir, "."});
+    input_.Init(16384);
+    if (input_.state().JoyId >= 0)
+      std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input_.DeviceName().c_str());
+    g_.Difficulty = "NORMAL";
+    zk::LoadSettings(g_, image);
+    if (!folders_.replayFile.empty()) {
       std::string why;
-      if (!zk::ReadReplayFile(g, replayFile, why)) {
+      if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window->window());
-        input.Close();
-        window.reset();
-        SDL_Quit();
-        return 1;
+                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window_->window());
+        Abandon();
+        return false;
       }
     }
   } catch (const std::exception& e) {
-    zk::ShowStartError(window->window(), e.what());
-    input.Close();
-    window.reset();
-    SDL_Quit();
-    return 1;
+    zk::ShowStartError(window_->window(), e.what());
+    Abandon();
+    return false;
   }
+  return true;
+}
 
-  // ---- start of play
-  window->ProcessEvents(g);
-  if (!g.SoundEffectsOff || !g.MusicOff) {
-    std::string soundFont;
-    zk::MusicSource music = zk::MusicSource::kLive;
-    if (!g.MusicOff) {
-      const zk::SoundFontChoice font = zk::FindSoundFont();
-      if (!font.named && sound.HasMusicLoops()) {
-        // The loops rendered at build time: nothing to synthesise while playing.
-        music = zk::MusicSource::kLoops;
-      } else {
-        for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
-        if (!font.path.empty() && !font.notes.empty())
-          std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
-        if (font.path.empty())
-          window->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
-        soundFont = font.path;
-      }
+void DesktopGame::OpenSound() {
+  if (g_.SoundEffectsOff && g_.MusicOff) {
+    g_.SoundEffectsOff = zk::kTrue;
+    return;
+  }
+  std::string soundFont;
+  zk::MusicSource music = zk::MusicSource::kLive;
+  if (!g_.MusicOff) {
+    const zk::SoundFontChoice font = zk::FindSoundFont();
+    if (!font.named && sound_.HasMusicLoops()) {
+      // The loops rendered at build time: nothing to synthesise while playing.
+      music = zk::MusicSource::kLoops;
+    } else {
+      for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
+      if (!font.path.empty() && !font.notes.empty())
+        std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
+      if (font.path.empty())
+        window_->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+      soundFont = font.path;
     }
-    if (!sound.Open(soundFont, music)) g.SoundEffectsOff = zk::kTrue;
-  } else {
-    g.SoundEffectsOff = zk::kTrue;
   }
-  if (!g.SoundEffectsOff) ShowChannelStartUp(g, *window);
-  window->UseGameCursor();
-  window->ProcessEvents(g);
-  zk::StartOfPlay(g);
-  if (!replayFile.empty()) {
-    // The replay plays at once; when it ends the game goes on to the title.
-    std::fprintf(stderr, "zelka-kalden: playing the replay %s\n", replayFile.c_str());
-    zk::StartReplayPlayback(g);
-  }
+  if (!sound_.Open(soundFont, music)) g_.SoundEffectsOff = zk::kTrue;
+}
 
-  // ---- the frame loop
-  long long frames = 0;
-  window->RecordIntervals(o.stats);
+void DesktopGame::StartPlay() {
+  window_->ProcessEvents(g_);
+  if (!g_.SoundEffectsOff) ShowChannelsStarting(g_, *window_);
+  OpenSound();
+  if (!g_.SoundEffectsOff) ShowChannelsStarted(g_, *window_);
+  window_->UseGameCursor();
+  window_->ProcessEvents(g_);
+  zk::StartOfPlay(g_);
+  if (!folders_.replayFile.empty()) {
+    // The replay plays at once; when it ends the game goes on to the title.
+    std::fprintf(stderr, "zelka-kalden: playing the replay %s\n", folders_.replayFile.c_str());
+    zk::StartReplayPlayback(g_);
+  }
+}
+
+void DesktopGame::RunLoop() {
+  window_->RecordIntervals(o_.stats);
   const double cpu0 = CpuSeconds(), wall0 = WallSecondsNow();
-  while (!g.QuitRequested && !(o.frames > 0 && frames >= o.frames)) {
+  while (!g_.QuitRequested && !(o_.frames > 0 && frames_ >= o_.frames)) {
     // Holding Tab while a replay plays back runs eight frames for every one shown
     // (each still runs in full, so the replay stays exact).
-    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] && zk::CanFastForwardReplay(g);
+    const bool fast = SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_TAB] && zk::CanFastForwardReplay(g_);
     const int batch = fast ? zk::kReplayFastForwardFrames : 1;
-    for (int k = 0; k < batch && !g.QuitRequested; ++k) {
-      g.SkipShowing = k + 1 < batch;
-      zk::RunFrame(g);
-      ++frames;
-      if (o.frames > 0 && frames >= o.frames) break;
+    for (int k = 0; k < batch && !g_.QuitRequested; ++k) {
+      g_.SkipShowing = k + 1 < batch;
+      zk::RunFrame(g_);
+      ++frames_;
+      if (o_.frames > 0 && frames_ >= o_.frames) break;
     }
-    g.SkipShowing = false;
+    g_.SkipShowing = false;
   }
-  const double cpuLoop = CpuSeconds() - cpu0, wallLoop = WallSecondsNow() - wall0;
+  cpuLoop_ = CpuSeconds() - cpu0;
+  wallLoop_ = WallSecondsNow() - wall0;
+}
 
-  // ---- shutdown: the desktop mode was never changed, so there is none to restore
-  int status = errors.endedByError ? 1 : 0;
-  sound.EndChannels();
+// The desktop mode was never changed, so there is none to restore.
+int DesktopGame::ShutDown() {
+  int status = errors_.endedByError ? 1 : 0;
+  sound_.EndChannels();
   // The last save: a failure already told during play is not told again, but it
   // shows in the exit status.
-  settings.Save(g);
-  if (!settings.lastError().empty()) status = 1;
+  settings_.Save(g_);
+  if (!settings_.lastError().empty()) status = 1;
   {
     // The window's scale is remembered for the next start.
-    const std::string scale = std::to_string(window->windowScale());
+    const std::string scale = std::to_string(window_->windowScale());
     std::string error;
-    if (window->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
+    if (window_->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
         !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error))
       std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   }
-  if (!o.screenshot.empty()) {
+  if (!o_.screenshot.empty()) {
     std::string error;
-    const zk::Surface& shot = window->lastFrame().empty() ? g.Screen : window->lastFrame();
-    if (!zk::WritePng(o.screenshot, shot, &error)) {
+    const zk::Surface& shot = window_->lastFrame().empty() ? g_.Screen : window_->lastFrame();
+    if (!zk::WritePng(o_.screenshot, shot, &error)) {
       std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
       status = 1;
     }
   }
-  if (o.stats) PrintStats(*window, clock, frames, cpuLoop, wallLoop, 1000.0 / 61.0 * std::max(1, g.DrawThreshold));
-  sound.Close();
-  input.Close();
-  window.reset();
+  if (o_.stats)
+    PrintStats(*window_, clock_, frames_, cpuLoop_, wallLoop_, 1000.0 / 61.0 * std::max(1, g_.DrawThreshold));
+  // The window goes at once; the farewell effect plays to its end.
+  input_.Close();
+  window_.reset();
+  sound_.Close();
   SDL_Quit();
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zk::CommandLine o;
+  {
+    std::string error;
+    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error);
+  }
+  if (o.help) {
+    std::cout << zk::kCommandLineHelp;
+    return 0;
+  }
+  if (o.version) {
+    std::cout << "zelka-kalden " << ZK_VERSION << "\n";
+    return 0;
+  }
+  if (const EarlyExit status = StartSdl()) return *status;
+  Folders folders;
+  folders.exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
+  if (const EarlyExit status = FindDataFolder(o, folders)) return *status;
+  // A replay named on the command line is read relative to where the game was
+  // started, before it moves to the player's folder.
+  if (!o.replay.empty()) {
+    std::error_code ec;
+    folders.replayFile = fs::absolute(o.replay, ec).lexically_normal().string();
+    if (ec) folders.replayFile = o.replay;
+  }
+  if (const EarlyExit status = EnterHomeFolder(o, folders)) return *status;
+  std::optional<zk::LauncherDialog> dialog;
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog)) return *status;
+
+  DesktopGame game(o, folders, dialog);
+  if (!game.Load()) return 1;
+  game.StartPlay();
+  game.RunLoop();
+  return game.ShutDown();
 }

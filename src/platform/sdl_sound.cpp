@@ -83,6 +83,9 @@ SdlSound::~SdlSound() { Close(); }
 
 void SdlSound::Close() {
   if (!open_) return;
+  // The farewell is heard to its end (at most kFarewellMs), not cut off.
+  while (farewellUntil_ && Mix_Playing(kSharedVoice) && SDL_GetTicks64() < farewellUntil_) SDL_Delay(5);
+  farewellUntil_ = 0;
   open_ = false;
   musicReady_ = false;
   Mix_HaltChannel(-1);
@@ -245,10 +248,10 @@ void SdlSound::EndChannels() {
   if (!open_) return;
   for (int ch = 1; ch <= 6; ++ch) Mix_HaltChannel(ch);
   if (!g_.SoundEffectsOff) {
-    if (Mix_Chunk* c = Effect("00")) Mix_PlayChannel(kSharedVoice, c, 0);
+    if (Mix_Chunk* c = Effect("00"); c && Mix_PlayChannel(kSharedVoice, c, 0) >= 0)
+      farewellUntil_ = SDL_GetTicks64() + kFarewellMs;
   }
   SDL_PumpEvents();
-  SDL_Delay(300);
 }
 
 }  // namespace zk

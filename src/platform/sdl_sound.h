@@ -49,10 +49,13 @@ class SdlSound : public SoundOutput {
   // long as it is still the stage's tune.
   void Tick();
 
-  // Shutdown: the farewell effect on the shared voice, a short wait, then silence.
+  // Shutdown: silence, then the farewell effect on the shared voice. It is not
+  // waited for here: Close lets it end.
   void EndChannels();
-  // Frees everything and closes the device (before SDL itself is shut down).
+  // Frees everything and closes the device (before SDL itself is shut down),
+  // once a farewell effect has played (for at most kFarewellMs).
   void Close();
+  static constexpr uint64_t kFarewellMs = 300;
 
  private:
   Mix_Chunk* Effect(const std::string& number);
@@ -69,6 +72,7 @@ class SdlSound : public SoundOutput {
   std::string musicName_;
   uint64_t musicStarted_ = 0;
   int quickEnds_ = 0;
+  uint64_t farewellUntil_ = 0;  // SDL ticks; 0 without a farewell playing
   std::set<std::string> warned_;
 };
 

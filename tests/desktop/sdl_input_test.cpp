@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "sdl_host.h"
+#include "sdl_input.h"
 #include "core/game.h"
 
 namespace zk {

@@ -1,12 +1,18 @@
 // The game window's events, driven headless: gamepads plugged in and out (SDL's
-// virtual devices), a pad's Start and Back, and the window losing the focus.
+// virtual devices), a pad's Start and Back, and the window losing the focus;
+// and which pictures reach the window system.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "game/keys.h"
-#include "sdl_host.h"
+#include "sdl_clock.h"
+#include "sdl_input.h"
+#include "sdl_window.h"
 #include "core/game.h"
 
 namespace zk {
@@ -145,6 +151,51 @@ TEST_F(SdlWindowEventsTest, LosingTheFocusPausesAndNeverResumes) {
   EXPECT_TRUE(g.Paused);
   OnKeyDown(g, kKeyP);
   EXPECT_FALSE(g.Paused);
+}
+
+// The reduce-CPU choice: a picture the window already shows is not handed over
+// again; a changed pixel, a notice or an uncovered window always is.
+TEST_F(SdlWindowEventsTest, ReduceCpuHandsOverOnlyPicturesThatChanged) {
+  for (const bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce ? "reduce CPU" : "normal");
+    SdlClock clock;
+    SdlWindow shown;
+    shown.SetSkipUnchangedPictures(reduce);
+    g.DisplayMode = 3;
+    g.ScreenSize = 1;
+    g.Screen = Surface(320, 240, 0x102030);
+    std::string error;
+    ASSERT_TRUE(shown.Open(g, clock, &error)) << error;
+    const struct {
+      const char* step;
+      std::function<void()> change;
+      bool handedOver;  // with reduce CPU; without it every picture is
+    } steps[] = {
+        {"the first picture", [] {}, true},
+        {"the same again", [] {}, false},
+        {"one pixel changed", [&] { g.Screen.row(100)[7] = 0xFFFFFF; }, true},
+        {"the same again", [] {}, false},
+        {"uncovered", [&] {
+           SDL_Event e{};
+           e.type = SDL_WINDOWEVENT;
+           e.window.event = SDL_WINDOWEVENT_EXPOSED;
+           ASSERT_EQ(SDL_PushEvent(&e), 1);
+           shown.ProcessEvents(g);
+         }, true},
+        {"the same again", [] {}, false},
+        {"a notice", [&] { shown.ShowNotice("a notice", 10.0); }, true},
+        {"the same, notice still up", [] {}, true},
+    };
+    int64_t skipped = 0;
+    for (const auto& s : steps) {
+      SCOPED_TRACE(s.step);
+      s.change();
+      shown.Show(g);
+      if (reduce && !s.handedOver) ++skipped;
+      EXPECT_EQ(shown.skippedPictures(), skipped);
+    }
+    EXPECT_EQ(shown.shownFrames(), static_cast<int64_t>(std::size(steps)));
+  }
 }
 
 }  // namespace

@@ -1,17 +1,7 @@
-#include "replay/replay.h"
+#include "replay/replay_file.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/files.h"
 #include "core/game.h"
@@ -19,17 +9,6 @@
 namespace zk {
 
 namespace {
-
-// The record of the stage being played, or null outside stages 1 to 4.
-ReplayRecord* StageRecord(Game& g) {
-  const int stage = g.StageNumber();
-  if (stage < 1 || stage > 4) return nullptr;
-  return &g.ReplayData[static_cast<size_t>(ReplayRecordForStage(stage))];
-}
-
-// Flag bits of the file, indexed like InputFlags (Left, Right, Up, Down, Slow,
-// Special, Shot). Bit 3 is "down", i.e. toward larger Y on screen.
-constexpr std::array<uint8_t, 7> kFlagBits = {32, 64, 16, 8, 1, 2, 4};
 
 constexpr size_t kMaxTextBytes = 255;  // far above anything the game writes
 constexpr size_t kMaxFileBytes = 4 * (kReplayRecordFixedBytes + 3 * kMaxTextBytes);
@@ -183,95 +162,7 @@ bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& out, std::st
   return true;
 }
 
-void Tell(Game& g, const std::string& text, const std::string& caption) {
-  if (g.platform.replayDialogs) g.platform.replayDialogs->Tell(text, caption);
-}
-
 }  // namespace
-
-uint8_t InputFlagsToByte(const std::array<VBool, 7>& flags) {
-  uint8_t b = 0;
-  for (size_t k = 0; k < 7; ++k)
-    if (flags[k]) b = static_cast<uint8_t>(b | kFlagBits[k]);
-  return b;
-}
-
-void ByteToInputFlags(uint8_t byte, std::array<VBool, 7>& flags) {
-  for (size_t k = 0; k < 7; ++k) flags[k] = ToVBool((byte & kFlagBits[k]) != 0);
-}
-
-void RecordInputEvent(Game& g, int16_t frame, const std::array<VBool, 7>& flags) {
-  ReplayRecord* r = StageRecord(g);
-  if (!r) return;
-  const int i = r->EventCount;
-  if (i < 0 || i >= kReplayEventSlots) return;             // the stage's log is full
-  if (frame < 1) return;                                   // 0 is the end mark
-  if (i > 0 && frame <= r->EventFrame[static_cast<size_t>(i - 1)]) return;  // counter stopped
-  r->EventFrame[static_cast<size_t>(i)] = frame;
-  r->EventFlags[static_cast<size_t>(i)] = InputFlagsToByte(flags);
-  r->EventCount = static_cast<int16_t>(i + 1);
-  if (i + 1 < kReplayEventSlots) r->EventFrame[static_cast<size_t>(i + 1)] = 0;
-}
-
-void MarkInputLogEnd(Game& g) {
-  ReplayRecord* r = StageRecord(g);
-  if (!r) return;
-  const int i = r->EventCount;
-  if (i >= 0 && i < kReplayEventSlots) r->EventFrame[static_cast<size_t>(i)] = 0;
-}
-
-void PlayInputEvent(Game& g) {
-  ReplayRecord* r = StageRecord(g);
-  if (!r) return;
-  const int i = r->EventCount;
-  if (i < 0 || i >= kReplayEventSlots) return;
-  if (r->EventFrame[static_cast<size_t>(i)] != g.FrameCounter) return;
-  ByteToInputFlags(r->EventFlags[static_cast<size_t>(i)], g.InputFlags);
-  r->EventCount = static_cast<int16_t>(i + 1);
-}
-
-void RestoreOwnSorceryChoice(Game& g) {
-  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) return;
-  g.SorceryChoice = g.ParkedSorceryChoice;
-  g.ParkedSorceryChoice = {};
-}
-
-void CopyGameSettingsToReplay(Game& g) {
-  g.ReplayBufferFilled = true;
-  ReplayRecord& r0 = g.ReplayData[0];
-  r0.SorceryPrimary = g.SorceryChoice[0];
-  r0.SorcerySecondary = g.SorceryChoice[1];
-  r0.SorceryOption = g.SorceryChoice[2];
-  r0.DifficultyText = g.Difficulty;
-}
-
-void StartReplayPlayback(Game& g) {
-  g.StageText = "1";
-  g.InputScripted = kTrue;
-  g.StageChangeFlag = kTrue;
-  const ReplayRecord& r0 = g.ReplayData[0];
-  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) g.ParkedSorceryChoice = g.SorceryChoice;
-  g.SorceryChoice = {r0.SorceryPrimary, r0.SorcerySecondary, r0.SorceryOption};
-  g.ReplayData[1].DifficultyText = g.Difficulty;
-  g.Difficulty = r0.DifficultyText;
-}
-
-std::string CheckReplayFileName(std::string_view name) {
-  if (name.empty()) return "the file name is empty";
-  std::string_view base = name;
-  if (base.size() >= 4 && base.substr(base.size() - 4) == kReplayExtension) base.remove_suffix(4);
-  if (base.empty()) return "the file name is empty";
-  for (unsigned char ch : name) {
-    if (ch == '/' || ch == '\\') return "a file name must not contain / or \\";
-    if (ch < 0x20 || ch == 0x7F) return "a file name must not contain control characters";
-  }
-  // What the player typed, without the extension the game adds: "x." must not be
-  // judged as "x..zkr".
-  if (base.find("..") != std::string_view::npos) return "a file name must not contain \"..\"";
-  if (base.back() == '.') return "a file name must not end with \".\"";
-  if (name.size() > 200) return "the file name is too long";
-  return "";
-}
 
 std::vector<uint8_t> SerializeReplay(const std::array<ReplayRecord, 4>& data) {
   std::vector<uint8_t> out;
@@ -335,86 +226,6 @@ bool ReadReplayFile(Game& g, const std::string& path, std::string& error) {
   }
   g.ReplayBufferFilled = true;
   return true;
-}
-
-namespace {
-
-// The path of a replay file in folder, or false (with the notice shown) when the
-// typed name is not usable.
-bool ReplayPath(Game& g, const std::string& name, const std::string& folder, std::string& path) {
-  const std::string bad = CheckReplayFileName(name);
-  if (!bad.empty()) {
-    Tell(g, "そのファイル名は使えません (" + bad + ")", "Bad file name.");
-    return false;
-  }
-  path = (std::filesystem::path(folder) / name).string();
-  return true;
-}
-
-}  // namespace
-
-bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
-  std::string path;
-  if (!ReplayPath(g, name, folder, path)) return false;
-  std::error_code ec;
-  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) {
-      Tell(g, "そのファイル名は使えません (" + name + " is not a file)", "Bad file name.");
-      return false;
-    }
-    if (!g.platform.replayDialogs ||
-        !g.platform.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？", "File exist. Over write? (Y/N)"))
-      return false;
-  }
-  std::string error;
-  if (!WriteReplayFile(g, path, error)) {
-    Tell(g, "保存できませんでした (" + error + ")", "Replay not saved.");
-    return false;
-  }
-  return true;
-}
-
-bool LoadReplay(Game& g, const std::string& name, const std::string& folder) {
-  std::string path;
-  if (!ReplayPath(g, name, folder, path)) return false;
-  std::error_code ec;
-  if (!std::filesystem::exists(std::filesystem::status(path, ec))) {
-    Tell(g, "ファイルは存在しません", "File not exist.");
-    return false;
-  }
-  std::string error;
-  if (!ReadReplayFile(g, path, error)) {
-    Tell(g, "リプレイファイルとして読めません (" + error + ")", "Replay not loaded.");
-    return false;
-  }
-  return true;
-}
-
-std::string GetReplayList(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    // A folder of countless replays lists the first ones found; the list is text
-    // the menu splits every frame, so it stays short.
-    if (names.size() >= kMaxListedReplays) break;
-    const std::string name = it->path().filename().string();
-    if (name.size() <= 4) continue;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (ext != kReplayExtension) continue;
-    std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
-    // Names the menu could not load again are not offered ("/" also separates the list).
-    if (!CheckReplayFileName(name).empty()) continue;
-    names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  std::string list;
-  for (const std::string& n : names) {
-    if (!list.empty()) list += "/";
-    list += n;
-  }
-  return list;
 }
 
 }  // namespace zk

@@ -1,267 +1,23 @@
-#include "sdl_host.h"
-
-#include "message_box.h"
-
-#include "gfx/prompt_box.h"
-
-#include <sys/prctl.h>
+#include "sdl_window.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <thread>
 
-#include "ui/front_end.h"
+#include "engine/loop_error.h"
 #include "game/frame_loop.h"
 #include "game/keys.h"
+#include "gfx/text.h"
 #include "io/png_io.h"
 #include "key_map.h"
-#include "core/raster.h"
-#include "gfx/text.h"
+#include "ui/front_end.h"
 #include "view_scale.h"
-#include "engine/loop_error.h"
+#include "gl_probe.h"
 
 namespace zk {
-
-// ---------------------------------------------------------------- clock
-
-namespace {
-
-double MonotonicNanos() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-}  // namespace
-
-SdlClock::SdlClock() : start_(MonotonicNanos()) {
-  // Ask the kernel for precise wake-ups: with the default slack of 50 us every
-  // frame would be shown that much late.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-}
-
-double SdlClock::Now() { return MonotonicNanos() - start_; }
-
-void SdlClock::WaitUntil(double deadline) {
-  const double now = Now();
-  if (now >= deadline) return;
-  // One absolute sleep on the clock Now() reads (no drift from computing a
-  // duration) to a quarter of a millisecond before the deadline, then a spin for
-  // the rest. Wake-ups here come 0.1-0.2 ms late: slept to the deadline itself,
-  // every frame would start that much late, and since the next deadline counts
-  // from this one the game ran about 1 % slow (a mean interval of 16.55 ms, not
-  // 16.39). The spin costs under 2 % of a core.
-  constexpr double kSpinNs = 250'000;
-  const double at = start_ + deadline - kSpinNs;
-  if (at > start_ + now) {
-    timespec wake{};
-    wake.tv_sec = static_cast<time_t>(at / 1e9);
-    wake.tv_nsec = static_cast<long>(at - double(wake.tv_sec) * 1e9);
-    if (wake.tv_nsec >= 1000000000L) {
-      wake.tv_sec += 1;
-      wake.tv_nsec -= 1000000000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
-  }
-  while (Now() < deadline) {
-  }
-  worstLateness_ = std::max(worstLateness_, (Now() - deadline) / 1e9);
-}
-
-int64_t SdlClock::WallSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
-
-void SdlClock::SleepMs(int ms) {
-  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// ---------------------------------------------------------------- input
-
-SdlInput::~SdlInput() { Close(); }
-
-void SdlInput::CloseDevice() {
-  if (pad_)
-    SDL_GameControllerClose(pad_);
-  else if (joystick_)
-    SDL_JoystickClose(joystick_);
-  pad_ = nullptr;
-  joystick_ = nullptr;
-  instance_ = -1;
-  state_ = ControllerState{};
-}
-
-void SdlInput::Close() { CloseDevice(); }
-
-bool SdlInput::OpenDevice(int index) {
-  JoystickProbe p;
-  SDL_GameController* pad = SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
-  SDL_Joystick* joy = pad ? SDL_GameControllerGetJoystick(pad) : SDL_JoystickOpen(index);
-  p.answers = joy != nullptr;
-  if (joy) {
-    // Positions are reported in 0 ... 65535 (SDL's axis value plus 32768), so
-    // the ranges are known whenever there is something to steer with.
-    p.capsReadable = pad || SDL_JoystickNumAxes(joy) >= 2 || SDL_JoystickNumHats(joy) > 0;
-    p.xMin = p.yMin = 0;
-    p.xMax = p.yMax = 65535;
-  }
-  state_ = InitController(deadZone_, {p});
-  if (state_.JoyId < 0) {
-    if (pad)
-      SDL_GameControllerClose(pad);
-    else if (joy)
-      SDL_JoystickClose(joy);
-    state_ = ControllerState{};
-    return false;
-  }
-  pad_ = pad;
-  joystick_ = joy;
-  instance_ = SDL_JoystickInstanceID(joy);
-  lastGuid_ = SDL_JoystickGetGUID(joy);
-  haveLastGuid_ = true;
-  return true;
-}
-
-void SdlInput::OpenAny() {
-  const int count = SDL_NumJoysticks();
-  // The pad last in use first, when it is there again; then the first that answers.
-  if (haveLastGuid_)
-    for (int i = 0; i < count; ++i) {
-      const SDL_JoystickGUID g = SDL_JoystickGetDeviceGUID(i);
-      if (std::memcmp(&g, &lastGuid_, sizeof g) == 0 && OpenDevice(i)) return;
-    }
-  for (int i = 0; i < count; ++i)
-    if (OpenDevice(i)) return;
-}
-
-void SdlInput::Init(int32_t deadZone) {
-  deadZone_ = deadZone;
-  CloseDevice();
-  haveLastGuid_ = false;
-  OpenAny();
-}
-
-bool SdlInput::HandleDeviceEvent(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_JOYDEVICEADDED:
-    case SDL_CONTROLLERDEVICEADDED: {
-      // One already steers: it stays in use. (A pad arrives as a joystick and as
-      // a gamepad; the second event finds it open.)
-      if (joystick_ && SDL_JoystickGetAttached(joystick_)) return false;
-      CloseDevice();
-      return OpenDevice(e.jdevice.which);
-    }
-    case SDL_JOYDEVICEREMOVED:
-    case SDL_CONTROLLERDEVICEREMOVED: {
-      if (!joystick_ || e.jdevice.which != instance_) return false;
-      // Keep the identity of the pad that went, so it is taken again on its return.
-      const SDL_JoystickGUID keep = lastGuid_;
-      CloseDevice();
-      OpenAny();
-      if (!joystick_) lastGuid_ = keep;
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-void LoadControllerMappings(const std::vector<std::string>& folders) {
-  namespace fs = std::filesystem;
-  for (const auto& folder : folders) {
-    if (folder.empty()) continue;
-    const fs::path file = fs::path(folder) / "gamecontrollerdb.txt";
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) continue;
-    if (SDL_GameControllerAddMappingsFromFile(file.string().c_str()) < 0)
-      std::fprintf(stderr, "zelka-kalden: gamepad mappings in %s not used: %s\n", file.string().c_str(), SDL_GetError());
-  }
-}
-
-std::string SdlInput::DeviceName() const {
-  if (!joystick_) return "";
-  const char* n = SDL_JoystickName(joystick_);
-  return n ? n : "joystick";
-}
-
-DeviceState SdlInput::ReadDevices() {
-  DeviceState d;
-  SDL_PumpEvents();
-  if (joystick_ && SDL_JoystickGetAttached(joystick_)) {
-    d.joyReadOk = true;
-    auto toRange = [](int v) { return v + 32768; };
-    int x = 32767, y = 32767;
-    bool left = false, right = false, up = false, down = false;
-    if (pad_) {
-      x = toRange(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
-      y = toRange(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
-      left = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-      right = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-      up = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP);
-      down = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    } else if (SDL_JoystickNumAxes(joystick_) >= 2) {
-      x = toRange(SDL_JoystickGetAxis(joystick_, 0));
-      y = toRange(SDL_JoystickGetAxis(joystick_, 1));
-    }
-    if (SDL_JoystickNumHats(joystick_) > 0) {
-      const Uint8 hat = SDL_JoystickGetHat(joystick_, 0);
-      left |= (hat & SDL_HAT_LEFT) != 0;
-      right |= (hat & SDL_HAT_RIGHT) != 0;
-      up |= (hat & SDL_HAT_UP) != 0;
-      down |= (hat & SDL_HAT_DOWN) != 0;
-    }
-    // The pad's cross wins over the stick; both ways at once leave the stick.
-    if (left != right) x = left ? 0 : 65535;
-    if (up != down) y = up ? 0 : 65535;
-    d.joyX = x;
-    d.joyY = y;
-    if (pad_) {
-      // A gamepad's buttons in the order of its face: A, B, X, Y, the shoulders,
-      // Back, Start, ... The cross steers and is not a button here.
-      static constexpr SDL_GameControllerButton kOrder[] = {
-          SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
-          SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-          SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
-          SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_MISC1,
-          SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,     SDL_CONTROLLER_BUTTON_PADDLE3,
-          SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
-      };
-      // Start and Back are window keys (pause, and what Esc does), taken from the
-      // window's events; they never reach the game's button word.
-      for (size_t i = 0; i < std::size(kOrder); ++i)
-        if (kOrder[i] != SDL_CONTROLLER_BUTTON_BACK && kOrder[i] != SDL_CONTROLLER_BUTTON_START &&
-            SDL_GameControllerGetButton(pad_, kOrder[i]))
-          d.joyButtons |= 1 << i;
-    } else {
-      // A plain joystick's buttons in the device's own order.
-      const int n = SDL_JoystickNumButtons(joystick_);
-      for (int i = 0; i < n && i < 31; ++i)
-        if (SDL_JoystickGetButton(joystick_, i)) d.joyButtons |= 1 << i;
-    }
-  }
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  for (int sc = 0; sc < count; ++sc) {
-    if (!keys[sc]) continue;
-    const int vk = VirtualKeyFor(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
-    if (vk > 0 && vk < 256) d.keyHeld.set(static_cast<size_t>(vk));
-  }
-  return d;
-}
-
-void SdlInput::PollController(Game& g) {
-  CombineInput(state_, ReadDevices(), g.KeyCodes, g.InputDX, g.InputDY, g.InputButtons);
-}
-
-// ---------------------------------------------------------------- window
 
 SDL_Surface* ToSdlSurface(const Surface& s) {
   if (s.empty()) return nullptr;
@@ -277,24 +33,6 @@ SDL_Surface* ToSdlSurface(const Surface& s) {
   return out;
 }
 
-namespace {
-
-// Whether an OpenGL renderer runs on a software rasteriser (no graphics card, or
-// a virtual display).
-bool IsEmulatedGl(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  if (!getString) return false;
-  const unsigned char* r = getString(0x1F01);  // GL_RENDERER
-  if (!r) return false;
-  const std::string name(reinterpret_cast<const char*>(r));
-  return name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-         name.find("Software Rasterizer") != std::string::npos || name.find("swrast") != std::string::npos;
-}
-
-}  // namespace
 
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -339,12 +77,16 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
     return false;
   }
   // No vertical sync: the frame loop paces itself at 61 frames per second.
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && IsEmulatedGl(renderer_)) {
-    // OpenGL drawn by the processor costs far more than handing the finished
-    // picture to the window system directly.
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  // OpenGL drawn by the processor costs far more than handing the finished
+  // picture to the window system directly; a renderer named in SDL_RENDER_DRIVER
+  // is always used.
+  const bool rendererAsked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (rendererAsked || MayDrawWithGraphicsCard(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ && !rendererAsked && IsEmulatedGl(renderer_)) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
   }
   if (!renderer_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -437,10 +179,20 @@ void SdlWindow::Show(Game& g) {
     Stretch2x(g.Screen, g.Screen2x);
   const Surface& frame = WithNotice(g.DoubleSize ? g.Screen2x : g.Screen);
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
-  if (direct_) {
-    ShowDirect(frame);
+  if (AlreadyShown(g)) {
+    ++skipped_;
   } else {
-    ShowThroughRenderer(frame);
+    if (direct_) {
+      ShowDirect(frame);
+    } else {
+      ShowThroughRenderer(frame);
+    }
+    if (skipUnchanged_) {
+      shownScreen_ = g.Screen;
+      shownDouble_ = g.DoubleSize != 0;
+      shownScreenSize_ = g.ScreenSize;
+      shownNotice_ = !notice_.empty();
+    }
   }
   ++shown_;
   if (keepLast_) last_ = frame;
@@ -449,6 +201,17 @@ void SdlWindow::Show(Game& g) {
     if (lastShow_ >= 0) stats_.intervalsMs.push_back((now - lastShow_) * 1000.0 / clock_->Frequency());
     lastShow_ = now;
   }
+}
+
+bool SdlWindow::AlreadyShown(const Game& g) const {
+  // The large picture and its scan lines are made from the small one, so the
+  // small one tells. A notice, or one that has just gone, is always drawn; so is
+  // anything after the window was resized, uncovered or switched.
+  if (!skipUnchanged_ || clearNext_ || shownNotice_ || !notice_.empty()) return false;
+  if ((g.DoubleSize != 0) != shownDouble_ || g.ScreenSize != shownScreenSize_) return false;
+  const Surface& s = g.Screen;
+  if (s.empty() || s.width() != shownScreen_.width() || s.height() != shownScreen_.height()) return false;
+  return std::memcmp(s.data(), shownScreen_.data(), sizeof(uint32_t) * size_t(s.width()) * size_t(s.height())) == 0;
 }
 
 void SdlWindow::ShowNotice(const std::string& text, double seconds) {
@@ -525,6 +288,7 @@ void SdlWindow::ShowThroughRenderer(const Surface& frame) {
     }
   }
   SDL_RenderPresent(renderer_);
+  clearNext_ = false;
 }
 
 void SdlWindow::SetCaption(const std::string& text) {
@@ -683,114 +447,6 @@ void SdlWindow::LoadIconAndCursor(const std::string& dataDir) {
 
 void SdlWindow::UseGameCursor() {
   if (cursor_) SDL_SetCursor(cursor_);
-}
-
-// ---------------------------------------------------------------- text prompt
-
-std::string SdlTextPrompt::Ask(Game& g, const std::string& prompt) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!window_ || !window_->window() || (driver && std::strcmp(driver, "dummy") == 0)) {
-    // Nobody can type here: answer with nothing rather than wait for ever.
-    if (!warned_) std::fprintf(stderr, "zelka-kalden: \"%s\" cannot be asked without a window; answering with nothing\n",
-                               prompt.c_str());
-    warned_ = true;
-    return "";
-  }
-  const Surface saved = g.Screen;
-  std::string answer;
-  bool done = false;
-  SDL_StartTextInput();
-  while (!done) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) {
-        g.QuitRequested = true;
-        answer.clear();
-        done = true;
-      } else if (e.type == SDL_TEXTINPUT) {
-        for (const char* c = e.text.text; *c; ++c)
-          if (*c >= 0x20 && *c < 0x7F && answer.size() < 32) answer.push_back(*c);
-      } else if (e.type == SDL_KEYDOWN) {
-        const SDL_Keycode k = e.key.keysym.sym;
-        if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-          done = true;
-        } else if (k == SDLK_ESCAPE) {
-          answer.clear();
-          done = true;
-        } else if (k == SDLK_BACKSPACE && !answer.empty()) {
-          answer.pop_back();
-        }
-      }
-    }
-    g.Screen = saved;
-    try {
-      DrawPromptBox(g, prompt, answer);
-    } catch (const std::exception&) {
-      // The caption still shows the question.
-    }
-    if (g.DoubleSize) Stretch2x(g.Screen, g.Screen2x);
-    window_->SetCaption(prompt + ": " + answer + "_");
-    window_->Show(g);
-    SDL_Delay(16);
-  }
-  SDL_StopTextInput();
-  g.Screen = saved;
-  return answer;
-}
-
-// ---------------------------------------------------------------- error boxes
-
-namespace {
-
-const char kTitle[] = "ZELKA KALDEN";
-
-}  // namespace
-
-ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
-  std::fprintf(stderr, "zelka-kalden: error: %s\n", description.c_str());
-  const std::string text = std::string("プログラムエラーが発生しました。ゲームを終了します。") + "\n" + description;
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
-  };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, window_ ? window_->window() : nullptr, kTitle,
-                                  text.c_str(), 2, buttons, nullptr};
-  int pressed = 0;
-  bool interrupted = false;
-  const int shown = ShowMessageBoxEndingWithGame(box, &pressed, &interrupted);
-  if (interrupted) return Choice::End;
-  if (shown != 0) {
-    // Without a way to ask, end as the default button would.
-    std::fprintf(stderr, "zelka-kalden: (no message box: %s) ending the game\n", SDL_GetError());
-    return Choice::End;
-  }
-  return pressed == 2 ? Choice::Resume : Choice::End;
-}
-
-void ShowStartError(SDL_Window* parent, const std::string& description) {
-  std::fprintf(stderr, "zelka-kalden: cannot start: %s\n", description.c_str());
-  const std::string text = std::string("プログラムエラーが発生した為、ゲームを開始できません。") + "\n" + description;
-  ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
-}
-
-bool SdlReplayDialogs::AskYesNo(const std::string& text, const std::string& caption) {
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
-  };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_ ? window_->window() : nullptr,
-                                  caption.c_str(), text.c_str(), 2, buttons, nullptr};
-  int pressed = 0;
-  bool interrupted = false;
-  // Without a way to ask, nothing is overwritten.
-  if (ShowMessageBoxEndingWithGame(box, &pressed, &interrupted) != 0 || interrupted) return false;
-  return pressed == 1;
-}
-
-void SdlReplayDialogs::Tell(const std::string& text, const std::string& caption) {
-  std::fprintf(stderr, "zelka-kalden: %s\n", text.c_str());
-  ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                     window_ ? window_->window() : nullptr);
 }
 
 }  // namespace zk

@@ -1,4 +1,4 @@
-// The desktop implementations of the game's platform interfaces on SDL2.
+// The game window on SDL2.
 #pragma once
 
 #include <SDL.h>
@@ -8,70 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "game/input.h"
-#include "core/raster.h"
 #include "core/game.h"
 #include "core/platform.h"
+#include "core/raster.h"
+#include "sdl_input.h"
 
 namespace zk {
-
-// The monotonic clock in nanoseconds serves both frame-timer paths.
-class SdlClock : public Clock {
- public:
-  SdlClock();
-  bool HasPerfCounter() const override { return true; }
-  double Frequency() const override { return 1e9; }
-  double Now() override;
-  // Sleeps to the deadline with one absolute monotonic sleep (no spinning).
-  void WaitUntil(double deadline) override;
-  // The latest wake-up after a deadline so far, in seconds.
-  double worstLateness() const { return worstLateness_; }
-  int64_t WallSeconds() override;
-  void SleepMs(int ms) override;
-
- private:
-  double start_;
-  double worstLateness_ = 0;
-};
-
-// One joystick or gamepad and the keyboard. Pads may come and go while the game
-// runs: the device in use is known by SDL's instance id (device numbers shift as
-// others are plugged in or out), and when it goes the keyboard carries on alone
-// until another is plugged in. A pad that comes back is taken again first.
-class SdlInput : public InputSource {
- public:
-  SdlInput() = default;
-  ~SdlInput() override;
-  // Finds the device and sets the thresholds (dead zone in 0 ... 65535 units).
-  void Init(int32_t deadZone);
-  void Close();
-  void PollController(Game& g) override;
-  // Device arrivals and departures (SDL_JOYDEVICE... and SDL_CONTROLLERDEVICE...);
-  // returns true when the device in use changed.
-  bool HandleDeviceEvent(const SDL_Event& e);
-  const ControllerState& state() const { return state_; }
-  bool HasPad() const { return pad_ != nullptr; }
-  SDL_JoystickID instanceId() const { return instance_; }
-  std::string DeviceName() const;
-
- private:
-  bool OpenDevice(int index);
-  void CloseDevice();
-  void OpenAny();
-  DeviceState ReadDevices();
-  ControllerState state_;
-  int32_t deadZone_ = 16384;
-  SDL_Joystick* joystick_ = nullptr;
-  SDL_GameController* pad_ = nullptr;
-  SDL_JoystickID instance_ = -1;
-  SDL_JoystickGUID lastGuid_{};
-  bool haveLastGuid_ = false;
-};
-
-// Adds the gamepad mappings of gamecontrollerdb.txt in each folder given (the data
-// folder, then the player's folder) where the file exists. SDL itself reads
-// SDL_GAMECONTROLLERCONFIG. Problems are printed; the pads SDL knows still work.
-void LoadControllerMappings(const std::vector<std::string>& folders);
 
 struct FrameStats {
   std::vector<double> intervalsMs;  // between successive shown frames
@@ -114,6 +56,12 @@ class SdlWindow : public Presenter {
   const std::string& notice() const { return notice_; }
   SDL_Window* window() const { return window_; }
 
+  // The player's "reduce CPU" choice: a picture the same as the one already in
+  // the window is not handed to the window system again (the title and menus
+  // stand still most of the time). Every frame is still paced and counted.
+  void SetSkipUnchangedPictures(bool on) { skipUnchanged_ = on; }
+  int64_t skippedPictures() const { return skipped_; }
+
   // Keeps a copy of every shown frame (for --screenshot) and the intervals (--stats).
   void KeepLastFrame(bool on) { keepLast_ = on; }
   void RecordIntervals(bool on) {
@@ -134,6 +82,8 @@ class SdlWindow : public Presenter {
   int ComfortableScale(int w, int h) const;
   int FittedFactor(int factor, int viewW, int viewH) const;
   const Surface& WithNotice(const Surface& frame);
+  // Whether g's picture is the one the window already shows (reduce-CPU mode).
+  bool AlreadyShown(const Game& g) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -163,42 +113,12 @@ class SdlWindow : public Presenter {
   FrameStats stats_;
   double lastShow_ = -1;
   int64_t shown_ = 0;
-};
-
-// A modal one-line question over the current picture (the debug test spawner):
-// Enter answers, Esc answers with nothing. The question also shows in the caption.
-class SdlTextPrompt : public TextPrompt {
- public:
-  explicit SdlTextPrompt(SdlWindow* window) : window_(window) {}
-  std::string Ask(Game& g, const std::string& prompt) override;
-
- private:
-  SdlWindow* window_;
-  bool warned_ = false;
-};
-
-// The loop's error box: OK ends the game, Cancel goes on.
-class SdlErrorBox : public ErrorHandler {
- public:
-  explicit SdlErrorBox(SdlWindow* window) : window_(window) {}
-  Choice OnLoopError(const std::string& description) override;
-
- private:
-  SdlWindow* window_;
-};
-
-// The box shown when the game cannot start (OK only).
-void ShowStartError(SDL_Window* parent, const std::string& description);
-
-// The replay file questions (overwrite?) and notices, as message boxes.
-class SdlReplayDialogs : public ReplayDialogs {
- public:
-  explicit SdlReplayDialogs(SdlWindow* window) : window_(window) {}
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
-  void Tell(const std::string& text, const std::string& caption) override;
-
- private:
-  SdlWindow* window_;
+  bool skipUnchanged_ = false;
+  Surface shownScreen_;  // the 320 x 240 picture last handed over, when skipping
+  bool shownDouble_ = false;
+  int shownScreenSize_ = 0;
+  bool shownNotice_ = false;
+  int64_t skipped_ = 0;
 };
 
 // An SDL surface from one of our pictures (0x00RRGGBB); null on failure.

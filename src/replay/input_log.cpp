@@ -1,0 +1,91 @@
+#include "replay/input_log.h"
+
+#include "core/game.h"
+
+namespace zk {
+
+namespace {
+
+// The record of the stage being played, or null outside stages 1 to 4.
+ReplayRecord* StageRecord(Game& g) {
+  const int stage = g.StageNumber();
+  if (stage < 1 || stage > 4) return nullptr;
+  return &g.ReplayData[static_cast<size_t>(ReplayRecordForStage(stage))];
+}
+
+// Flag bits of the file, indexed like InputFlags (Left, Right, Up, Down, Slow,
+// Special, Shot). Bit 3 is "down", i.e. toward larger Y on screen.
+constexpr std::array<uint8_t, 7> kFlagBits = {32, 64, 16, 8, 1, 2, 4};
+
+}  // namespace
+
+uint8_t InputFlagsToByte(const std::array<VBool, 7>& flags) {
+  uint8_t b = 0;
+  for (size_t k = 0; k < 7; ++k)
+    if (flags[k]) b = static_cast<uint8_t>(b | kFlagBits[k]);
+  return b;
+}
+
+void ByteToInputFlags(uint8_t byte, std::array<VBool, 7>& flags) {
+  for (size_t k = 0; k < 7; ++k) flags[k] = ToVBool((byte & kFlagBits[k]) != 0);
+}
+
+void RecordInputEvent(Game& g, int16_t frame, const std::array<VBool, 7>& flags) {
+  ReplayRecord* r = StageRecord(g);
+  if (!r) return;
+  const int i = r->EventCount;
+  if (i < 0 || i >= kReplayEventSlots) return;             // the stage's log is full
+  if (frame < 1) return;                                   // 0 is the end mark
+  if (i > 0 && frame <= r->EventFrame[static_cast<size_t>(i - 1)]) return;  // counter stopped
+  r->EventFrame[static_cast<size_t>(i)] = frame;
+  r->EventFlags[static_cast<size_t>(i)] = InputFlagsToByte(flags);
+  r->EventCount = static_cast<int16_t>(i + 1);
+  if (i + 1 < kReplayEventSlots) r->EventFrame[static_cast<size_t>(i + 1)] = 0;
+}
+
+void MarkInputLogEnd(Game& g) {
+  ReplayRecord* r = StageRecord(g);
+  if (!r) return;
+  const int i = r->EventCount;
+  if (i >= 0 && i < kReplayEventSlots) r->EventFrame[static_cast<size_t>(i)] = 0;
+}
+
+void PlayInputEvent(Game& g) {
+  ReplayRecord* r = StageRecord(g);
+  if (!r) return;
+  const int i = r->EventCount;
+  if (i < 0 || i >= kReplayEventSlots) return;
+  if (r->EventFrame[static_cast<size_t>(i)] != g.FrameCounter) return;
+  ByteToInputFlags(r->EventFlags[static_cast<size_t>(i)], g.InputFlags);
+  r->EventCount = static_cast<int16_t>(i + 1);
+}
+
+void RestoreOwnSorceryChoice(Game& g) {
+  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) return;
+  g.SorceryChoice = g.ParkedSorceryChoice;
+  g.ParkedSorceryChoice = {};
+}
+
+void CopyGameSettingsToReplay(Game& g) {
+  g.ReplayBufferFilled = true;
+  ReplayRecord& r0 = g.ReplayData[0];
+  r0.SorceryPrimary = g.SorceryChoice[0];
+  r0.SorcerySecondary = g.SorceryChoice[1];
+  r0.SorceryOption = g.SorceryChoice[2];
+  r0.DifficultyText = g.Difficulty;
+}
+
+void StartReplayPlayback(Game& g) {
+  // Built from a character: from the literal "1" GCC 12 warns, wrongly, of an
+  // overlapping copy (its bug 105329).
+  g.StageText = std::string(1, '1');
+  g.InputScripted = kTrue;
+  g.StageChangeFlag = kTrue;
+  const ReplayRecord& r0 = g.ReplayData[0];
+  if (g.ParkedSorceryChoice == std::array<int32_t, 3>{}) g.ParkedSorceryChoice = g.SorceryChoice;
+  g.SorceryChoice = {r0.SorceryPrimary, r0.SorcerySecondary, r0.SorceryOption};
+  g.ReplayData[1].DifficultyText = g.Difficulty;
+  g.Difficulty = r0.DifficultyText;
+}
+
+}  // namespace zk
