@@ -293,13 +293,9 @@ int main(int argc, char** argv) {
                           ZK_DATA_INSTALL_DIR + ").");
     auto assets = std::make_shared<zk::GameAssets>();
     std::vector<std::string> problems;
-    zk::LoadGameAssets(dataDir, *assets, problems);
+    zk::LoadGameAssets(dataDir, *assets, problems, {.turnedSheets = g.VerticalScreen != 0});
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
-    // A stage whose picture is missing still plays, on a plain dark ground.
-    for (const auto& [stage, text] : assets->StageScripts) {
-      (void)text;
-      if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
-    }
+    zk::AddMissingStagePictures(*assets);
     zk::InitializeGame(g, assets);
     window->SetVertical(g.VerticalScreen);
     window->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
