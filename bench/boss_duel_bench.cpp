@@ -13,7 +13,7 @@
 
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 
 namespace zk {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/hit_test.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "core/game.h"
 #include "engine/motion.h"
 #include "engine/chara.h"

@@ -15,9 +15,14 @@ namespace zk {
 namespace {
 
 std::shared_ptr<GameAssets> BlankAssets() {
+  static const std::shared_ptr<const SpriteSheets> sheets = [] {
+    auto s = std::make_shared<SpriteSheets>();
+    s->Chip = Surface(1280, 1280, 0x406080);
+    s->MSK = Surface(1280, 1280, 0);
+    return std::shared_ptr<const SpriteSheets>(std::move(s));
+  }();
   auto a = std::make_shared<GameAssets>();
-  a->Chip = Surface(1280, 1280, 0x406080);
-  a->MSK = Surface(1280, 1280, 0);
+  a->Sheets = sheets;
   return a;
 }
 

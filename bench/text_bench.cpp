@@ -19,11 +19,13 @@ namespace {
 // A sheet with something in every pixel, so every blit moves real data.
 std::shared_ptr<zk::GameAssets> BenchAssets() {
   static const std::shared_ptr<zk::GameAssets> assets = [] {
-    auto a = std::make_shared<zk::GameAssets>();
-    a->Chip = zk::Surface(1280, 1280);
+    auto s = std::make_shared<zk::SpriteSheets>();
+    s->Chip = zk::Surface(1280, 1280);
     for (int y = 0; y < 1280; ++y)
-      for (int x = 0; x < 1280; ++x) a->Chip.set(x, y, (x * 7 + y * 13) % 3 == 0 ? 0xFFFFFF : 0x000000);
-    a->MSK = zk::Surface(1280, 1280);
+      for (int x = 0; x < 1280; ++x) s->Chip.set(x, y, (x * 7 + y * 13) % 3 == 0 ? 0xFFFFFF : 0x000000);
+    s->MSK = zk::Surface(1280, 1280);
+    auto a = std::make_shared<zk::GameAssets>();
+    a->Sheets = std::move(s);
     return a;
   }();
   return assets;

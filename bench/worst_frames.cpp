@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
                  dataDir.empty() ? "not found" : dataDir.c_str());
     return 2;
   }
-  for (const auto& [stage, text] : assets->StageScripts)
-    if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = Surface(320, 4000, 0x101018);
+  AddMissingStagePictures(*assets);
 
   std::vector<Result> results;
   for (BehaviourId ai : kAllBehaviourIds) {

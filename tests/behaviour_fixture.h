@@ -1,5 +1,6 @@
-// A game with blank sprite sheets, the start-up sprite table and a heroine in slot
-// 0, for driving behaviours one update at a time.
+// BehaviourTest: a game on the shared blank sheets (fixtures.h) with the start-up
+// sprite table and the heroine in slot 0, for driving behaviours one update at a
+// time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,22 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/headless.h"
-#include "game/initialize_game.h"
-#include "core/game.h"
-#include "engine/chara.h"
+#include "fixtures.h"
 #include "game/dispatch.h"
 
 namespace zk::test {
-
-inline std::shared_ptr<GameAssets> BlankAssets() {
-  auto a = std::make_shared<GameAssets>();
-  a->Chip = Surface(1280, 1280, 0);
-  a->MSK = Surface(1280, 1280, 0xFFFFFF);
-  a->ChipR = Surface(1280, 1280, 0);
-  a->MskR = Surface(1280, 1280, 0xFFFFFF);
-  return a;
-}
 
 class BehaviourTest : public ::testing::Test {
  protected:
@@ -38,9 +27,7 @@ class BehaviourTest : public ::testing::Test {
     g.StageText = "1";
     g.DrawCounter = 1;  // a shown frame
     g.ActionHistory = std::string(40, '0');
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 0, .x = 1440,
-                          .Y = 1440, .WK3 = 1.0});
+    SpawnHeroine(g);
   }
 
   CharaRecord& P() { return g.Chara[0]; }

@@ -11,7 +11,7 @@
 #include "behaviour_fixture.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 
@@ -375,6 +375,7 @@ DuelRun RunDuel(bool debug, int buttons, int lifeAtStart = 0) {
   g.platform.input = &input;
   g.platform.sound = &sound;
   test::StartFixtureStage(g, DuelAssets());
+  test::SkipPixels(g);
   g.DebugMode = debug;
   DuelRun run;
   int lastStage = -1;

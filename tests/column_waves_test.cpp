@@ -9,7 +9,7 @@
 #include "behaviour_fixture.h"
 #include "game/frame_loop.h"
 #include "game/state_hash.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -285,6 +285,7 @@ TEST(ColumnWavesInPlay, ReleasedShotDownScoredAndRepeatable) {
     g.platform.clock = &clock;
     g.platform.errors = &errors;
     test::StartFixtureStage(g, test::MakeFixtureAssets(test::PlayStage(script)));
+    test::SkipPixels(g);
     g.DebugMode = kTrue;
     items = 0;
     std::vector<bool> wasItem(kCharaLast + 1, false);

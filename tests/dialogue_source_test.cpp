@@ -205,9 +205,11 @@ TEST_F(GameDialogues, PunctuationIsWrittenInHiraganaMode) {
 // the screen, and within five lines under the name.
 TEST_F(GameDialogues, EveryPageFitsTheWindow) {
   ASSERT_TRUE(chipLoaded_);
+  auto sheets = std::make_shared<SpriteSheets>();
+  sheets->Chip = chip_;
+  sheets->MSK = Surface(1280, 1280, 0xFFFFFF);
   auto assets = std::make_shared<GameAssets>();
-  assets->Chip = chip_;
-  assets->MSK = Surface(1280, 1280, 0xFFFFFF);
+  assets->Sheets = std::move(sheets);
   auto g = std::make_unique<Game>();
   InitializeGame(*g, assets);
   // The window types at (70, 35) and the typing text adds a pixel each way; drawn

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "actors/projectiles.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"

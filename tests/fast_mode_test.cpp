@@ -67,7 +67,7 @@ TEST(FastMode, SkippingPixelsLeavesEveryFrameTheSame) {
                       {{5, 1, -1, 4}, {200, -1, 0, 5}}, 300});
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.name);
-    if (!assets->StageScripts.count(s.stage)) continue;  // stages still to be written
+    ASSERT_TRUE(assets->StageScripts.count(s.stage)) << "no script for stage " << s.stage;
     auto drawn = std::make_unique<SceneRun>(assets, s, false);
     auto fast = std::make_unique<SceneRun>(assets, s, true);
     if (s.name == "sorcery blast") {

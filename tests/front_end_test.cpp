@@ -22,6 +22,7 @@
 #include "replay/replay.h"
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -57,9 +58,7 @@ std::string ReadText(const fs::path& p) {
 }
 
 std::shared_ptr<GameAssets> FrontEndAssets() {
-  auto a = std::make_shared<GameAssets>();
-  a->Chip = Surface(1280, 1280, 0);
-  a->MSK = Surface(1280, 1280, 0xFFFFFF);
+  auto a = test::BlankAssets();
   a->StagePictures[0] = Surface(320, 240, 0x101010);
   a->StagePictures[99] = Surface(320, 480, 0x101030);
   a->StagePictures[1] = Surface(320, 4000, 0x202020);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/hit_test.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "engine/chara.h"
 
 namespace zk {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "actors/heroine/player.h"
 #include "engine/chara.h"
 

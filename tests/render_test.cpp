@@ -293,11 +293,13 @@ TEST(DrawCharacter, PortraitMaskFollowsTheScroll) {
   Place(g, 5, 0, 0, 20);
   g.Chara[5].WK1 = 3;
   g.StagePosition = 6;  // mask pattern 6 mod 4 = 2 of row 19
-  // Make the chosen mask pattern transparent in its left half.
-  auto assets = t.assets;
+  // Make the chosen mask pattern transparent in its left half (on a copy: the
+  // shared sheets stay as they are).
+  Surface msk = *g.WKmsk;
   const SpriteRow& m19 = g.Sprite[19];
   for (int y = m19.SrcY; y < m19.SrcY + 128; ++y)
-    for (int x = 0; x < 32; ++x) assets->MSK.set(m19.SrcX + m19.SizeW * 2 + x, y, 0xFFFFFF);
+    for (int x = 0; x < 32; ++x) msk.set(m19.SrcX + m19.SizeW * 2 + x, y, 0xFFFFFF);
+  g.WKmsk = &msk;
   DrawCharacter(g, 5);
   // Left half: the picture ORed onto the untouched background; right half: masked.
   EXPECT_EQ(g.Screen.at(40, 10), FixtureColour(20, 3));
@@ -312,10 +314,8 @@ TEST(DrawCharacter, VerticalScreenTransposesTheBlit) {
   g.Screen.Fill(0);
   // Rotated fixture sheet: paint the transposed rectangle of row 100 pattern 1.
   const SpriteRow& r = g.Sprite[100];
-  Surface& chip = t.assets->ChipR;
-  Surface& msk = t.assets->MskR;
-  chip.Fill(0);
-  msk.Fill(0xFFFFFF);
+  Surface chip(1280, 1280, 0);
+  Surface msk(1280, 1280, 0xFFFFFF);
   for (int y = r.SrcX; y < r.SrcX + r.SizeW; ++y)
     for (int x = 1280 - r.SrcY - r.SizeH; x < 1280 - r.SrcY; ++x) {
       chip.set(x, y, 0x00FF00);

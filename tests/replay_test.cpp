@@ -11,7 +11,7 @@
 
 #include "game/state_hash.h"
 #include "ui/launcher/config.h"
-#include "play_fixture.h"
+#include "fixtures.h"
 #include "actors/heroine/player.h"
 #include "replay/replay.h"
 #include "engine/chara.h"

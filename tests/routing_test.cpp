@@ -1,189 +1,188 @@
-// Behaviour routing: every behaviour number reaches exactly one routine of its own
-// name through the three dispatch switches, and numbers nobody owns do nothing.
+// Behaviour routing, checked by running it: every behaviour number reaches its own
+// routine through the dispatch, and every other number does nothing.
 //
-// The switches are read as source text: most routines are still being written and
-// do nothing yet, so running them cannot show where a number went. Reading the
-// `case` lines shows it, and catches a routine that is written but never wired in,
-// a number wired twice, or a case that calls some other number's routine.
+// Each number is run twice from the same start: once through UpdateCharacter, once
+// by calling the routine the table below names for it. The two worlds must end
+// alike, and the routine must change its world within a few updates, so a number
+// wired to another routine, to none, or not wired at all shows as a difference.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-#include <regex>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "source_files.h"
+#include "actors/dialogue.h"
 #include "actors/effects.h"
 #include "actors/heroine/aura.h"
 #include "actors/heroine/magic_shot.h"
+#include "actors/heroine/player.h"
 #include "actors/items.h"
 #include "actors/line_effects.h"
 #include "actors/projectiles.h"
-#include "stages/test_stage/test_stage.h"
-#include "fixtures.h"
-#include "game/state_hash.h"
-#include "engine/ids/behaviour_ids.h"
+#include "bosses/boss_caption.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 #include "game/dispatch.h"
+#include "game/state_hash.h"
+#include "stages/common/column_waves.h"
+#include "stages/ending/ending.h"
+#include "stages/stage1/boss.h"
+#include "stages/stage1/enemies.h"
+#include "stages/stage1/waves.h"
+#include "stages/stage2/attacks.h"
+#include "stages/stage2/boss.h"
+#include "stages/stage3/boss.h"
+#include "stages/stage3/enemies.h"
+#include "stages/test_stage/test_stage.h"
+#include "ui/front_end.h"
+#include "ui/selection_screen.h"
 
 namespace zk {
 namespace {
 
-using test::ReadSource;
+using Routine = void (*)(Game&, int);
 
-// name -> value, from the enum's declaration.
-std::map<std::string, int> DeclaredIds() {
-  const std::string text = ReadSource("src/engine/ids/behaviour_ids.h");
-  const std::string body = text.substr(0, text.find("kAllBehaviourIds"));
-  std::map<std::string, int> ids;
-  static const std::regex decl(R"((kAi\w+)\s*=\s*(-?\d+)\s*,)");
-  for (auto it = std::sregex_iterator(body.begin(), body.end(), decl); it != std::sregex_iterator(); ++it)
-    ids[(*it)[1]] = std::stoi((*it)[2]);
-  return ids;
-}
+// What the dispatch does for the three numbers without a routine of their own.
+void RemoveSlot(Game& g, int index) { g.Chara[index].InUse = kFalse; }
+void StandStill(Game&, int) {}
 
-struct CaseLine {
-  std::string file;
-  std::string call;  // what the case runs, up to its `break`
+struct Route {
+  BehaviourId ai;
+  Routine routine;
 };
 
-// Every `case kAi...:` of the switch over AI in each dispatcher.
-std::multimap<std::string, CaseLine> DispatchCases() {
-  static const char* kDispatchers[] = {"src/game/dispatch.cpp"};
-  std::multimap<std::string, CaseLine> cases;
-  static const std::regex caseLine(R"(case\s+(kAi\w+)\s*:\s*([^;]*;|break))");
-  for (const char* file : kDispatchers) {
-    const std::string text = ReadSource(file);
-    EXPECT_FALSE(text.empty()) << file;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), caseLine); it != std::sregex_iterator(); ++it)
-      cases.insert({(*it)[1], CaseLine{file, (*it)[2]}});
-  }
-  return cases;
+// Every behaviour number and the routine it must reach, in the order of
+// kAllBehaviourIds.
+constexpr Route kRoutes[] = {
+      {kAiRemove, RemoveSlot}, {kAiPlayer, UpdatePlayer}, {kAiMagicShot, BehaviourMagicShot},
+      {kAiCarrier, BehaviourCarrier}, {kAiParticleBurst, BehaviourParticleBurst},
+      {kAiParticle, BehaviourParticle}, {kAiLightning, BehaviourLightning},
+      {kAiDamageCloud, BehaviourDamageCloud}, {kAiSmoke, BehaviourSmoke}, {kAiFlashLines, BehaviourFlashLines},
+      {kAiProjectile, BehaviourProjectile}, {kAiBossDuel, BehaviourBossDuel},
+      {kAiShrinkingPopup, BehaviourShrinkingPopup}, {kAiDiverSideways, BehaviourDiverSideways},
+      {kAiAimedTurret, BehaviourAimedTurret}, {kAiGameOver, BehaviourGameOver},
+      {kAiScenerySpawner, BehaviourScenerySpawner}, {kAiDiverUpward, BehaviourDiverUpward},
+      {kAiFiveWayTurret, BehaviourFiveWayTurret}, {kAiEightWayTurret, BehaviourEightWayTurret},
+      {kAiLaser, BehaviourLaser}, {kAiItem, BehaviourItem}, {kAiFairyWave, BehaviourFairyWave},
+      {kAiItemPopup, BehaviourItemPopup}, {kAiFairy, BehaviourFairy},
+      {kAiLightningTrail, BehaviourLightningTrail}, {kAiExpandingRing, BehaviourExpandingRing},
+      {kAiSorcerySelectScreen, BehaviourSorcerySelectScreen}, {kAiExplosionFlash, BehaviourExplosionFlash},
+      {kAiDefinitionSpawner, BehaviourDefinitionSpawner}, {kAiIdle, StandStill},
+      {kAiFloatingLabel, BehaviourFloatingLabel}, {kAiFallingParticle, BehaviourFallingParticle},
+      {kAiBomb, BehaviourBomb}, {kAiBombBeam, BehaviourBombBeam}, {kAiPlayerAura, BehaviourPlayerAura},
+      {kAiTextBlink, BehaviourTextBlink}, {kAiTextWipe, BehaviourTextWipe},
+      {kAiBlastSpark, BehaviourBlastSpark}, {kAiMessageWindow, BehaviourMessageWindow},
+      {kAiTileRowGenerator, BehaviourTileRowGenerator}, {kAiPlaneFormation, BehaviourPlaneFormation},
+      {kAiRedPlane, BehaviourRedPlane}, {kAiGunnerDiverWave, BehaviourGunnerDiverWave},
+      {kAiDiverSweep, BehaviourDiverSweep}, {kAiSkullGenerator, BehaviourSkullGenerator},
+      {kAiSkull, BehaviourSkull}, {kAiNut, BehaviourNut}, {kAiNutChain, BehaviourNutChain},
+      {kAiStraightFlyer, BehaviourStraightFlyer}, {kAiDiverBurst, BehaviourDiverBurst},
+      {kAiRisingPlane, BehaviourRisingPlane}, {kAiRisingPlaneGenerator, BehaviourRisingPlaneGenerator},
+      {kAiRisingPortrait, BehaviourRisingPortrait}, {kAiTestTarget, BehaviourTestTarget},
+      {kAiCapturedBullet, BehaviourCapturedBullet}, {kAiDialogueRunner, BehaviourDialogueRunner},
+      {kAiPortraitCutIn, BehaviourPortraitCutIn}, {kAiFadeOut, BehaviourFadeOut}, {kAiFadeIn, BehaviourFadeIn},
+      {kAiVisitor, BehaviourVisitor}, {kAiCompanion, BehaviourCompanion},
+      {kAiDiverColumnWave, BehaviourDiverColumnWave}, {kAiBurstDiver, BehaviourBurstDiver},
+      {kAiGunshipColumnWave, BehaviourGunshipColumnWave}, {kAiSpiralGunship, BehaviourSpiralGunship},
+      {kAiAimedShooter, BehaviourAimedShooter}, {kAiShooterColumnWave, BehaviourShooterColumnWave},
+      {kAiStageTwoBoss, BehaviourStageTwoBoss}, {kAiBouncingFamiliar, BehaviourBouncingFamiliar},
+      {kAiBossAttackOne, BehaviourBossAttackOne}, {kAiCaptionBanner, BehaviourCaptionBanner},
+      {kAiSmallFamiliar, BehaviourSmallFamiliar}, {kAiLargeFamiliar, BehaviourLargeFamiliar},
+      {kAiBossAttackTwo, BehaviourBossAttackTwo}, {kAiBossMarker, BehaviourBossMarker},
+      {kAiOrbitOrb, BehaviourOrbitOrb}, {kAiRingOrb, BehaviourRingOrb},
+      {kAiBossTimeLimit, BehaviourBossTimeLimit}, {kAiTestSpawner, BehaviourTestSpawner},
+      {kAiFrontEnd, UpdateFrontEnd}, {kAiRisingCarrier, BehaviourRisingCarrier},
+      {kAiCarrierTurret, BehaviourCarrierTurret}, {kAiCarrierWave, BehaviourCarrierWave},
+      {kAiArcFairy, BehaviourArcFairy}, {kAiBigFairy, BehaviourBigFairy},
+      {kAiBigFairySpawner, BehaviourBigFairySpawner}, {kAiLifeItemDrop, BehaviourLifeItemDrop},
+      {kAiStageThreeBoss, BehaviourStageThreeBoss}, {kAiTwinGunPod, BehaviourTwinGunPod},
+      {kAiRingCannon, BehaviourRingCannon}, {kAiFireballVolley, BehaviourFireballVolley},
+      {kAiConvergingFireball, BehaviourConvergingFireball}, {kAiClosingCircle, BehaviourClosingCircle},
+      {kAiConvergingBullet, BehaviourConvergingBullet}, {kAiDriftingEmitter, BehaviourDriftingEmitter},
+      {kAiAcceleratingNeedle, BehaviourAcceleratingNeedle}, {kAiEmitterSpiral, BehaviourEmitterSpiral},
+      {kAiEndingCaption, BehaviourEndingCaption},
+};
+
+// The heroine in slot 0 and, in slot `slot`, a fresh record running behaviour `ai`
+// at its rate ceiling and with life above zero, so the update's common work (life
+// check, rate ageing) leaves it alone and only the routine changes it.
+void Place(test::TestGame& t, int ai, int slot) {
+  t.g.StageText = "100";
+  t.g.RandomState = 0.3333f;
+  t.g.BulletSpeedFactor = 10000;
+  SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100,
+                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer,
+                          .x = 1500, .Y = 2000, .WK3 = 1.0});
+  if (slot == 0) return;
+  // (The laser's controller holds its segments' slots; without one it is a segment
+  // and waits.)
+  SpawnCharacter(t.g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = 4,
+                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = ai, .x = 1000,
+                             .Y = 1000, .WK1 = ai == kAiLaser ? 7.0 : 0.0, .WK2 = 10, .WK3 = 15, .WS1 = 10,
+                             .WS2 = 10, .WS3 = 10, .WT1 = "10"});
+  t.g.Chara[slot].Rate = 10000;
+  // Two routines wait for something of their own: the caption banner sets itself up
+  // from life 0, and the test spawner keeps alive the number in its NextAI.
+  if (ai == kAiCaptionBanner) t.g.Chara[slot].Life = 0;
+  if (ai == kAiTestSpawner) t.g.Chara[slot].NextAI = kAiIdle;
 }
 
-// The routine a number's case must call: Behaviour<Name> for kAi<Name>, with the
-// few numbers the dispatchers handle differently.
-std::string ExpectedCall(const std::string& name) {
-  static const std::map<std::string, std::string> kSpecial = {
-      {"kAiRemove", "c.InUse = kFalse;"},     // clears the slot in place
-      {"kAiPlayer", "UpdatePlayer(g, index);"},
-      {"kAiIdle", "break;"},                  // stands still
-      {"kAiFrontEnd", "UpdateFrontEnd(g, index);"},
-  };
-  auto it = kSpecial.find(name);
-  if (it != kSpecial.end()) return it->second;
-  return "Behaviour" + name.substr(3) + "(g, index);";
-}
-
-TEST(BehaviourRouting, EveryNumberHasOneCaseCallingItsOwnRoutine) {
-  const auto declared = DeclaredIds();
-  ASSERT_GT(declared.size(), 90u);  // the declaration was read
-  const auto cases = DispatchCases();
-  for (const auto& [name, value] : declared) {
-    SCOPED_TRACE(name + " = " + std::to_string(value));
-    ASSERT_EQ(cases.count(name), 1u) << "wired into " << cases.count(name) << " dispatch cases";
-    EXPECT_EQ(cases.find(name)->second.call, ExpectedCall(name)) << "in " << cases.find(name)->second.file;
-  }
-  for (const auto& [name, line] : cases) EXPECT_TRUE(declared.count(name)) << name << " in " << line.file;
-}
-
-TEST(BehaviourRouting, TheListOfAllNumbersMatchesTheDeclaration) {
-  const auto declared = DeclaredIds();
+TEST(BehaviourRouting, TheTableListsEveryNumberOnce) {
   std::set<int> listed;
   for (BehaviourId id : kAllBehaviourIds) EXPECT_TRUE(listed.insert(id).second) << "listed twice: " << id;
-  std::set<int> values;
-  for (const auto& [name, value] : declared) {
-    EXPECT_TRUE(values.insert(value).second) << name << " reuses " << value;
-    EXPECT_TRUE(listed.count(value)) << name << " is missing from kAllBehaviourIds";
-  }
-  EXPECT_EQ(listed.size(), values.size());
+  std::set<int> routed;
+  for (const Route& r : kRoutes) EXPECT_TRUE(routed.insert(r.ai).second) << "routed twice: " << r.ai;
+  EXPECT_EQ(routed, listed);
 }
 
-// A character with a number nobody owns stays exactly as it was (apart from the
-// rate ageing every character gets).
-TEST(BehaviourRouting, UnownedNumbersDoNothing) {
-  std::set<int> owned(std::begin(kAllBehaviourIds), std::end(kAllBehaviourIds));
-  const auto assets = test::MakeFixtureAssets();
-  for (int ai : {27, 28, 29, 30, 31, 32, 33, 34, 35, 77, 107, 150, 998, 1000, -2}) {
-    SCOPED_TRACE(ai);
-    ASSERT_FALSE(owned.count(ai));
-    test::TestGame t(assets);
-    t.g.RandomState = 0.3333f;
-    SpawnCharacter(t.g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .AI = ai, .x = 1000, .Y = 1000,
-                            .WK1 = 3, .WK2 = 4, .WS1 = 5});
-    t.g.Chara[5].Rate = 10000;
-    const CharaRecord before = t.g.Chara[5];
-    const float random = t.g.RandomState;
-    UpdateCharacter(t.g, 5);
-    const CharaRecord& after = t.g.Chara[5];
-    EXPECT_EQ(after.InUse, before.InUse);
-    EXPECT_EQ(after.x, before.x);
-    EXPECT_EQ(after.Y, before.Y);
-    EXPECT_EQ(after.WK1, before.WK1);
-    EXPECT_EQ(after.WK2, before.WK2);
-    EXPECT_EQ(after.WS1, before.WS1);
-    EXPECT_EQ(after.AI, before.AI);
-    EXPECT_EQ(t.g.RandomState, random);
-    for (int i = 1; i <= kCharaLast; ++i)
-      if (i != 5) { ASSERT_FALSE(t.g.Chara[i].InUse) << "slot " << i << " was filled"; }
-  }
-}
+// Up to this many updates for a routine to show that it ran: some wait a frame or
+// two before they do anything visible in the state.
+constexpr int kUpdatesToShow = 8;
 
-// Numbers whose routines are written: dispatching a fresh record by its number
-// leaves the world exactly as calling the routine directly does, and the routine
-// did something (so the comparison means something). A case that ran another
-// routine, or none, gives a different world.
-TEST(BehaviourRouting, WrittenRoutinesAreReachedByTheirNumbers) {
-  using Routine = void (*)(Game&, int);
-  struct Case {
-    BehaviourId ai;
-    Routine routine;
-  };
-  const Case kCases[] = {
-      {kAiMagicShot, BehaviourMagicShot},         {kAiParticleBurst, BehaviourParticleBurst},
-      {kAiParticle, BehaviourParticle},           {kAiLightning, BehaviourLightning},
-      {kAiDamageCloud, BehaviourDamageCloud},     {kAiSmoke, BehaviourSmoke},
-      {kAiFlashLines, BehaviourFlashLines},       {kAiProjectile, BehaviourProjectile},
-      {kAiShrinkingPopup, BehaviourShrinkingPopup}, {kAiAimedTurret, BehaviourAimedTurret},
-      {kAiGameOver, BehaviourGameOver},           {kAiFiveWayTurret, BehaviourFiveWayTurret},
-      {kAiEightWayTurret, BehaviourEightWayTurret}, {kAiLaser, BehaviourLaser},
-      {kAiItem, BehaviourItem},                   {kAiItemPopup, BehaviourItemPopup},
-      {kAiLightningTrail, BehaviourLightningTrail}, {kAiExpandingRing, BehaviourExpandingRing},
-      {kAiExplosionFlash, BehaviourExplosionFlash}, {kAiFloatingLabel, BehaviourFloatingLabel},
-      {kAiFallingParticle, BehaviourFallingParticle}, {kAiBomb, BehaviourBomb},
-      {kAiBombBeam, BehaviourBombBeam},           {kAiPlayerAura, BehaviourPlayerAura},
-      {kAiBlastSpark, BehaviourBlastSpark},       {kAiTestTarget, BehaviourTestTarget},
-      {kAiCapturedBullet, BehaviourCapturedBullet}, {kAiCompanion, BehaviourCompanion},
-  };
-  auto place = [](test::TestGame& t, BehaviourId ai) {
-    t.g.StageText = "100";
-    t.g.RandomState = 0.3333f;
-    t.g.BulletSpeedFactor = 10000;
-    SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100,
-                            .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer,
-                            .x = 1500, .Y = 2000, .WK3 = 1.0});
-    // (The laser's controller holds its segments' slots; without one it is a segment
-    // and waits.) Rate at its ceiling and life above zero: the update's common work leaves the
-    // record alone, so only the routine changes it.
-    SpawnCharacter(t.g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = 4,
-                            .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = ai, .x = 1000,
-                            .Y = 1000, .WK1 = ai == kAiLaser ? 7.0 : 0.0, .WK2 = 10, .WK3 = 15, .WS1 = 10, .WS2 = 10, .WS3 = 10, .WT1 = "10"});
-    t.g.Chara[5].Rate = 10000;
-  };
+TEST(BehaviourRouting, EveryNumberReachesItsOwnRoutine) {
   const auto assets = test::MakeFixtureAssets();
-  for (const Case& k : kCases) {
-    SCOPED_TRACE(k.ai);
+  for (const Route& r : kRoutes) {
+    SCOPED_TRACE("behaviour " + std::to_string(r.ai));
+    const int slot = r.ai == kAiPlayer ? 0 : 5;
     test::TestGame dispatched(assets), direct(assets);
-    place(dispatched, k.ai);
-    place(direct, k.ai);
-    const uint64_t before = HashGameState(direct.g);
-    UpdateCharacter(dispatched.g, 5);
-    k.routine(direct.g, 5);
-    EXPECT_NE(HashGameState(direct.g), before) << "the routine changed nothing; pick another starting record";
-    EXPECT_EQ(HashGameState(dispatched.g), HashGameState(direct.g));
+    Place(dispatched, r.ai, slot);
+    Place(direct, r.ai, slot);
+    const uint64_t start = HashGameState(direct.g);
+    bool changed = false, same = true;
+    for (int n = 1; n <= kUpdatesToShow && !changed && same; ++n) {
+      UpdateCharacter(dispatched.g, slot);
+      r.routine(direct.g, slot);
+      same = HashGameState(dispatched.g) == HashGameState(direct.g) &&
+             dispatched.sound.effects.size() == direct.sound.effects.size();
+      EXPECT_TRUE(same) << "dispatched and direct worlds differ after " << n << " updates";
+      changed = HashGameState(direct.g) != start;
+    }
+    if (!same) continue;
+    if (r.ai == kAiIdle) EXPECT_FALSE(changed) << "standing still changed the world";
+    else EXPECT_TRUE(changed) << "the routine changed nothing in " << kUpdatesToShow
+                              << " updates, so the comparison shows nothing; give it another start";
   }
+}
+
+// A character with a number nobody owns stays exactly as it was, and so does the
+// rest of the world: every number from -20 to 1100 that is not listed.
+TEST(BehaviourRouting, UnownedNumbersDoNothing) {
+  const std::set<int> owned(std::begin(kAllBehaviourIds), std::end(kAllBehaviourIds));
+  test::TestGame t(test::MakeFixtureAssets());
+  int tried = 0;
+  for (int ai = -20; ai <= 1100; ++ai) {
+    if (owned.count(ai)) continue;
+    SCOPED_TRACE(ai);
+    Place(t, ai, 5);
+    t.g.Chara[5].Kind = kKindEnemy;
+    const uint64_t before = HashGameState(t.g);
+    UpdateCharacter(t.g, 5);
+    ASSERT_EQ(HashGameState(t.g), before);
+    ++tried;
+  }
+  EXPECT_EQ(tried, 1121 - static_cast<int>(owned.size()));
 }
 
 }  // namespace

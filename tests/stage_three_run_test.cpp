@@ -18,6 +18,7 @@
 #include "io/assets_loader.h"
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -123,6 +124,7 @@ struct StageThreeGame {
     g.platform.sound = &sound;
     g.platform.errors = &errors;
     InitializeGame(g, assets);
+    test::SkipPixels(g);
     StartOfPlay(g);
     g.Difficulty = difficulty;
     g.DebugMode = debug;

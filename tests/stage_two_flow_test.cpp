@@ -112,6 +112,7 @@ class StageTwoFlowTest : public ::testing::Test {
     // Stage three is someone else's: an empty stage that only receives the hand-over.
     t.assets->StageScripts[3] = "stage,03,4000,0.5\r\njiki\r\n";
     t.assets->StagePictures[3] = Surface(320, 4000, 0x406080);
+    test::SkipPixels(t.g);
   }
 
   // weave: the heroine sweeps from side to side (60 frames each way) to keep the

@@ -101,9 +101,11 @@ inline std::vector<Probe> ReadProbes(const Surface& screen, int row) {
 
 // Assets whose sheet is the given picture (the mask stays black).
 inline std::shared_ptr<GameAssets> SheetAssets(const Surface& sheet) {
+  auto sheets = std::make_shared<SpriteSheets>();
+  sheets->Chip = sheet;
+  sheets->MSK = Surface(1280, 1280, 0);
   auto assets = std::make_shared<GameAssets>();
-  assets->Chip = sheet;
-  assets->MSK = Surface(1280, 1280, 0);
+  assets->Sheets = std::move(sheets);
   return assets;
 }
 inline std::shared_ptr<GameAssets> ProbeAssets() {

@@ -29,7 +29,7 @@ constexpr char kScript[] =
 Surface DrawFrame(bool vertical) {
   auto assets = std::make_shared<GameAssets>();
   std::vector<std::string> problems;
-  LoadGameAssets(ZK_BUILD_DATA_DIR, *assets, problems);
+  LoadGameAssets(ZK_BUILD_DATA_DIR, *assets, problems, {.turnedSheets = true});
   assets->StageScripts[1] = kScript;
   assets->StagePictures[1] = assets->StagePictures[100];
   test::TestGame t(assets);

@@ -19,13 +19,23 @@
 
 namespace zk {
 
+// The sprite sheets. Never changed once made, so one set serves every game of a
+// process (a test program's hundreds of games, a tool's runs).
+struct SpriteSheets {
+  Surface Chip, MSK;    // upright sprite sheet and mask, 1280 x 1280
+  Surface ChipR, MskR;  // the same turned a quarter turn: loaded for vertical-screen mode only
+};
+
 // Read-only data shared by games: sheets, stage pictures and stage scripts.
 struct GameAssets {
-  Surface Chip, MSK;     // upright sprite sheet and mask, 1280 x 1280
-  Surface ChipR, MskR;   // the same turned a quarter turn (vertical-screen mode)
+  std::shared_ptr<const SpriteSheets> Sheets;  // none: nothing is drawn from a sheet
   std::map<int, Surface> StagePictures;  // stage number -> picture (320 wide)
   std::map<int, std::string> StageScripts;  // stage number -> script text (game bytes)
 };
+
+// Gives every stage that has a script but no picture a plain dark one, as high as
+// the game's stage pictures, so the stage still plays.
+void AddMissingStagePictures(GameAssets& assets);
 
 // Player input flags, in the order the player routine keeps them.
 enum InputFlag : int { kFlagLeft = 0, kFlagRight, kFlagUp, kFlagDown, kFlagSlow, kFlagSpecial, kFlagShot };

@@ -6,12 +6,38 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace zk {
 
 // Pen modes of the vector primitives (the numbers are the window's draw modes).
 enum class PenMode : int { And = 9, Copy = 13, Or = 15 };
+
+// Pixel storage whose new pixels are left as they are: every way a picture grows
+// either fills it (Resize) or is followed by a caller that writes every pixel
+// (ResizeForOverwrite, the PNG decoder), so a zero-fill first would be a wasted
+// pass over memory, megabytes for a stage picture.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() noexcept = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 class Surface {
  public:
@@ -22,8 +48,8 @@ class Surface {
   // its old size and pixels. A picture of the same size is refilled in place: every
   // stage load resizes the work picture, within the room it already has.
   void Resize(int w, int h, uint32_t fill = 0) { Reshape(w, h, true, fill); }
-  // As Resize, but within the room the picture already has the pixels are left as
-  // they happen to be, for a caller that writes every one of them next.
+  // As Resize, but the pixels are left as they happen to be, for a caller that
+  // writes every one of them next.
   void ResizeForOverwrite(int w, int h) { Reshape(w, h, false, 0); }
   int width() const { return w_; }
 
@@ -58,14 +84,17 @@ class Surface {
       if (fillIt) Fill(fill);
       return;
     }
-    std::vector<uint32_t> px(n, fill & 0xFFFFFFu);
+    Pixels px;
+    if (fillIt) px.assign(n, fill & 0xFFFFFFu);
+    else px.resize(n);  // left as it is: the caller writes every pixel
     px_.swap(px);
     w_ = nw;
     h_ = nh;
   }
 
   int w_ = 0, h_ = 0;
-  std::vector<uint32_t> px_;
+  using Pixels = std::vector<uint32_t, UninitializedAllocator<uint32_t>>;
+  Pixels px_;
   bool skipPixels_ = false;
 };
 

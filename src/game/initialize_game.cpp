@@ -27,8 +27,12 @@ void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
     for (const auto& [stage, picture] : g.Assets->StagePictures) longest = std::max(longest, picture.height());
   g.WKpicture.Resize(322, longest + 2, 0xFFFFFF);
   if (g.Assets) {
-    g.WKchip = g.VerticalScreen ? &g.Assets->ChipR : &g.Assets->Chip;
-    g.WKmsk = g.VerticalScreen ? &g.Assets->MskR : &g.Assets->MSK;
+    // Assets without sheets still give the drawing code a pair to draw from (an
+    // empty one), so a game draws, and decides what drawing decides, as with sheets.
+    static const SpriteSheets kNoSheets;
+    const SpriteSheets& sheets = g.Assets->Sheets ? *g.Assets->Sheets : kNoSheets;
+    g.WKchip = g.VerticalScreen ? &sheets.ChipR : &sheets.Chip;
+    g.WKmsk = g.VerticalScreen ? &sheets.MskR : &sheets.MSK;
   }
   g.Score = 0;
   g.RandomState = 0.9876543f;

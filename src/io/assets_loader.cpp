@@ -49,8 +49,11 @@ void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::
   }
 }
 
-void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems) {
+void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
+                    const AssetNeeds& needs) {
   const fs::path root(dataDir);
+  LoadStageScripts((root / "stages").string(), out, problems);
+  if (!needs.pictures) return;
   auto sheet = [&](const char* name, Surface& s, uint32_t blank) {
     std::string error;
     const std::string path = (root / "pictures" / name).string();
@@ -60,11 +63,14 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
       s.Resize(1280, 1280, blank);
     }
   };
-  sheet("chip.png", out.Chip, 0x000000);
-  sheet("msk.png", out.MSK, 0xFFFFFF);
-  sheet("chipr.png", out.ChipR, 0x000000);
-  sheet("mskr.png", out.MskR, 0xFFFFFF);
-  LoadStageScripts((root / "stages").string(), out, problems);
+  auto sheets = std::make_shared<SpriteSheets>();
+  sheet("chip.png", sheets->Chip, 0x000000);
+  sheet("msk.png", sheets->MSK, 0xFFFFFF);
+  if (needs.turnedSheets) {
+    sheet("chipr.png", sheets->ChipR, 0x000000);
+    sheet("mskr.png", sheets->MskR, 0xFFFFFF);
+  }
+  out.Sheets = std::move(sheets);
   // Every stage picture present, so a script supplied later finds its picture.
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(root / "pictures", ec)) {

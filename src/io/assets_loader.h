@@ -13,9 +13,21 @@ namespace zk {
 // data folder. exePath is argv[0] or /proc/self/exe. Returns "" when none exists.
 std::string FindDataDir(const std::string& exePath);
 
-// Loads everything under dataDir. Missing or broken files are listed in problems
-// (one clear line each) and replaced by blanks, so the game can still start.
-void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems);
+// What a program draws with, so that it decodes no picture it never shows.
+struct AssetNeeds {
+  // The turned sheets, for vertical-screen mode only.
+  bool turnedSheets = false;
+  // Sheets and stage pictures at all. A run that draws nothing (zksim --fast) goes
+  // without: the game then draws from an empty sheet pair, and the caller gives
+  // each stage a picture of its own choosing.
+  bool pictures = true;
+};
+
+// Loads the scripts and the pictures asked for under dataDir. Missing or broken files
+// are listed in problems (one clear line each) and replaced by blanks, so the game
+// can still start.
+void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
+                    const AssetNeeds& needs = {});
 
 // Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8).
 void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);

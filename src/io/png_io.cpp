@@ -52,14 +52,19 @@ bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface&
   }
   image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
   try {
-    std::vector<uint32_t> buf(static_cast<size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) {
+    // Decoded once, into the picture that keeps it (no cleared buffer, no copy);
+    // `out` changes only when the whole picture was read.
+    Surface picture;
+    picture.ResizeForOverwrite(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, picture.data(), 0, nullptr)) {
       if (error) *error = path + ": " + image.message;
       png_image_free(&image);
       return false;
     }
-    out.Resize(static_cast<int>(image.width), static_cast<int>(image.height));
-    for (size_t i = 0; i < buf.size(); ++i) out.data()[i] = buf[i] & 0xFFFFFFu;
+    uint32_t* p = picture.data();
+    const size_t n = static_cast<size_t>(image.width) * image.height;
+    for (size_t i = 0; i < n; ++i) p[i] &= 0xFFFFFFu;  // the pictures keep no alpha
+    out = std::move(picture);
   } catch (const std::bad_alloc&) {
     png_image_free(&image);
     if (error) *error = path + ": not enough memory for a picture of " + std::to_string(image.width) + " x " +

@@ -341,13 +341,9 @@ bool DesktopGame::Load() {
                           ZK_DATA_INSTALL_DIR + ").");
     auto assets = std::make_shared<zk::GameAssets>();
     std::vector<std::string> problems;
-    zk::LoadGameAssets(folders_.dataDir, *assets, problems);
+    zk::LoadGameAssets(folders_.dataDir, *assets, problems, {.turnedSheets = g_.VerticalScreen != 0});
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
-    // A stage whose picture is missing still plays, on a plain dark ground.
-    for (const auto& [stage, text] : assets->StageScripts) {
-      (void)text;
-      if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
-    }
+    zk::AddMissingStagePictures(*assets);
     zk::InitializeGame(g_, assets);
     window_->SetVertical(g_.VerticalScreen);
     window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);

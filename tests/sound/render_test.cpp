@@ -1,6 +1,7 @@
 // Playback check: renders every tune with a General MIDI synthesiser and soundfont (when they
 // are installed) and measures what a player would hear: length, peak and RMS level, clipping
-// and silent holes. Skipped when fluidsynth or the soundfont is missing.
+// and silent holes. Skipped when fluidsynth or the soundfont is missing. A tune is rendered
+// again only when something that goes into its rendering changed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -69,6 +70,85 @@ bool RunProgram(std::vector<std::string> args) {
   return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// What a player hears of one pass of a tune.
+struct Levels {
+  double seconds = 0;          // rendered, with the reverb tail
+  double peak_db = 0, rms_db = 0;
+  double longest_silence = 0;  // seconds
+  int clip_run = 0;            // samples in a row at full scale
+};
+
+Levels Measure(const Rendered& r, double tune_seconds) {
+  Levels l;
+  const size_t frames = r.samples.size() / r.channels;
+  l.seconds = static_cast<double>(frames) / r.rate;
+  // Levels over one pass of the music; the synthesiser's reverb tail after the end is not
+  // part of the loop.
+  const size_t music_end = std::min(r.samples.size(), static_cast<size_t>(tune_seconds * r.rate) * r.channels);
+  double sum = 0;
+  int peak = 0, run = 0;
+  for (size_t i = 0; i < music_end; ++i) {
+    const int a = std::abs(static_cast<int>(r.samples[i]));
+    peak = std::max(peak, a);
+    sum += static_cast<double>(r.samples[i]) * r.samples[i];
+    run = a >= 32700 ? run + 1 : 0;
+    l.clip_run = std::max(l.clip_run, run);
+  }
+  // Silent holes: 50 ms windows below -50 dBFS in a row.
+  const size_t window = static_cast<size_t>(r.rate / 20) * r.channels;
+  double current = 0;
+  for (size_t at = 0; at + window <= music_end; at += window) {
+    double w = 0;
+    for (size_t i = at; i < at + window; ++i) w += static_cast<double>(r.samples[i]) * r.samples[i];
+    const double db = 10 * std::log10(w / window / (32768.0 * 32768.0) + 1e-12);
+    current = db < -50 ? current + 0.05 : 0;
+    l.longest_silence = std::max(l.longest_silence, current);
+  }
+  l.peak_db = 20 * std::log10(std::max(peak, 1) / 32768.0);
+  l.rms_db = 10 * std::log10(sum / std::max<size_t>(music_end, 1) / (32768.0 * 32768.0));
+  return l;
+}
+
+// Rendering a tune takes seconds of CPU, and its figures only change when what goes
+// into the rendering changes: the compiled tune, the synthesiser, the soundfont or
+// the options. The figures are kept in the build tree under a key made of all of
+// them, so a run with nothing changed measures from the cache.
+uint64_t Fnv1a(uint64_t h, const std::string& bytes) {
+  for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+std::string FileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file's identity without reading it: path, size and time of its last change.
+std::string FileStamp(const fs::path& p) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
+  return p.string() + ":" + std::to_string(size) + ":" + std::to_string(time);
+}
+
+bool ReadCachedLevels(const fs::path& p, Levels& l) {
+  std::ifstream in(p);
+  return static_cast<bool>(in >> l.seconds >> l.peak_db >> l.rms_db >> l.longest_silence >> l.clip_run);
+}
+
+void WriteCachedLevels(const fs::path& p, const Levels& l) {
+  std::error_code ec;
+  fs::create_directories(p.parent_path(), ec);
+  const fs::path tmp = p.string() + ".tmp";
+  {
+    std::ofstream out(tmp);
+    out.precision(17);
+    out << l.seconds << " " << l.peak_db << " " << l.rms_db << " " << l.longest_silence << " " << l.clip_run << "\n";
+    if (!out) return;
+  }
+  fs::rename(tmp, p, ec);
+}
+
 class TunePlayback : public ::testing::TestWithParam<int> {};
 
 TEST_P(TunePlayback, SoundsRightThroughAGeneralMidiSynthesiser) {
@@ -81,56 +161,42 @@ TEST_P(TunePlayback, SoundsRightThroughAGeneralMidiSynthesiser) {
   ASSERT_TRUE(fs::exists(mid)) << mid;
 
   // Length of one pass, from the tune's source.
-  std::ifstream src(fs::path(ZK_MUSIC_DIR) / (std::string(name) + ".txt"));
-  std::stringstream text;
-  text << src.rdbuf();
-  const double tune_seconds = zk::midic::ParseSong(text.str()).Seconds();
+  const std::string source = FileBytes(fs::path(ZK_MUSIC_DIR) / (std::string(name) + ".txt"));
+  const double tune_seconds = zk::midic::ParseSong(source).Seconds();
 
-  ASSERT_TRUE(RunProgram({synth, "-ni", "-q", "-g", "0.5", "-r", "22050", "-F", wav.string(), ZK_SOUNDFONT, mid.string()}))
-      << "fluidsynth failed on " << mid;
-  Rendered r;
-  ASSERT_TRUE(ReadWav16(wav, r)) << wav;
-  fs::remove(wav);
-  const size_t frames = r.samples.size() / r.channels;
-  const double seconds = static_cast<double>(frames) / r.rate;
+  const std::vector<std::string> args = {synth, "-ni", "-q", "-g", "0.5", "-r", "22050", "-F", wav.string(),
+                                         ZK_SOUNDFONT, mid.string()};
+  uint64_t key = 0xcbf29ce484222325ull;
+  key = Fnv1a(key, FileBytes(mid));
+  key = Fnv1a(key, source);
+  key = Fnv1a(key, FileStamp(synth) + "|" + FileStamp(ZK_SOUNDFONT));
+  for (const std::string& a : args) key = Fnv1a(key, a + "|");
+  char keyText[24];
+  std::snprintf(keyText, sizeof keyText, "%016llx", static_cast<unsigned long long>(key));
+  const fs::path cached = fs::path(ZK_SOUND_WORK_DIR) / "tune-levels" / (std::string(name) + "-" + keyText + ".txt");
 
-  // Levels over one pass of the music; the synthesiser's reverb tail after the end is not
-  // part of the loop.
-  const size_t music_end = std::min(r.samples.size(), static_cast<size_t>(tune_seconds * r.rate) * r.channels);
-  double sum = 0;
-  int peak = 0, run = 0, clip_run = 0;
-  for (size_t i = 0; i < music_end; ++i) {
-    const int a = std::abs(static_cast<int>(r.samples[i]));
-    peak = std::max(peak, a);
-    sum += static_cast<double>(r.samples[i]) * r.samples[i];
-    run = a >= 32700 ? run + 1 : 0;
-    clip_run = std::max(clip_run, run);
+  Levels l;
+  if (!ReadCachedLevels(cached, l)) {
+    ASSERT_TRUE(RunProgram(args)) << "fluidsynth failed on " << mid;
+    Rendered r;
+    ASSERT_TRUE(ReadWav16(wav, r)) << wav;
+    fs::remove(wav);
+    l = Measure(r, tune_seconds);
+    WriteCachedLevels(cached, l);
   }
-  // Silent holes: 50 ms windows below -50 dBFS in a row.
-  const size_t window = static_cast<size_t>(r.rate / 20) * r.channels;
-  double longest_silence = 0, current = 0;
-  for (size_t at = 0; at + window <= music_end; at += window) {
-    double w = 0;
-    for (size_t i = at; i < at + window; ++i) w += static_cast<double>(r.samples[i]) * r.samples[i];
-    const double db = 10 * std::log10(w / window / (32768.0 * 32768.0) + 1e-12);
-    current = db < -50 ? current + 0.05 : 0;
-    longest_silence = std::max(longest_silence, current);
-  }
-  const double peak_db = 20 * std::log10(std::max(peak, 1) / 32768.0);
-  const double rms_db = 10 * std::log10(sum / std::max<size_t>(music_end, 1) / (32768.0 * 32768.0));
   std::printf("%s: loop %.2f s (rendered %.2f s with reverb tail), peak %.2f dBFS, RMS %.2f dBFS, "
-              "longest silence %.2f s\n", name, tune_seconds, seconds, peak_db, rms_db, longest_silence);
+              "longest silence %.2f s\n", name, tune_seconds, l.seconds, l.peak_db, l.rms_db, l.longest_silence);
   RecordProperty("loop_seconds", std::to_string(tune_seconds));
-  RecordProperty("peak_dbfs", std::to_string(peak_db));
-  RecordProperty("rms_dbfs", std::to_string(rms_db));
+  RecordProperty("peak_dbfs", std::to_string(l.peak_db));
+  RecordProperty("rms_dbfs", std::to_string(l.rms_db));
 
   EXPECT_GE(tune_seconds, 60.0);
-  EXPECT_GE(seconds, tune_seconds);
-  EXPECT_LT(clip_run, 2) << "clipping";
-  EXPECT_LT(peak_db, -1.0);
-  EXPECT_GT(rms_db, -32.0) << "too quiet";
-  EXPECT_LT(rms_db, -10.0) << "too loud";
-  EXPECT_LT(longest_silence, 1.0);
+  EXPECT_GE(l.seconds, tune_seconds);
+  EXPECT_LT(l.clip_run, 2) << "clipping";
+  EXPECT_LT(l.peak_db, -1.0);
+  EXPECT_GT(l.rms_db, -32.0) << "too quiet";
+  EXPECT_LT(l.rms_db, -10.0) << "too loud";
+  EXPECT_LT(l.longest_silence, 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTunes, TunePlayback, ::testing::Values(0, 99, 1, 2, 3, 4, 5, 6),

@@ -294,7 +294,9 @@ int RunSim(int argc, char** argv) {
   if (o.dataDir.empty()) o.dataDir = zk::FindDataDir(argv[0]);
   auto assets = std::make_shared<zk::GameAssets>();
   std::vector<std::string> problems;
-  if (!o.dataDir.empty()) zk::LoadGameAssets(o.dataDir, *assets, problems);
+  // Only the upright sheets (zksim has no vertical mode), and no picture at all for
+  // a run that skips the pixels.
+  if (!o.dataDir.empty()) zk::LoadGameAssets(o.dataDir, *assets, problems, {.pictures = !o.fast});
   if (!o.stagesDir.empty()) {
     assets->StageScripts.clear();
     zk::LoadStageScripts(o.stagesDir, *assets, problems);
@@ -305,11 +307,11 @@ int RunSim(int argc, char** argv) {
               << (o.stagesDir.empty() ? o.dataDir + "/stages" : o.stagesDir) << ")\n";
     return 2;
   }
-  // A stage without its picture still runs, on a plain dark ground.
-  for (const auto& [stage, text] : assets->StageScripts) {
-    (void)text;
-    if (!assets->StagePictures.count(stage)) assets->StagePictures[stage] = zk::Surface(320, 4000, 0x101018);
-  }
+  // A run that skips the pixels loads each stage with an empty picture: nothing is
+  // drawn from it. Otherwise a stage without its picture runs on a plain dark one.
+  if (o.fast)
+    for (const auto& [stage, text] : assets->StageScripts) assets->StagePictures.try_emplace(stage);
+  zk::AddMissingStagePictures(*assets);
   for (const auto& p : problems) std::cerr << "zksim: warning: " << p << "\n";
 
   zk::Game g;
@@ -338,6 +340,7 @@ int RunSim(int argc, char** argv) {
     // Everything but the pixels: the same frames, the same state, the same hash.
     g.Screen.SetPixelWorkSkipped(true);
     g.Screen2x.SetPixelWorkSkipped(true);
+    g.WKpicture.SetPixelWorkSkipped(true);
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
@@ -363,7 +366,6 @@ int RunSim(int argc, char** argv) {
   FrameCosts costs;
   if (o.stats) costs.micros.reserve(static_cast<size_t>(std::min<long long>(o.frames, 10000000)));
   long long ran = 0;
-  size_t nextKey = 0;
   bool tabHeld = false;
   int fastStep = 0;
   for (long long f = 1; f <= o.frames; ++f) {
@@ -383,7 +385,6 @@ int RunSim(int argc, char** argv) {
         zk::OnKeyDown(g, code);
       }
     }
-    (void)nextKey;
     if (g.QuitRequested) break;
     // Fast-forward as the desktop does it: of every eight frames only the last is shown.
     const bool fastForward = tabHeld && zk::CanFastForwardReplay(g);

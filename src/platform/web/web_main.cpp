@@ -261,6 +261,12 @@ struct Session {
 };
 
 std::shared_ptr<zk::GameAssets> gAssets = std::make_shared<zk::GameAssets>();
+// The sheets as the page hands them over, one by one, before the first game starts.
+std::shared_ptr<zk::SpriteSheets> gSheets = [] {
+  auto s = std::make_shared<zk::SpriteSheets>();
+  gAssets->Sheets = s;
+  return s;
+}();
 std::unique_ptr<Session> gSession;
 std::string gScratch;  // text handed back to the page
 
@@ -284,10 +290,7 @@ void LoadScripts(const std::string& dir) {
 // A game ready for play with the options already in it: sheets, tables, the stored
 // settings.
 void PrepareGame(Session& s, const zk::ConfigImage* image) {
-  for (const auto& [stage, text] : gAssets->StageScripts) {
-    (void)text;
-    if (!gAssets->StagePictures.count(stage)) gAssets->StagePictures[stage] = zk::Surface(320, 4008, 0x101018);
-  }
+  zk::AddMissingStagePictures(*gAssets);
   zk::Game& g = *s.game;
   zk::InitializeGame(g, gAssets);
   g.Difficulty = "NORMAL";
@@ -331,10 +334,10 @@ EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height
     for (int x = 0; x < width; ++x, p += 3) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
   const std::string n(name);
-  if (n == "chip") gAssets->Chip = std::move(s);
-  else if (n == "msk") gAssets->MSK = std::move(s);
-  else if (n == "chipr") gAssets->ChipR = std::move(s);
-  else if (n == "mskr") gAssets->MskR = std::move(s);
+  if (n == "chip") gSheets->Chip = std::move(s);
+  else if (n == "msk") gSheets->MSK = std::move(s);
+  else if (n == "chipr") gSheets->ChipR = std::move(s);
+  else if (n == "mskr") gSheets->MskR = std::move(s);
   else if (n.rfind("stage", 0) == 0 && n.size() > 5 && n.find_first_not_of("0123456789", 5) == std::string::npos)
     gAssets->StagePictures[std::stoi(n.substr(5))] = std::move(s);
   else return 0;

@@ -5,7 +5,7 @@ file(MAKE_DIRECTORY "${WORK}/stages")
 file(COPY "${STAGES}/stage0.txt" "${STAGES}/stage99.txt" "${SRC}/stage1.txt" DESTINATION "${WORK}/stages")
 
 function(run out)
-  execute_process(COMMAND "${ZKSIM}" --stages "${WORK}/stages" ${ARGN}
+  execute_process(COMMAND "${ZKSIM}" --stages "${WORK}/stages" --fast ${ARGN}
                   WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "zksim ${ARGN} failed (${rc}): ${text} ${err}")

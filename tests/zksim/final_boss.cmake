@@ -2,7 +2,7 @@
 # frames, then stage 0). MODE=idle: about 260 frames after the time-up the closing
 # dialogue runs and no reward item has been dropped; later the title again.
 function(run frames)
-  set(args --stages "${STAGES}" --stage 3 --debug --input "${INPUT}" --frames ${frames})
+  set(args --stages "${STAGES}" --stage 3 --debug --input "${INPUT}" --frames ${frames} --fast)
   if(ARGC GREATER 1)
     list(APPEND args --dump "${ARGV1}")
   endif()

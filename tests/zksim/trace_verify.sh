@@ -7,7 +7,7 @@ STAGES="$2"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-common=(--stages "$STAGES" --debug --frames 1200)
+common=(--stages "$STAGES" --debug --frames 1200 --fast)
 
 # SHOT held from the start; the heroine steps right at frame 500 (or at 700).
 printf '1 0 0 4\n500 1 0 4\n520 0 0 4\n' > "$TMP/a.txt"
