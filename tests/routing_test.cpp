@@ -21,6 +21,7 @@
 #include "actors/line_effects.h"
 #include "actors/projectiles.h"
 #include "bosses/boss_caption.h"
+#include "bosses/boss_marker.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "fixtures.h"
