@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/initialize_game.h"
 #include "core/game.h"
 #include "engine/chara.h"
@@ -38,8 +40,8 @@ class BehaviourTest : public ::testing::Test {
     g.StageText = "1";
     g.DrawCounter = 1;  // a shown frame
     g.ActionHistory = std::string(40, '0');
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 0, .x = 1440,
+    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
+                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer, .x = 1440,
                           .Y = 1440, .WK3 = 1.0});
   }
 
@@ -73,7 +75,7 @@ class BehaviourTest : public ::testing::Test {
     if (slot == -2) slot = FindFreeSlot(g, 1, true, false);
     SpawnCharacter(g, slot, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .Point = 10, .AnimeNumber = sprite,
                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                             .AI = 26, .x = x, .Y = y});
+                             .AI = kAiIdle, .x = x, .Y = y});
     return slot;
   }
 

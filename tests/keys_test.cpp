@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -203,7 +205,7 @@ void FillDumpCharacters(Game& g) {
   CharaRecord& p = g.Chara[0];
   p = CharaRecord{};
   p.InUse = kTrue;
-  p.AnimeNumber = 100;
+  p.AnimeNumber = kSpriteHeroine;
   p.Rate = 10;
   p.x = 1440;
   p.Y = 1440;
@@ -211,8 +213,8 @@ void FillDumpCharacters(Game& g) {
   CharaRecord& a = g.Chara[12];
   a.InUse = kTrue;
   a.WK1 = 2.5;
-  a.AI = 3;
-  a.AnimeNumber = 40;
+  a.AI = kAiParticleBurst;
+  a.AnimeNumber = kSpriteTileMiddle;
   a.Point = 150;
   a.Rate = 75;
   a.x = -12.25;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -31,8 +33,8 @@ inline void PlaceHeroine(Game& g, const char* stage = "1") {
   g.StageText = stage;
   g.BulletSpeedFactor = 10000;
   g.RandomState = 0.3333f;
-  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 0,
+  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayer,
                         .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
   g.ActionHistory.clear();
   g.FrameCounter = 0;

@@ -6,6 +6,8 @@
 #include "play_fixture.h"
 #include "actors/heroine/player.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 namespace {
@@ -150,9 +152,12 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   g.platform.sound = &sound;
   PlaceHeroine(g);
   // An enemy bullet, a captured bullet and an enemy on screen.
-  SpawnCharacter(g, 10, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = 4, .AI = 9, .x = 100});
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 42, .AI = 60});
-  SpawnCharacter(g, 12, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = 100, .ShotHantei = kTrue});
+  SpawnCharacter(g, 10, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
+                         .AI = kAiProjectile, .x = 100});
+  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet,
+                         .AI = kAiCapturedBullet});
+  SpawnCharacter(g, 12, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = kSpriteHeroine,
+                         .ShotHantei = kTrue});
   g.Chara[0].Point = 2000;
   Hold(g, 1, 0, 0, kSpecial);
   EXPECT_EQ(g.Chara[0].Point, 1483);
@@ -179,7 +184,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   for (int i = 1; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara[i];
     if (!c.InUse) continue;
-    if (c.AI == 43) {
+    if (c.AI == kAiBlastSpark) {
       ++sparks;
       EXPECT_EQ(c.Kind, kKindPlayer);
       EXPECT_EQ(c.x, p.x + p.Width / 2.0);
@@ -197,7 +202,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
         EXPECT_LE(c.WS3, 9);
       }
     }
-    if (c.AI == 22) ++rings;
+    if (c.AI == kAiExpandingRing) ++rings;
   }
   EXPECT_EQ(sparks, 101);
   EXPECT_EQ(steered, 1);
@@ -266,7 +271,7 @@ TEST(PlayerRoutine, FrameCountingSleepAndOtherBehaviours) {
   EXPECT_EQ(g.FrameCounter, 5);
   // A heroine running another behaviour is left alone.
   g.StageText = "1";
-  g.Chara[0].AI = 5;
+  g.Chara[0].AI = kAiLightning;
   Hold(g, 2, 1, 0, 0);
   EXPECT_EQ(g.FrameCounter, 5);
   EXPECT_EQ(g.Chara[0].x, 1440);

@@ -21,6 +21,7 @@
 #include "actors/items.h"
 #include "actors/line_effects.h"
 #include "actors/projectiles.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/test_stage/test_stage.h"
 #include "fixtures.h"
 #include "game/state_hash.h"
@@ -161,13 +162,13 @@ TEST(BehaviourRouting, WrittenRoutinesAreReachedByTheirNumbers) {
     t.g.StageText = "100";
     t.g.RandomState = 0.3333f;
     t.g.BulletSpeedFactor = 10000;
-    SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100,
+    SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = kSpriteHeroine,
                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer,
                             .x = 1500, .Y = 2000, .WK3 = 1.0});
     // (The laser's controller holds its segments' slots; without one it is a segment
     // and waits.) Rate at its ceiling and life above zero: the update's common work leaves the
     // record alone, so only the routine changes it.
-    SpawnCharacter(t.g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = 4,
+    SpawnCharacter(t.g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = kSpriteDirectedBullet,
                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = ai, .x = 1000,
                             .Y = 1000, .WK1 = ai == kAiLaser ? 7.0 : 0.0, .WK2 = 10, .WK3 = 15, .WS1 = 10, .WS2 = 10, .WS3 = 10, .WT1 = "10"});
     t.g.Chara[5].Rate = 10000;

@@ -8,6 +8,7 @@
 #include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -73,7 +74,7 @@ TEST_F(StageTwoBossTest, DescendsTalksAndIntroducesItself) {
   EXPECT_EQ(B().Kind, kKindEnemy);
   EXPECT_EQ(B().WT2, "BOSS");
   EXPECT_FALSE(B().ShotHantei);
-  EXPECT_EQ(B().AnimeNumber, 81);
+  EXPECT_EQ(B().AnimeNumber, kSpriteStageTwoBoss);
   EXPECT_EQ(B().x, 1600 - B().Width / 2.0);
   EXPECT_DOUBLE_EQ(B().Y, -B().Height + 24);  // the first step of the descent
   const std::vector<int> markers = WithAI(kAiBossMarker);
@@ -105,7 +106,7 @@ TEST_F(StageTwoBossTest, DescendsTalksAndIntroducesItself) {
   EXPECT_EQ(sound.music, std::vector<int>{6});
   const std::vector<int> portraits = WithAI(kAiPortraitCutIn);
   ASSERT_EQ(portraits.size(), 1u);
-  EXPECT_EQ(g.Chara[portraits[0]].AnimeNumber, 51);
+  EXPECT_EQ(g.Chara[portraits[0]].AnimeNumber, kSpriteStageTwoBossPortrait);
   ASSERT_EQ(g.Chara[B().WL6].AI, kAiCaptionBanner);
   EXPECT_EQ(g.Chara[B().WL6].WK1, 184);
   EXPECT_FALSE(B().ShotHantei);
@@ -285,7 +286,7 @@ TEST_P(StageTwoBossRewardTest, DefeatExplodesThenRewardsByTheHeroinesLife) {
     EXPECT_EQ(it.WS1, 1.0f);
     EXPECT_EQ(it.WS2, 10.0f);
     EXPECT_EQ(it.Y, B().Y);
-    if (rc.sprite == 72) {
+    if (rc.sprite == kSpriteBigScoreItem) {
       EXPECT_GE(it.x, B().x - 110);
       EXPECT_LT(it.x, B().x + 310);
       EXPECT_GE(it.WK2, -40);
@@ -366,11 +367,11 @@ TEST_F(StageTwoBossTest, TimeUpInAFullTableStillEndsTheStage) {
   ASSERT_EQ(B().Kind, kKindEnemy);
   for (int i = 1; i <= kSearchTop; ++i)
     if (!g.Chara[i].InUse)
-      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
-                            .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
+      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
+                            .AnimeNumber = kSpriteLaserSpark, .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
   ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
   for (int n = 0; n < 400 && !g.StageChangeFlag; ++n) {
-    for (int k = 0; k < 10; ++k) FireBullet(g, 10, 4, 1600, 600, 36.0 * k + n);
+    for (int k = 0; k < 10; ++k) FireBullet(g, 10, kSpriteDirectedBullet, 1600, 600, 36.0 * k + n);
     // The talk is read, then the fade has run.
     if (Phase() >= 53 && n % 50 == 49) g.Chara[CLng(B().WK3)].InUse = kFalse;
     Update(kBoss);
@@ -449,7 +450,7 @@ TEST_F(StageTwoBossTest, MarkerBlinksAndLightsUnderTheBoss) {
   std::string shown;
   for (int k = 0; k < 9; ++k) {
     Update(m);
-    shown += g.Chara[m].AnimeNumber == 69 ? '#' : '.';
+    shown += g.Chara[m].AnimeNumber == kSpriteBossMarker ? '#' : '.';
   }
   EXPECT_EQ(shown, "##.##.##.");
   struct Case {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
 #include "source_files.h"
@@ -144,8 +145,8 @@ class StageTwoFlowTest : public ::testing::Test {
             r.timeUp |= c.WT2 == "TIMEUP";
             break;
           case kAiItem:
-            if (c.WT2 == "BOSS" && c.AnimeNumber == 72) ++big;
-            if (c.WT2 == "BOSS" && c.AnimeNumber == 71) r.lifeItems = 1;
+            if (c.WT2 == "BOSS" && c.AnimeNumber == kSpriteBigScoreItem) ++big;
+            if (c.WT2 == "BOSS" && c.AnimeNumber == kSpriteExtraLifeItem) r.lifeItems = 1;
             break;
           default: break;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
 #include "game/state_hash.h"
 
 namespace zk {
@@ -29,7 +30,7 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
     for (int i = 1; i <= kCharaLast; ++i) {
       const CharaRecord& c = g.Chara[i];
       if (!c.InUse) continue;
-      sawShot |= c.AI == 1;
+      sawShot |= c.AI == kAiMagicShot;
     }
   }
   ASSERT_GT(g.Score, 0) << "the target was never destroyed";
@@ -37,9 +38,9 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
   for (int i = 1; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara[i];
     if (!c.InUse) continue;
-    sawItem |= c.AI == 61;
-    sawPopup |= c.AI == 36;
-    sawSmoke |= c.AI == 7;
+    sawItem |= c.AI == kAiItem;
+    sawPopup |= c.AI == kAiFloatingLabel;
+    sawSmoke |= c.AI == kAiSmoke;
   }
   EXPECT_TRUE(sawItem);
   EXPECT_TRUE(sawPopup);

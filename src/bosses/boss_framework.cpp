@@ -12,6 +12,8 @@
 #include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -22,9 +24,6 @@ namespace zk {
 
 namespace {
 
-constexpr int32_t kBurstSprite = 10;
-constexpr int32_t kBigScoreItemSprite = 72;
-constexpr int32_t kExtraLifeItemSprite = 71;
 constexpr double kUnhurtLife = 2000;  // the heroine's life when she has not been hit
 constexpr int kUnhurtRewardItems = 10;
 
@@ -47,7 +46,7 @@ void Burst(Game& g, int boss, const BurstSet& b) {
   const float ws2 = b.randomWs2 ? static_cast<float>(9.0 + 3.0 * NextRandom(g)) : 8.0f;
   const CharaRecord& c = g.Chara[boss];
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kBurstSprite,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteBurst,
                   .AI = kAiParticleBurst, .x = c.x, .Y = c.Y, .WK1 = b.wk1, .WK2 = b.wk2, .WK3 = b.wk3,
                   .WS2 = ws2, .WS3 = b.ws3, .WT1 = b.wt1, .WT2 = "1"});
 }
@@ -78,7 +77,7 @@ void SetUp(Game& g, int i, const BossPlan& plan) {
   c.x = 1600 - c.Width / 2.0;
   c.Y = -c.Height;
   int32_t marker = 0;
-  SpawnSimple(g, kKindPlayer, kAiBossMarker, 0, 0, 0, 0, 0, false, marker);
+  SpawnSimple(g, kKindPlayer, kAiBossMarker, 0, 0, kSpriteNone, 0, 0, false, marker);
   g.Chara[marker].WL6 = i;
 }
 
@@ -102,7 +101,7 @@ void OpeningDialogue(Game& g, int i, const BossPlan& plan) {
   if (g.Chara[c.WL6].InUse) return;
   c.Kind = kKindEnemy;
   int32_t timer = 0;
-  SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, 0, 0, 0, false, timer);
+  SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, kSpriteNone, 0, 0, false, timer);
   g.Chara[timer].WL6 = i;
   g.Chara[timer].WK3 = plan.timeLimit;
   c.WK1 = kBossIntroduction;
@@ -140,7 +139,7 @@ void RunAttack(Game& g, int i, bool endAttack) {
 void AttackWon(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   Release(g, c.WL6);
-  PlaySoundEffect(g, "8", "3");
+  PlaySoundEffect(g, kSoundBigExplosion, "3");
   Burst(g, i, kBurstA);
   Burst(g, i, kBurstB);
   c.WK1 = kBossCountAttack;
@@ -174,7 +173,7 @@ void Reward(Game& g, int i) {
     const double wk2 = unhurt ? 20 * rk - 40 : 5 * rk - 30;
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                    {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0,
-                    .AnimeNumber = unhurt ? kBigScoreItemSprite : kExtraLifeItemSprite, .AnimeLoop = kTrue,
+                    .AnimeNumber = unhurt ? kSpriteBigScoreItem : kSpriteExtraLifeItem, .AnimeLoop = kTrue,
                     .AI = kAiItem, .x = x, .Y = c.Y, .WK2 = wk2, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
   }
 }
@@ -194,7 +193,7 @@ void Defeat(Game& g, int i, const BossPlan& plan) {
     case 1:
       if (c.WK2 == 1) {
         c.WL5 += 1;
-        PlaySoundEffect(g, "22", "3");
+        PlaySoundEffect(g, kSoundMidExplosion, "3");
         Burst(g, i, kBurstC);
       } else if (c.WK2 > 23) {
         c.WK2 = 0;
@@ -205,7 +204,7 @@ void Defeat(Game& g, int i, const BossPlan& plan) {
     case 2:
       if (c.WK2 == 1) {
         c.WL5 += 1;
-        PlaySoundEffect(g, "23", "3");
+        PlaySoundEffect(g, kSoundSharpExplosion, "3");
         Burst(g, i, kBurstD);
         Burst(g, i, kBurstE);
         Burst(g, i, kBurstF);
@@ -216,8 +215,8 @@ void Defeat(Game& g, int i, const BossPlan& plan) {
       c.WK2 += 1;
       break;
     case 3:
-      PlaySoundEffect(g, "8", "3");
-      PlaySoundEffect(g, "46", "5");
+      PlaySoundEffect(g, kSoundBigExplosion, "3");
+      PlaySoundEffect(g, kSoundBossDefeated, "5");
       Burst(g, i, kBurstG);
       Burst(g, i, kBurstB);
       c.WS3 = 4;
