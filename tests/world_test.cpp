@@ -275,7 +275,7 @@ TEST(CharaTable, ReleasedSlotsAgeOverTwoUpdatePasses) {
   t.Start(7);
   t.Frames(2);
   Game& g = t.g;
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteNone, .AI = -1});
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteNone, .AI = kAiRemove});
   t.Frames(1);  // behaviour -1 releases it during the pass; it keeps its kind
   EXPECT_EQ(g.Chara[1].InUse, 0);
   EXPECT_EQ(g.Chara[1].Kind, kKindEffect);
@@ -397,7 +397,7 @@ TEST(Update, CancelledBulletTakesTwoFrames) {
 TEST(Update, NextAiBossAndAgeing) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 30, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = kAiIdle, .NextAI = -1, .WK1 = 5});
+  SpawnCharacter(g, 30, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = kAiIdle, .NextAI = kAiRemove, .WK1 = 5});
   g.Chara[30].Life = -2;
   UpdateCharacter(g, 30);  // switches to -1 and runs it in the same frame
   EXPECT_EQ(g.Chara[30].AI, -1);

@@ -25,7 +25,9 @@ awk -v root="$src/" '
   /(\.|->)AnimeNumber[ \t]*(==|!=|<=|>=|=|<|>)[ \t]*[0-9]/ ||
   /SetAnime\([^,()]+,[^,]+,[ \t]*[0-9]/ ||
   /Sprite\[[ \t]*[0-9]/ ||
-  /(FireBullet|FireAimed|FireAtPlayer)\([^,()]+,[^,]+,[ \t]*[0-9]/ { report("sprite number") }
+  /(FireBullet|FireAimed|FireAtPlayer)\([^,()]+,[^,]+,[ \t]*[0-9]/ ||
+  /^[ \t]*[A-Za-z_][][A-Za-z_0-9.>-]*AnimeNumber[ \t]*=[^=;][^;]*\?[ \t]*\(?[ \t]*[0-9]/ ||
+  /^[ \t]*[A-Za-z_][][A-Za-z_0-9.>-]*AnimeNumber[ \t]*=[^=;][^;]*\?[^;:]*:[ \t]*\(?[ \t]*[0-9]/ { report("sprite number") }
   /(PlaySoundEffect|MenuSound)\([^,()]+,[^,"]*"[0-9]/ { report("sound number") }
   END { exit found ? 1 : 0 }
 ' $files

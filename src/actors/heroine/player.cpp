@@ -127,7 +127,7 @@ void UpdatePlayer(Game& g, int index) {
   // Otherwise a scripted scene has written PlayerDX, PlayerDY and PlayerButtons.
 
   // Sprite.
-  p.AnimeNumber = g.PlayerDX < 0 ? 99 : (g.PlayerDX == 0 ? kSpriteHeroine : kSpriteHeroineRight);
+  p.AnimeNumber = g.PlayerDX < 0 ? kSpriteHeroineLeft : (g.PlayerDX == 0 ? kSpriteHeroine : kSpriteHeroineRight);
 
   // Movement: diagonals as long as straight lines, sideways faster than up and down.
   double s = g.SorceryChoice[0] == 2 ? 27.0 : 20.0;

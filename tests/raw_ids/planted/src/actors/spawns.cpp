@@ -13,4 +13,7 @@ void Spawns(Game& g, CharaRecord& c, int i) {
   FireBullet(g, 10, kSpriteNeedle, 0, 0, 90);
   FireAimed(g, speed, 18, cx, cy, 0, tx, ty);
   int32_t AI = 0;
+  c.AnimeNumber = c.x < 0 ? 99 : (c.x == 0 ? kSpriteHeroine : kSpriteHeroineRight);
+  c.AnimeNumber = c.x < 0 ? kSpriteHeroineLeft : (c.x == 0 ? kSpriteHeroine : 98);
+  c.AnimeNumber = c.x < 0 ? kSpriteHeroineLeft : (c.x == 0 ? kSpriteHeroine : kSpriteHeroineRight);
 }
