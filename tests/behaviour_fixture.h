@@ -99,7 +99,7 @@ class BehaviourTest : public ::testing::Test {
       if (p[k] != 0) return false;
     return true;
   }
-  int SoundCount(const std::string& number, const std::string& channel) const {
+  int SoundCount(std::string_view number, std::string_view channel) const {
     int n = 0;
     for (const auto& e : sound.effects) n += (e.number == number && e.channel == channel) ? 1 : 0;
     return n;

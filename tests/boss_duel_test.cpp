@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
@@ -137,7 +138,7 @@ TEST_F(BossDuelTest, PhaseEdgesAtTwoThirdsAndOneThird) {
     EXPECT_EQ(B().WK1, k.next);
     const bool changed = k.next != k.state;
     EXPECT_EQ(g.Chara[caption].InUse, changed ? kFalse : kTrue);
-    EXPECT_EQ(SoundCount("08", "3"), changed ? 1 : 0);
+    EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), changed ? 1 : 0);
     EXPECT_EQ(WithAI(kAiParticleBurst).size(), changed ? 2u : 0u);
   }
 }
@@ -152,7 +153,7 @@ TEST_F(BossDuelTest, SkippingBelowOneThirdTakesBothChangesOneAfterTheOther) {
   // The second change is taken on the next frame: 4.5 is still within phase two's reach.
   Update(kBoss);
   EXPECT_EQ(B().WK1, 8.5);
-  EXPECT_EQ(SoundCount("08", "3"), 2);
+  EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), 2);
   EXPECT_EQ(WithAI(kAiPortraitCutIn).size(), 2u);
   ASSERT_EQ(WithAI(kAiCaptionBanner).size(), 1u);  // 182's plate is gone before it showed
   EXPECT_EQ(g.Chara[B().WL6].WK1, 183);
@@ -256,7 +257,7 @@ TEST_F(BossDuelTest, DefeatExplodesSixteenTimesThenDropsTheRewardAndTalks) {
     sound.effects.clear();
     Update(kBoss);
     ++frames;
-    explosions += SoundCount("22", "3") + SoundCount("23", "3");
+    explosions += SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3");
   }
   EXPECT_EQ(explosions, 16);
   EXPECT_EQ(B().WK1, 13);

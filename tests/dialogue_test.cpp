@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/dialogue_page.h"
 #include "core/raster.h"
@@ -141,8 +142,8 @@ TEST_F(DialogueTest, ScriptWindowWithThreePages) {
   EXPECT_EQ(closeStarts.size(), 3u);
   // Typing blips: (length + 4) per page; the open and close sound once per close and
   // once at the start.
-  EXPECT_EQ(SoundCount("18", "4"), (5 + 4) + (2 + 4) + (10 + 4));
-  EXPECT_EQ(SoundCount("02", "4"), 1 + 3);
+  EXPECT_EQ(SoundCount(kSoundTypingBlip, "4"), (5 + 4) + (2 + 4) + (10 + 4));
+  EXPECT_EQ(SoundCount(kSoundMessageWindow, "4"), 1 + 3);
   // The first page types until WK2 = 74 (37 passes 1.3 x 5 + 30 = 36.5) and starts
   // closing on the next frame. Each later page comes after seven closing frames and
   // the page turn, types from WK2 = 2 to its end and starts closing a frame later.

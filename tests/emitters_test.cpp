@@ -5,6 +5,7 @@
 
 #include "actors/projectiles.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "play_fixture.h"
 #include "engine/motion.h"
@@ -49,7 +50,7 @@ TEST(Emitters, FireBulletShapesAndDirectionPatterns) {
     EXPECT_NEAR(b.WK2, 12 * std::sin(c.angle / 57.29578), 1e-12);
     EXPECT_EQ(b.WT1, "12");
     ASSERT_EQ(sound.effects.size(), 1u);
-    EXPECT_EQ(sound.effects[0].number, "15");
+    EXPECT_EQ(sound.effects[0].number, kSoundEnemyBullet);
     EXPECT_EQ(sound.effects[0].channel, "5");
   }
   // Other sprites animate as usual.

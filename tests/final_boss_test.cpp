@@ -9,6 +9,7 @@
 #include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "bosses/boss_framework.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "stages/stage3/boss.h"
 #include "dialogue/dialogue_texts.h"
@@ -135,7 +136,7 @@ TEST_F(BossFrameworkTest, EveryAttackIsIntroducedByPortraitAndCaptionAndStartsOn
     Step();
     EXPECT_FALSE(g.Chara[caption].InUse);
     EXPECT_EQ(sound.effects.size(), soundsBefore + 1);
-    EXPECT_EQ(SoundCount("08", "3"), attack);
+    EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), attack);
     EXPECT_EQ(WithAI(kAiParticleBurst).size(), static_cast<size_t>(2 * attack));
     Step();
     EXPECT_EQ(B().WK2, attack);
@@ -173,10 +174,10 @@ TEST_F(BossFrameworkTest, DefeatExplodesRewardsTalksFadesAndAdvances) {
   int frame = 0;
   while (B().WS3 < 3) {
     ++frame;
-    const int before22 = SoundCount("22", "3"), before23 = SoundCount("23", "3");
+    const int before22 = SoundCount(kSoundMidExplosion, "3"), before23 = SoundCount(kSoundSharpExplosion, "3");
     Step();
-    if (SoundCount("22", "3") > before22) smallBlasts.push_back(frame);
-    if (SoundCount("23", "3") > before23) bigBlasts.push_back(frame);
+    if (SoundCount(kSoundMidExplosion, "3") > before22) smallBlasts.push_back(frame);
+    if (SoundCount(kSoundSharpExplosion, "3") > before23) bigBlasts.push_back(frame);
   }
   ASSERT_EQ(smallBlasts.size(), 8u);
   ASSERT_EQ(bigBlasts.size(), 8u);
@@ -186,7 +187,7 @@ TEST_F(BossFrameworkTest, DefeatExplodesRewardsTalksFadesAndAdvances) {
   EXPECT_TRUE(WithAI(kAiItem).empty());
 
   Step();  // the last blast and the reward
-  EXPECT_EQ(SoundCount("46", "5"), 1);
+  EXPECT_EQ(SoundCount(kSoundBossDefeated, "5"), 1);
   EXPECT_EQ(WithAI(kAiItem).size(), 10u);  // the heroine was never hit
   EXPECT_TRUE(WithAI(kAiDialogueRunner).empty());
   Step();
@@ -268,7 +269,8 @@ TEST_F(BossFrameworkTest, TimeUpDropsTheAttackAndGoesStraightToTheClosingDialogu
   EXPECT_EQ(g.Chara[B().WL5].WT1, "@2BYE");
   EXPECT_EQ(WithAI(kAiParticleBurst).size(), bursts);
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount("22", "3") + SoundCount("23", "3") + SoundCount("46", "5"), 0);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
+                                                                                                     "5"), 0);
   EXPECT_EQ(g.Score, score);
   EXPECT_GT(B().Life, 0);  // never scored as a kill
   // The fade and the stage change follow as after a win.

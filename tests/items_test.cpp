@@ -4,6 +4,7 @@
 #include "behaviour_fixture.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 
 namespace zk {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ItemsTest, PulledToANearPlayerAndCollected) {
   ASSERT_NE(g.Chara[s].AI, 61);
   EXPECT_EQ(P().Rate, 10);
   EXPECT_EQ(g.Score, 101);  // the tenth counted item is the first worth a point
-  EXPECT_EQ(SoundCount("45", "4"), 1);
+  EXPECT_EQ(SoundCount(kSoundItemPickup, "4"), 1);
   const auto pops = WithAI(kAiItemPopup);
   ASSERT_EQ(pops.size(), 1u);
   EXPECT_EQ(g.Chara[pops[0]].WK3, 10);
@@ -131,7 +132,7 @@ TEST_F(ItemsTest, ExtraLifeAddsAThousandAndSaysSo) {
   const double life = P().Life;
   Update(s);
   EXPECT_EQ(P().Life, life + 1000);
-  EXPECT_EQ(SoundCount("47", "5"), 1);
+  EXPECT_EQ(SoundCount(kSoundExtraLife, "5"), 1);
   const auto pops = WithAI(kAiShrinkingPopup);
   ASSERT_EQ(pops.size(), 1u);
   EXPECT_EQ(g.Chara[pops[0]].WT1, "LIFE UP!");

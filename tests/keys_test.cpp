@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
@@ -108,7 +109,7 @@ TEST(WindowKeys, PauseAndLeaveInEveryState) {
       EXPECT_EQ(p.WK3, 9) << what;
       EXPECT_EQ(g.InputScripted, 0) << what;
       ASSERT_EQ(k.sound.effects.size(), 1u) << what;
-      EXPECT_EQ(k.sound.effects[0].number, "00");
+      EXPECT_EQ(k.sound.effects[0].number, kSoundLeave);
       EXPECT_EQ(k.sound.effects[0].channel, "0");
     } else {
       EXPECT_EQ(p.InUse, kTrue) << what;
@@ -353,7 +354,7 @@ TEST(PauseInTheFrameLoop, PauseLeaveAndQuit) {
   RunFrame(g);
   EXPECT_EQ(presenter.shown(), shown);
   ASSERT_EQ(sound.effects.size(), 1u);
-  EXPECT_EQ(sound.effects[0].number, "00");
+  EXPECT_EQ(sound.effects[0].number, kSoundLeave);
 }
 
 }  // namespace

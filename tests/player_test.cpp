@@ -7,6 +7,7 @@
 #include "actors/heroine/player.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 
 namespace zk {
@@ -175,7 +176,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   EXPECT_EQ(p.WK2, 1503);  // the blast's loop counter
   EXPECT_EQ(g.ActionHistory, "");
   ASSERT_EQ(sound.effects.size(), 1u);
-  EXPECT_EQ(sound.effects[0].number, "12");
+  EXPECT_EQ(sound.effects[0].number, kSoundSorceryBlast);
   EXPECT_EQ(sound.effects[0].channel, "4");
   EXPECT_EQ(g.Chara[10].Life, -1.0);
   EXPECT_FALSE(g.Chara[11].InUse);
@@ -242,7 +243,7 @@ TEST(PlayerSorcery, AnAttachedLaserIsReleased) {
     EXPECT_EQ(g.Chara[0].WS2 == 0, c.released);
     ASSERT_EQ(sound.effects.size(), c.sound ? 1u : 0u);
     if (c.sound) {
-      EXPECT_EQ(sound.effects[0].number, "21");
+      EXPECT_EQ(sound.effects[0].number, kSoundLaserRelease);
       EXPECT_EQ(sound.effects[0].channel, "0");
     }
   }

@@ -11,6 +11,7 @@
 
 #include "game/state_hash.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "ui/launcher/config.h"
 #include "play_fixture.h"
@@ -136,7 +137,7 @@ TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
     // The run must exercise what a replay has to reproduce.
     EXPECT_GE(recordedEvents, 14);
     int fired = 0;
-    for (const auto& e : sound.effects) fired += e.number == "15";
+    for (const auto& e : sound.effects) fired += e.number == kSoundEnemyBullet;
     EXPECT_GT(fired, 100);
     EXPECT_LT(g.Chara[0].Life, 2000) << "the heroine should have been hit";
     ScriptedDialogs dialogs;

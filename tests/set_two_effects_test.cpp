@@ -8,6 +8,7 @@
 #include "behaviour_fixture.h"
 #include "actors/heroine/aura.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/prompt_box.h"
 #include "engine/chara.h"
@@ -121,7 +122,7 @@ TEST_F(SetTwoTest, BombClearsBulletsAndFiresThirtyBeamPairs) {
   EXPECT_EQ(P().Point, 1990);
   EXPECT_EQ(g.ActionHistory, std::string(40, '2'));
   EXPECT_EQ(WithAI(kAiExpandingRing).size(), 2u);
-  EXPECT_EQ(SoundCount("23", "4"), 1);
+  EXPECT_EQ(SoundCount(kSoundSharpExplosion, "4"), 1);
   int updates = 1;
   int beams = 0;
   while (g.Chara[1400].InUse && updates < 400) {
@@ -137,7 +138,7 @@ TEST_F(SetTwoTest, BombClearsBulletsAndFiresThirtyBeamPairs) {
   EXPECT_EQ(updates, 211);
   EXPECT_EQ(beams, 60);
   EXPECT_EQ(P().Point, 0);
-  EXPECT_EQ(SoundCount("05", "0"), 30);
+  EXPECT_EQ(SoundCount(kSoundNapalmThrow, "0"), 30);
   EXPECT_EQ(g.Chara[1400].Life, -1);
   EXPECT_FALSE(g.Chara[1400].InUse);
 }
@@ -157,7 +158,7 @@ TEST_F(SetTwoTest, BeamStrikesOnItsFortyNinthFrameAndIsDarkBetween) {
     if (t == 49) {
       EXPECT_EQ(g.Chara[e].Life, 180);
       EXPECT_EQ(g.Chara[e].HitFlash, 1);
-      EXPECT_EQ(SoundCount("22", "4"), 1);
+      EXPECT_EQ(SoundCount(kSoundMidExplosion, "4"), 1);
     }
   }
   EXPECT_EQ(g.Chara[hidden].Life, 200);
@@ -180,7 +181,7 @@ TEST_F(SetTwoTest, MainBlastSparkStrikesOnceAfterItsDelay) {
   EXPECT_EQ(g.Chara[e].Life, 400);  // one strike only
   EXPECT_EQ(WithAI(kAiSmoke).size(), 1u);  // smoke on its 28th frame
   EXPECT_EQ(P().WK1, 20);
-  EXPECT_EQ(SoundCount("22", "1"), 1);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "1"), 1);
   // Zero smoke interval: no smoke, no failure.
   SpawnCharacter(g, 1401, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBlastSpark, .x = 1600, .Y = 1200});
   EXPECT_NO_THROW(for (int k = 0; k < 5; ++k) Update(1401));
@@ -225,12 +226,12 @@ TEST_F(SetTwoTest, AuraMarksFullPowerOnce) {
   P().Point = 1998;
   Update(1501);
   EXPECT_EQ(WithAI(kAiExplosionFlash).size(), 1u);
-  EXPECT_EQ(SoundCount("50", "6"), 1);
+  EXPECT_EQ(SoundCount(kSoundPowerFull, "6"), 1);
   EXPECT_EQ(g.Chara[1501].AnimeNumber, kSpriteNone);  // shown from the next frame
   Update(1501);
   Update(1501);
   EXPECT_EQ(WithAI(kAiExplosionFlash).size(), 1u);
-  EXPECT_EQ(SoundCount("50", "6"), 1);
+  EXPECT_EQ(SoundCount(kSoundPowerFull, "6"), 1);
   EXPECT_EQ(g.Chara[1501].AnimeNumber, kSpriteAura);
   P().WT1 = "ON";
   Update(1501);

@@ -6,6 +6,7 @@
 #include "behaviour_fixture.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 
 namespace zk {
@@ -44,7 +45,7 @@ TEST_F(ShotEffectsTest, PowerTenHitOnASurvivorStrikesLightning) {
   ASSERT_EQ(clouds.size(), 1u);
   EXPECT_EQ(g.Chara[clouds[0]].AnimeNumber, kSpriteDamageCloud);
   EXPECT_EQ(g.Chara[clouds[0]].WK1, 24.0);
-  EXPECT_EQ(SoundCount("16", "2"), 1);
+  EXPECT_EQ(SoundCount(kSoundLightningStrike, "2"), 1);
   // The shot itself became a ten-frame burst emitter.
   EXPECT_EQ(g.Chara[s].AI, kAiParticleBurst);
   EXPECT_EQ(g.Chara[s].WK1, 10.0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/draw_character.h"
 #include "engine/motion.h"
@@ -172,7 +173,7 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
     EXPECT_FALSE(c.ShotHantei);
     EXPECT_EQ(c.AI, ai);  // not turned into smoke
     Frame();
-    EXPECT_EQ(SoundCount("01", "3"), 1);
+    EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 1);
     EXPECT_EQ(c.AnimeNumber, kSpriteExplosion);
     EXPECT_TRUE(c.WT2.empty());
     int frames = 0;
@@ -182,7 +183,7 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
     }
     EXPECT_FALSE(c.InUse);
     EXPECT_LT(frames, 40);
-    EXPECT_EQ(SoundCount("01", "3"), 1);
+    EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 1);
     EXPECT_TRUE(WithAI(kAiItem).empty());
     EXPECT_TRUE(WithAI(kAiSmoke).empty());
     EXPECT_EQ(g.Score, score);
@@ -284,7 +285,7 @@ TEST_F(StageTwoAttackTest, LargeFamiliarsExplodeOnceWhenTheirAttackIsRemoved) {
   sound.effects.clear();
   g.Chara[attack].InUse = kFalse;  // the boss's break
   Frame();
-  EXPECT_EQ(SoundCount("01", "3"), 2);
+  EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 2);
   int frames = 1;
   while (!WithAI(kAiLargeFamiliar).empty() && frames < 200) {
     Frame();
@@ -292,7 +293,7 @@ TEST_F(StageTwoAttackTest, LargeFamiliarsExplodeOnceWhenTheirAttackIsRemoved) {
   }
   EXPECT_TRUE(WithAI(kAiLargeFamiliar).empty());
   EXPECT_LT(frames, 40);
-  EXPECT_EQ(SoundCount("01", "3"), 2);  // one explosion each, not one a frame
+  EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 2);  // one explosion each, not one a frame
 }
 
 TEST_F(StageTwoAttackTest, AttackTwoSwarmsChargesAndWaitsForItsLargeFamiliars) {
@@ -371,7 +372,7 @@ TEST_F(StageTwoAttackTest, OrbitOrbsCircleTheBossAndLeaveWhenItMovesOn) {
     }
     EXPECT_NEAR(fastest, hard ? 12 : 18, 0.11);
     EXPECT_LT(slowest, -5);  // turned round
-    EXPECT_GT(SoundCount("15", "5"), 4 * 100);  // one firing sound a bullet
+    EXPECT_GT(SoundCount(kSoundEnemyBullet, "5"), 4 * 100);  // one firing sound a bullet
     // Attack three is over: the orbs fly off and are gone, and no new ones come.
     g.Chara[boss].WK1 = 45;
     int frames = 0;

@@ -8,6 +8,7 @@
 #include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
@@ -135,7 +136,7 @@ TEST_F(StageTwoBossTest, AttacksChangeAtEightySixtyAndFortyPercent) {
   const int caption184 = B().WL6;
   Update(kBoss);  // the break's blast
   EXPECT_FALSE(g.Chara[caption184].InUse);
-  EXPECT_EQ(SoundCount("08", "3"), 1);
+  EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), 1);
   EXPECT_EQ(WithAI(kAiParticleBurst).size(), 2u);
   EXPECT_EQ(Phase(), 25);
   Update(kBoss);
@@ -172,7 +173,7 @@ TEST_F(StageTwoBossTest, AttacksChangeAtEightySixtyAndFortyPercent) {
   ASSERT_EQ(orbs.size(), 1u);
   EXPECT_EQ(B().WL5, orbs[0]);
   EXPECT_EQ(g.Chara[orbs[0]].WL5, kBoss);
-  EXPECT_EQ(SoundCount("49", "6"), 1);
+  EXPECT_EQ(SoundCount(kSoundBossWarning, "6"), 1);
 
   B().Life = 0.4 * 6400;
   for (int k = 0; k < 50; ++k) Update(kBoss);
@@ -267,9 +268,9 @@ TEST_P(StageTwoBossRewardTest, DefeatExplodesThenRewardsByTheHeroinesLife) {
   const int sequence = UntilPhase(53, 1000);
   EXPECT_FALSE(g.Chara[caption].InUse);
   // Eight big explosions, eight triple ones, one final pair.
-  EXPECT_EQ(SoundCount("22", "3"), 8);
-  EXPECT_EQ(SoundCount("23", "3"), 8);
-  EXPECT_EQ(SoundCount("46", "5"), 1);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3"), 8);
+  EXPECT_EQ(SoundCount(kSoundSharpExplosion, "3"), 8);
+  EXPECT_EQ(SoundCount(kSoundBossDefeated, "5"), 1);
   EXPECT_EQ(NewSince(burstsBefore, kAiParticleBurst).size(), 8u + 24u + 2u);
   // 7 gaps of 24 frames and 8 of 9 at least, the first explosion after a restart.
   EXPECT_GE(sequence, 7 * 24 + 8 * 9);
@@ -327,7 +328,8 @@ TEST_F(StageTwoBossTest, TimeUpSkipsExplosionsAndRewardAndEndsInStageThree) {
   EXPECT_EQ(g.Chara[runner].WT1, GameText(dialogue::kStage2BossAfter));
   EXPECT_TRUE(NewSince(burstsBefore, kAiParticleBurst).empty());
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount("22", "3") + SoundCount("23", "3") + SoundCount("46", "5"), 0);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
+                                                                                                     "5"), 0);
   EXPECT_EQ(B().Life, lifeBefore) << "never scored as a kill";
 
   // The last talk, the fade in the same slot, then the next stage.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
@@ -182,7 +183,7 @@ TEST_F(StageTwoFlowTest, WithoutFiringTheClockEndsTheFightWithNoReward) {
   EXPECT_EQ(r.attacksSeen, std::set<int>{kAiBossAttackOne}) << "never hurt, it never leaves attack one";
   EXPECT_EQ(r.bigItems + r.lifeItems, 0);
   int explosions = 0;
-  for (const auto& e : t.sound.effects) explosions += e.number == "22" && e.channel == "3";
+  for (const auto& e : t.sound.effects) explosions += e.number == kSoundMidExplosion && e.channel == "3";
   EXPECT_EQ(explosions, 0);
 }
 

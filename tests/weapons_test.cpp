@@ -11,6 +11,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 
 namespace zk {
@@ -75,7 +76,7 @@ TEST_F(WeaponsTest, GenocideMainShotsByPower) {
     Clear();
     Fire(4, c.power);
     EXPECT_EQ(Shots(), c.shots) << "power " << c.power;
-    EXPECT_EQ(SoundCount("03", "0"), 1);
+    EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 1);
   }
 }
 
@@ -101,7 +102,7 @@ TEST_F(WeaponsTest, GenocideSideShotsByPower) {
   Clear();
   Fire(8, 0);
   EXPECT_EQ(Shots().size(), 3u);
-  EXPECT_EQ(SoundCount("03", "0"), 2);
+  EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 2);
 }
 
 TEST_F(WeaponsTest, GenocideRunsASeventeenFrameCycle) {
@@ -152,7 +153,7 @@ TEST_F(WeaponsTest, DestroyGroupsByPower) {
     Fire(10, c.power);
     EXPECT_EQ(Shots(), c.shots) << "power " << c.power;
     EXPECT_EQ(P().WK2, 0);
-    EXPECT_EQ(SoundCount("03", "0"), 1);
+    EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 1);
   }
 }
 
@@ -195,7 +196,7 @@ TEST_F(WeaponsTest, FullTableSkipsShotsButStillSounds) {
   g.PlayerSpawnSlot = -1;
   FireNormalShots(g);
   EXPECT_TRUE(WithAI(kAiMagicShot).empty());
-  EXPECT_EQ(SoundCount("03", "0"), 2);
+  EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 2);
   // With sound effects off the shots still fly but nothing is heard.
   sound.effects.clear();
   g.SoundEffectsOff = kTrue;
@@ -231,7 +232,7 @@ TEST_F(WeaponsTest, NapalmDropsABombEveryThirteenFrames) {
     EXPECT_LE(b.x, P().x - 30);
     EXPECT_EQ(b.Y, P().Y);
   }
-  EXPECT_EQ(SoundCount("05", "0"), 3);
+  EXPECT_EQ(SoundCount(kSoundNapalmThrow, "0"), 3);
 }
 
 TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
@@ -257,10 +258,10 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
   EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
   EXPECT_EQ(P().WK2, 0);
   ASSERT_EQ(sound.effects.size(), 2u);
-  EXPECT_EQ(sound.effects[0].number, "20");
+  EXPECT_EQ(sound.effects[0].number, kSoundLaserHum);
   EXPECT_EQ(sound.effects[0].channel, "0");
   EXPECT_TRUE(sound.effects[0].loop);
-  EXPECT_EQ(sound.effects[1].number, "19");
+  EXPECT_EQ(sound.effects[1].number, kSoundLaserFired);
   EXPECT_EQ(sound.effects[1].channel, "2");
 
   // Held on: the timer only toggles between 0 and 1, no second laser.

@@ -6,6 +6,7 @@
 
 #include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "game/state_hash.h"
 
 namespace zk {
@@ -49,7 +50,7 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
   EXPECT_GE(g.Score, 4);
   EXPECT_LE(g.Score, CLng((100 / 10.0 + 1) * 4));
   const auto& fx = t.sound.effects;
-  EXPECT_TRUE(std::any_of(fx.begin(), fx.end(), [](const auto& e) { return e.number == "01"; }))
+  EXPECT_TRUE(std::any_of(fx.begin(), fx.end(), [](const auto& e) { return e.number == kSoundSmallKill; }))
       << "the small-hit sound";
   // The item flies to the heroine and is collected within a few seconds.
   const int32_t itemsBefore = g.Chara[0].Rate;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "fixtures.h"
+#include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "engine/motion.h"
@@ -322,7 +323,7 @@ TEST(KillSequence, RateScoreItemAndEffects) {
   EXPECT_EQ(popup.WT1, "6300");
   // S = 320 < 321: the small hit sound.
   ASSERT_EQ(t.sound.effects.size(), 1u);
-  EXPECT_EQ(t.sound.effects[0].number, "01");
+  EXPECT_EQ(t.sound.effects[0].number, kSoundSmallKill);
   EXPECT_EQ(t.sound.effects[0].channel, "1");
   EXPECT_EQ(g.Chara[3].AI, kAiFlashLines);  // flash lines
   EXPECT_EQ(g.Chara[3].WK1, 1000);
@@ -367,7 +368,7 @@ TEST(KillSequence, HitSoundBySize) {
     ASSERT_FALSE(t.sound.effects.empty());
     const auto& e = t.sound.effects[0];
     if (!c.sound.empty()) EXPECT_EQ(e.number, c.sound);
-    else EXPECT_TRUE(e.number == "10" || e.number == "17" || e.number == "22") << e.number;
+    else EXPECT_TRUE(e.number == kSoundMediumKillA || e.number == kSoundMediumKillB || e.number == kSoundMidExplosion) << e.number;
     EXPECT_EQ(e.channel, c.channel);
     if (c.w + c.h >= 641) {
       EXPECT_EQ(g.Chara[0].WK1, 20);
