@@ -53,4 +53,16 @@ inline constexpr std::string_view kSoundVoiceGenocide = "35";
 inline constexpr std::string_view kSoundVoiceLaser = "36";
 inline constexpr std::string_view kSoundVoiceNapalm = "37";
 
+// Every effect above, for checks that must cover them all.
+inline constexpr std::string_view kAllSoundIds[] = {
+    kSoundLeave, kSoundSmallKill, kSoundMediumKillA, kSoundMediumKillB, kSoundMidExplosion,
+    kSoundSharpExplosion, kSoundBigExplosion, kSoundBossDefeated, kSoundMagicShot, kSoundNapalmThrow,
+    kSoundLightningStrike, kSoundLaserFired, kSoundLaserHum, kSoundLaserRelease, kSoundSorceryBlast,
+    kSoundHit, kSoundLastHeartHit, kSoundHitRumble, kSoundHeroineDestroyed, kSoundPainCry, kSoundLastHeartCry,
+    kSoundPowerFull, kSoundItemPickup, kSoundExtraLife, kSoundEnemyBullet, kSoundBossWarning,
+    kSoundMessageWindow, kSoundTypingBlip, kSoundTitleAccepted, kSoundCursor, kSoundConfirm, kSoundGameStart,
+    kSoundVoiceChooseSorcery, kSoundVoiceSecondSorcery, kSoundVoiceLetsGo, kSoundVoiceDestroy,
+    kSoundVoiceGenocide, kSoundVoiceLaser, kSoundVoiceNapalm,
+};
+
 }  // namespace zk
