@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "game/initialize_game.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/draw_character.h"
 #include "core/game.h"
 #include "engine/motion.h"
@@ -36,7 +38,7 @@ struct Scene {
     g.DrawCounter = 1;
     g.RandomState = 0.3333f;
     for (int row = 6; row <= 12; ++row) g.Sprite.SetSprite(row, 2, 4, 8, 8, 16 * row, 0);
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100, .AI = -2,
+    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = kSpriteHeroine, .AI = -2,
                           .x = 1440, .Y = 1800, .WK3 = 1});
   }
   void Add(const SpawnParams& p) { SpawnCharacter(g, next++, p); }
@@ -45,13 +47,14 @@ struct Scene {
   // Long-lived versions of the effects, so that every frame measured is alike.
   void Particles(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 6 + k % 7, .AnimeLoop = kTrue,
-           .AnimePattern = 1, .AnimeCount = 1, .AI = 4, .x = R() * 3100.0, .Y = R() * 2300.0, .WK1 = 0, .WK2 = 0,
-           .WK3 = 1e9, .WS1 = 1.0f});
+      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDebris + k % 7,
+           .AnimeLoop = kTrue,
+           .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle, .x = R() * 3100.0, .Y = R() * 2300.0, .WK1 = 0,
+           .WK2 = 0, .WK3 = 1e9, .WS1 = 1.0f});
   }
   void Bolts(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1000000000, .Point = 1, .AnimeLoop = kTrue, .AI = 5,
+      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1000000000, .Point = 1, .AnimeLoop = kTrue, .AI = kAiLightning,
            .x = 200 + R() * 2800.0, .Y = 200 + R() * 2000.0});
   }
   void Popups(int n) {
@@ -61,7 +64,7 @@ struct Scene {
   }
   void Trails(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeLoop = kTrue, .AI = 8,
+      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeLoop = kTrue, .AI = kAiFlashLines,
            .x = 400 + R() * 2400.0, .Y = 400 + R() * 1600.0, .WK1 = 1600, .WK2 = 1200});
   }
 
@@ -103,7 +106,7 @@ void BM_EffectsFrameWithFlashLines(benchmark::State& state) {
       state.PauseTiming();
       for (int i = first; i < s.next; ++i) s.g.Chara[i].InUse = kFalse;
       for (int i = 1; i <= kCharaLast; ++i)
-        if (!s.g.Chara[i].InUse && s.g.Chara[i].AI == 8) s.g.Chara[i].Kind = kKindFree;
+        if (!s.g.Chara[i].InUse && s.g.Chara[i].AI == kAiFlashLines) s.g.Chara[i].Kind = kKindFree;
       s.next = first;
       s.Trails(20);
       state.ResumeTiming();

@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "bosses/boss_framework.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/emitters.h"
@@ -31,7 +32,7 @@ void StartAttack(TestGame& t, int k, const char* difficulty) {
   t.Start(3);
   t.Frames(3);
   int32_t s = kBoss;
-  SpawnSimple(t.g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, s);
+  SpawnSimple(t.g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, kSpriteNone, 0, 0, false, s);
   CharaRecord& b = t.g.Chara[kBoss];
   for (int n = 0; n < 3000; ++n) {
     if (static_cast<int>(b.WK1) == kBossOpeningDialogue && b.WL6 > 0) t.g.Chara[b.WL6].InUse = kFalse;

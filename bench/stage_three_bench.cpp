@@ -11,6 +11,7 @@
 #include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/emitters.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 namespace {
@@ -82,7 +83,7 @@ void BM_StageThreeCrowdWorstFrame(benchmark::State& state) {
     t.Frames(2);
     auto place = [&](int kind, int behaviour, double x, double y) {
       int32_t slot = 0;
-      SpawnSimple(t.g, kind, behaviour, x, y, 0, 0, 0, false, slot);
+      SpawnSimple(t.g, kind, behaviour, x, y, kSpriteNone, 0, 0, false, slot);
       return slot;
     };
     int count = 0;

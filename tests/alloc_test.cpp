@@ -8,6 +8,8 @@
 
 #include "fixtures.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -31,8 +33,9 @@ TEST(Allocation, SteadyFramesAllocateNothing) {
   t.Frames(3);
   for (int i = 1; i <= 600; ++i)
     SpawnCharacter(t.g, i, {.Kind = i % 3 == 0 ? kKindEnemy : kKindEffect, .InUse = kTrue, .Life = 5,
-                            .AnimeNumber = 42, .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1,
-                            .ShotHantei = kTrue, .AI = 26, .x = static_cast<double>((i * 37) % 3000),
+                            .AnimeNumber = kSpriteCapturedBullet, .AnimeLoop = kTrue, .AnimePattern = 1,
+                            .AnimeCount = 1,
+                            .ShotHantei = kTrue, .AI = kAiIdle, .x = static_cast<double>((i * 37) % 3000),
                             .Y = static_cast<double>((i * 53) % 2200)});
   t.Frames(2);
   t.sound.effects.reserve(10000);

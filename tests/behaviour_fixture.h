@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
 #include "game/dispatch.h"
 
 namespace zk::test {
@@ -60,7 +61,7 @@ class BehaviourTest : public ::testing::Test {
     if (slot == -2) slot = FindFreeSlot(g, 1, true, false);
     SpawnCharacter(g, slot, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .Point = 10, .AnimeNumber = sprite,
                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                             .AI = 26, .x = x, .Y = y});
+                             .AI = kAiIdle, .x = x, .Y = y});
     return slot;
   }
 
@@ -84,7 +85,7 @@ class BehaviourTest : public ::testing::Test {
       if (p[k] != 0) return false;
     return true;
   }
-  int SoundCount(const std::string& number, const std::string& channel) const {
+  int SoundCount(std::string_view number, std::string_view channel) const {
     int n = 0;
     for (const auto& e : sound.effects) n += (e.number == number && e.channel == channel) ? 1 : 0;
     return n;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "fixtures.h"
@@ -62,7 +64,7 @@ TEST_F(BossDuelTest, SetUpPlacesTheBossItsCompanionsAndTheOpeningDialogue) {
   EXPECT_FALSE(B().ShotHantei);
   EXPECT_EQ(B().x, 1440);
   EXPECT_EQ(B().Y, -320);
-  EXPECT_EQ(B().AnimeNumber, 3);
+  EXPECT_EQ(B().AnimeNumber, kSpriteStageOneBoss);
   // The two companions come from the top of the table, the dialogue into slot WK3.
   std::vector<int> companions = WithAI(kAiBossDuel);
   ASSERT_EQ(companions.size(), 3u);
@@ -136,7 +138,7 @@ TEST_F(BossDuelTest, PhaseEdgesAtTwoThirdsAndOneThird) {
     EXPECT_EQ(B().WK1, k.next);
     const bool changed = k.next != k.state;
     EXPECT_EQ(g.Chara[caption].InUse, changed ? kFalse : kTrue);
-    EXPECT_EQ(SoundCount("08", "3"), changed ? 1 : 0);
+    EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), changed ? 1 : 0);
     EXPECT_EQ(WithAI(kAiParticleBurst).size(), changed ? 2u : 0u);
   }
 }
@@ -151,7 +153,7 @@ TEST_F(BossDuelTest, SkippingBelowOneThirdTakesBothChangesOneAfterTheOther) {
   // The second change is taken on the next frame: 4.5 is still within phase two's reach.
   Update(kBoss);
   EXPECT_EQ(B().WK1, 8.5);
-  EXPECT_EQ(SoundCount("08", "3"), 2);
+  EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), 2);
   EXPECT_EQ(WithAI(kAiPortraitCutIn).size(), 2u);
   ASSERT_EQ(WithAI(kAiCaptionBanner).size(), 1u);  // 182's plate is gone before it showed
   EXPECT_EQ(g.Chara[B().WL6].WK1, 183);
@@ -187,7 +189,7 @@ TEST_F(BossDuelTest, RewardAtFullLifeBelowItAndAboveIt) {
     Update(kBoss);
     EXPECT_EQ(B().WS3, 4);
     std::vector<int> items = WithAI(kAiItem);
-    if (k.sprite == 0) {
+    if (k.sprite == kSpriteNone) {
       EXPECT_TRUE(items.empty());
       continue;
     }
@@ -198,10 +200,10 @@ TEST_F(BossDuelTest, RewardAtFullLifeBelowItAndAboveIt) {
     EXPECT_EQ(item.Y, bossY);
     EXPECT_EQ(item.WS2, 10.0f);
     // Thrown up around the boss: the score item farther and faster.
-    const double reach = k.sprite == 72 ? 420 : 320;
-    EXPECT_GE(item.x, B().CenterX() - (k.sprite == 72 ? 110 : 60));
-    EXPECT_LT(item.x, B().CenterX() - (k.sprite == 72 ? 110 : 60) + reach);
-    EXPECT_LT(item.WK2, k.sprite == 72 ? -20 : -25);
+    const double reach = k.sprite == kSpriteBigScoreItem ? 420 : 320;
+    EXPECT_GE(item.x, B().CenterX() - (k.sprite == kSpriteBigScoreItem ? 110 : 60));
+    EXPECT_LT(item.x, B().CenterX() - (k.sprite == kSpriteBigScoreItem ? 110 : 60) + reach);
+    EXPECT_LT(item.WK2, k.sprite == kSpriteBigScoreItem ? -20 : -25);
   }
 }
 
@@ -255,12 +257,12 @@ TEST_F(BossDuelTest, DefeatExplodesSixteenTimesThenDropsTheRewardAndTalks) {
     sound.effects.clear();
     Update(kBoss);
     ++frames;
-    explosions += SoundCount("22", "3") + SoundCount("23", "3");
+    explosions += SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3");
   }
   EXPECT_EQ(explosions, 16);
   EXPECT_EQ(B().WK1, 13);
   EXPECT_EQ(WithAI(kAiItem).size(), 1u);  // the heroine is untouched: the score item
-  EXPECT_EQ(g.Chara[WithAI(kAiItem)[0]].AnimeNumber, 72);
+  EXPECT_EQ(g.Chara[WithAI(kAiItem)[0]].AnimeNumber, kSpriteBigScoreItem);
   // 1 set-up frame, 8 explosions 24 frames apart from the second frame, 8 more 9 apart.
   EXPECT_EQ(frames, 1 + 1 + 7 * 24 + 1 + 9 * 8 + 1 + 1);
 }

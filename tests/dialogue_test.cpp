@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/dialogue_page.h"
 #include "core/raster.h"
 #include "engine/ids/behaviour_ids.h"
@@ -26,7 +28,7 @@ class DialogueTest : public test::BehaviourTest {
   // A window as a stage script places one: one speaker, up to three pages.
   int PlaceWindow(int speaker, const std::string& p1, const std::string& p2 = "", const std::string& p3 = "") {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = 20,
+    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpritePortraits,
                           .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = double(speaker), .WT1 = p1, .WT2 = p2,
                           .WT3 = p3});
     return s;
@@ -61,7 +63,7 @@ TEST_F(DialogueTest, RunnerShowsOnePageAtATime) {
   EXPECT_EQ(pages[0].text, "HELLO/THERE");
   EXPECT_EQ(pages[1].speaker, 2);
   EXPECT_EQ(pages[1].text, "WHO ARE YOU");
-  EXPECT_EQ(g.Chara[window].AnimeNumber, 20);
+  EXPECT_EQ(g.Chara[window].AnimeNumber, kSpritePortraits);
   EXPECT_FALSE(g.DialogueActive);
   // The set-up frame, typing until half the frame count passes 1.3 x 11 + 30 (89
   // frames), then eight frames of closing; the next page opens on the frame the
@@ -140,8 +142,8 @@ TEST_F(DialogueTest, ScriptWindowWithThreePages) {
   EXPECT_EQ(closeStarts.size(), 3u);
   // Typing blips: (length + 4) per page; the open and close sound once per close and
   // once at the start.
-  EXPECT_EQ(SoundCount("18", "4"), (5 + 4) + (2 + 4) + (10 + 4));
-  EXPECT_EQ(SoundCount("02", "4"), 1 + 3);
+  EXPECT_EQ(SoundCount(kSoundTypingBlip, "4"), (5 + 4) + (2 + 4) + (10 + 4));
+  EXPECT_EQ(SoundCount(kSoundMessageWindow, "4"), 1 + 3);
   // The first page types until WK2 = 74 (37 passes 1.3 x 5 + 30 = 36.5) and starts
   // closing on the next frame. Each later page comes after seven closing frames and
   // the page turn, types from WK2 = 2 to its end and starts closing a frame later.
@@ -199,9 +201,9 @@ TEST_F(DialogueTest, UnknownSpeakerShowsThePageWithoutAName) {
 TEST_F(DialogueTest, PortraitCutInWaitsThenSlidesAcrossAndLeaves) {
   SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
   Update(1);
-  EXPECT_EQ(g.Chara[1].AnimeNumber, 50);
+  EXPECT_EQ(g.Chara[1].AnimeNumber, kSpriteStageOneBossPortrait);
   EXPECT_EQ(g.Chara[1].x, -1600);
-  EXPECT_EQ(g.Chara[1].Width, g.Sprite[50].SizeW * 10);
+  EXPECT_EQ(g.Chara[1].Width, g.Sprite[kSpriteStageOneBossPortrait].SizeW * 10);
   for (int f = 0; f < 120; ++f) Update(1);
   EXPECT_EQ(g.Chara[1].x, -1600);  // two seconds out of sight
   int frames = 0;
@@ -242,7 +244,7 @@ TEST_F(DialogueTest, VisitorDropsInStaysForTheTalkAndLeavesPastRow740) {
   g.StagePosition = 1000;
   SpawnCharacter(g, 1, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiVisitor});
   Update(1);
-  EXPECT_EQ(g.Chara[1].AnimeNumber, 3);
+  EXPECT_EQ(g.Chara[1].AnimeNumber, kSpriteStageOneBoss);
   EXPECT_FALSE(g.Chara[1].ShotHantei);
   EXPECT_FALSE(g.Chara[1].PlayerHantei);
   EXPECT_EQ(g.Chara[1].x, 1600 - g.Chara[1].Width / 2.0);
@@ -298,7 +300,7 @@ TEST_F(DialogueTest, FadeInRaisesTheLevelsToAThird) {
 TEST_F(DialogueTest, CaptionSlidesInHoldsAndRisesToItsPlace) {
   SpawnCharacter(g, 1, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = 182});
   Update(1);
-  EXPECT_EQ(g.Chara[1].AnimeNumber, 182);
+  EXPECT_EQ(g.Chara[1].AnimeNumber, kSpriteCaptionBossOnePhaseTwo);
   EXPECT_EQ(g.Chara[1].x, 3200);
   for (int f = 0; f < 121; ++f) Update(1);
   EXPECT_EQ(g.Chara[1].x, 3200);
@@ -320,7 +322,7 @@ TEST_F(DialogueTest, CaptionSlidesInHoldsAndRisesToItsPlace) {
   for (int k = 0; k < 50; ++k) {
     SpawnCharacter(g, 2, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner});
     Update(2);
-    EXPECT_GE(g.Chara[2].AnimeNumber, 181);
+    EXPECT_GE(g.Chara[2].AnimeNumber, kSpriteCaptionBossOnePhaseOne);
     EXPECT_LE(g.Chara[2].AnimeNumber, 199);
   }
 }
@@ -330,8 +332,8 @@ class TimeLimitTest : public DialogueTest {
   static constexpr int kBoss = 50, kLimit = 60;
   void SetUp() override {
     DialogueTest::SetUp();
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .AnimeNumber = 3, .AI = kAiIdle,
-                              .x = 1000, .Y = 500, .WT2 = "BOSS"});
+    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .AnimeNumber = kSpriteStageOneBoss,
+                              .AI = kAiIdle, .x = 1000, .Y = 500, .WT2 = "BOSS"});
   }
   void StartLimit(double frames) {
     SpawnCharacter(g, kLimit, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiBossTimeLimit, .WK3 = frames,

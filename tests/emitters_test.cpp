@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "actors/projectiles.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
@@ -33,28 +36,28 @@ TEST(Emitters, FireBulletShapesAndDirectionPatterns) {
     g.platform.sound = &sound;
     PlaceHeroine(g);
     const int s = NextSlot(g);
-    FireBullet(g, 12, 4, 1000, 500, c.angle);
+    FireBullet(g, 12, kSpriteDirectedBullet, 1000, 500, c.angle);
     const CharaRecord& b = g.Chara[s];
     EXPECT_EQ(b.AnimePattern, c.pattern);
     EXPECT_EQ(b.AnimeCount, 0);
     EXPECT_FALSE(b.AnimeLoop);
     EXPECT_EQ(b.Kind, kKindBullet);
     EXPECT_TRUE(b.PlayerHantei);
-    EXPECT_EQ(b.AI, 9);
+    EXPECT_EQ(b.AI, kAiProjectile);
     EXPECT_EQ(b.x, 1000 - 80);  // centre minus half of the 16-pixel sprite
     EXPECT_EQ(b.Y, 500 - 80);
     EXPECT_NEAR(b.WK1, 12 * std::cos(c.angle / 57.29578), 1e-12);
     EXPECT_NEAR(b.WK2, 12 * std::sin(c.angle / 57.29578), 1e-12);
     EXPECT_EQ(b.WT1, "12");
     ASSERT_EQ(sound.effects.size(), 1u);
-    EXPECT_EQ(sound.effects[0].number, "15");
+    EXPECT_EQ(sound.effects[0].number, kSoundEnemyBullet);
     EXPECT_EQ(sound.effects[0].channel, "5");
   }
   // Other sprites animate as usual.
   Game g;
   PlaceHeroine(g);
   const int s = NextSlot(g);
-  FireBullet(g, 5, 56, 0, 0, 90);
+  FireBullet(g, 5, kSpriteItem, 0, 0, 90);
   EXPECT_EQ(g.Chara[s].AnimePattern, 1);
   EXPECT_EQ(g.Chara[s].AnimeCount, 1);
   EXPECT_TRUE(g.Chara[s].AnimeLoop);
@@ -66,12 +69,12 @@ TEST(Emitters, BulletsAreBornHarmlessWhileTheHeroineIsProtected) {
   g.Chara[0].WS3 = 1;
   int32_t tx = -5120, ty = -5120;
   const int a = NextSlot(g);
-  FireBullet(g, 10, 4, 1600, 100, 90);
+  FireBullet(g, 10, kSpriteDirectedBullet, 1600, 100, 90);
   const int b = NextSlot(g);
-  FireAimed(g, 10, 18, 1600, 100, 0, tx, ty);
+  FireAimed(g, 10, kSpriteNeedle, 1600, 100, 0, tx, ty);
   for (int s : {a, b}) {
     EXPECT_FALSE(g.Chara[s].PlayerHantei);
-    EXPECT_EQ(g.Chara[s].AnimeNumber, 180);
+    EXPECT_EQ(g.Chara[s].AnimeNumber, kSpriteHarmlessBullet);
     EXPECT_TRUE(g.Chara[s].AnimeLoop);
     EXPECT_NEAR(Speed(g.Chara[s]), 10, 1e-9);
   }
@@ -93,7 +96,7 @@ TEST(Emitters, DifficultySpeedOnEveryPath) {
     g.BulletSpeedFactor = c.factor;
     int32_t tx = -5120, ty = -5120;
     const int s = NextSlot(g);
-    FireAimed(g, 8, 4, 500, 500, c.spread, tx, ty);
+    FireAimed(g, 8, kSpriteDirectedBullet, 500, 500, c.spread, tx, ty);
     EXPECT_NEAR(Speed(g.Chara[s]), c.expected, 1e-9);
     EXPECT_EQ(tx, 1440);  // the heroine's corner is written back
     EXPECT_EQ(ty, 1440);
@@ -102,7 +105,7 @@ TEST(Emitters, DifficultySpeedOnEveryPath) {
   PlaceHeroine(g);
   g.BulletSpeedFactor = 15000;
   const int s = NextSlot(g);
-  FireBullet(g, 8, 4, 0, 0, 30);
+  FireBullet(g, 8, kSpriteDirectedBullet, 0, 0, 30);
   EXPECT_NEAR(Speed(g.Chara[s]), 12, 1e-9);
   EXPECT_EQ(g.Chara[s].WT1, "12");
 }
@@ -113,27 +116,27 @@ TEST(Emitters, AimedShotsHeadForTheHeroine) {
   // Straight below the muzzle once half her size is added to the target.
   int32_t tx = 1440, ty = 1440;
   int s = NextSlot(g);
-  FireAimed(g, 10, 4, 1440 + 80, 200, 0, tx, ty);
+  FireAimed(g, 10, kSpriteDirectedBullet, 1440 + 80, 200, 0, tx, ty);
   EXPECT_EQ(g.Chara[s].WK1, 0);
   EXPECT_EQ(g.Chara[s].WK2, 10);
   // From the left, aimed at her centre.
   tx = ty = -5120;
   s = NextSlot(g);
-  FireAimed(g, 10, 4, 0, 1600, 0, tx, ty);
+  FireAimed(g, 10, kSpriteDirectedBullet, 0, 1600, 0, tx, ty);
   EXPECT_NEAR(g.Chara[s].WK1, 10, 1e-9);
   EXPECT_NEAR(g.Chara[s].WK2, 0, 1e-9);
   // Spread: within spread/40 degrees either side of the line to the corner.
   const float state = g.RandomState;
   tx = ty = 1000;
   s = NextSlot(g);
-  FireAimed(g, 10, 4, 0, 0, 400, tx, ty);
+  FireAimed(g, 10, kSpriteDirectedBullet, 0, 0, 400, tx, ty);
   const double a = RadToDeg(std::atan2(g.Chara[s].WK2, g.Chara[s].WK1));
   EXPECT_NEAR(a, 45, 10.0);
   EXPECT_NE(g.RandomState, state);
   // FireAtPlayer writes the substituted start back and measures from (x, y).
   int32_t sx = -512, sy = 300;
   s = NextSlot(g);
-  FireAtPlayer(g, 10, 4, 1520, 100, 0, sx, sy);
+  FireAtPlayer(g, 10, kSpriteDirectedBullet, 1520, 100, 0, sx, sy);
   EXPECT_EQ(sx, 1520);
   EXPECT_EQ(sy, 300);
   EXPECT_NEAR(g.Chara[s].WK1, 0, 1e-6);  // 90 degrees: straight down
@@ -147,13 +150,14 @@ TEST(Emitters, AFullTableMakesEveryEmitterANoOp) {
   g.platform.sound = &sound;
   PlaceHeroine(g);
   for (int i = 1; i <= kSearchTop; ++i)
-    SpawnCharacter(g, i, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = 4, .ShotHantei = kTrue});
+    SpawnCharacter(g, i, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = kSpriteDirectedBullet,
+                          .ShotHantei = kTrue});
   const float state = g.RandomState;
   int32_t tx = -5120, ty = -5120, sx = -512, sy = -512, slot = 0;
-  FireBullet(g, 10, 4, 100, 100, 0);
-  FireAimed(g, 10, 4, 100, 100, 0, tx, ty);
-  FireAtPlayer(g, 10, 4, 100, 100, 5, sx, sy);
-  SpawnSimple(g, kKindEffect, 9, 0, 0, 56, 1, 0, false, slot);
+  FireBullet(g, 10, kSpriteDirectedBullet, 100, 100, 0);
+  FireAimed(g, 10, kSpriteDirectedBullet, 100, 100, 0, tx, ty);
+  FireAtPlayer(g, 10, kSpriteDirectedBullet, 100, 100, 5, sx, sy);
+  SpawnSimple(g, kKindEffect, kAiProjectile, 0, 0, kSpriteItem, 1, 0, false, slot);
   EXPECT_TRUE(sound.effects.empty());
   EXPECT_EQ(g.RandomState, state);
   EXPECT_EQ(slot, -1);
@@ -163,17 +167,17 @@ TEST(Emitters, SpawnSimpleDefaults) {
   Game g;
   PlaceHeroine(g);
   int32_t slot = 0;
-  SpawnSimple(g, kKindEnemy, 12, 100.5, 200, 100, 40, 7, true, slot);
+  SpawnSimple(g, kKindEnemy, kAiDiverSideways, 100.5, 200, kSpriteHeroine, 40, 7, true, slot);
   ASSERT_GT(slot, 0);
   const CharaRecord& c = g.Chara[slot];
   EXPECT_EQ(c.Kind, kKindEnemy);
   EXPECT_EQ(c.Point, 20);  // an enemy's points come from its life
-  EXPECT_EQ(c.AI, 12);
+  EXPECT_EQ(c.AI, kAiDiverSideways);
   EXPECT_EQ(c.x, 100.5);
   EXPECT_EQ(c.AnimeCount, 0);
   EXPECT_TRUE(c.ShotHantei);
   int32_t given = 900;
-  SpawnSimple(g, kKindEffect, 9, 0, 0, 56, 1, 3, false, given);
+  SpawnSimple(g, kKindEffect, kAiProjectile, 0, 0, kSpriteItem, 1, 3, false, given);
   EXPECT_EQ(given, 900);
   EXPECT_EQ(g.Chara[900].Point, 3);
 }
@@ -187,7 +191,7 @@ TEST(Projectile, EasyThinsOutAndCalmsBullets) {
   int kept = 0;
   for (int k = 0; k < 400; ++k) {
     const int s = NextSlot(g);
-    FireBullet(g, 20, 4, 1600, 1000, 90);
+    FireBullet(g, 20, kSpriteDirectedBullet, 1600, 1000, 90);
     BehaviourProjectile(g, s);
     if (g.Chara[s].InUse) {
       ++kept;
@@ -201,7 +205,7 @@ TEST(Projectile, EasyThinsOutAndCalmsBullets) {
   // NORMAL keeps every bullet; slow ones keep their speed.
   g.Difficulty = "NORMAL";
   const int s = NextSlot(g);
-  FireBullet(g, 8, 4, 1600, 1000, 0);
+  FireBullet(g, 8, kSpriteDirectedBullet, 1600, 1000, 0);
   BehaviourProjectile(g, s);
   EXPECT_TRUE(g.Chara[s].InUse);
   EXPECT_NEAR(g.Chara[s].WK1, 8, 1e-9);
@@ -226,8 +230,8 @@ TEST(Projectile, OnlyEnemyBulletsOnEasyAreCalmed) {
     Game g;
     PlaceHeroine(g);
     g.Difficulty = c.difficulty;
-    SpawnCharacter(g, 5, {.Kind = c.kind, .InUse = kTrue, .Life = 1, .AnimeNumber = 4, .AI = 9, .x = 1600,
-                          .Y = 1000, .WK1 = 12, .WK2 = 16});
+    SpawnCharacter(g, 5, {.Kind = c.kind, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
+                          .AI = kAiProjectile, .x = 1600, .Y = 1000, .WK1 = 12, .WK2 = 16});
     const float state = g.RandomState;
     BehaviourProjectile(g, 5);
     EXPECT_EQ(g.RandomState != state, c.draws);
@@ -260,7 +264,7 @@ TEST(Projectile, LeavingTheScreen) {
     SCOPED_TRACE(c.name);
     Game g;
     PlaceHeroine(g);
-    SpawnCharacter(g, 5, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = c.sprite, .AI = 9,
+    SpawnCharacter(g, 5, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = c.sprite, .AI = kAiProjectile,
                           .x = c.x, .Y = c.y, .WK1 = c.vx, .WK2 = c.vy, .WT2 = "0"});
     BehaviourProjectile(g, 5);
     EXPECT_EQ(!g.Chara[5].InUse, c.removed);
@@ -270,8 +274,8 @@ TEST(Projectile, LeavingTheScreen) {
 TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
   Game g;
   PlaceHeroine(g);
-  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 56, .AI = 9, .x = 100,
-                        .Y = 100, .WK1 = 1, .WK2 = 0, .WK3 = 1, .WS1 = 0.5f, .WS2 = 4.0f, .WT2 = "0"});
+  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteItem, .AI = kAiProjectile,
+                        .x = 100, .Y = 100, .WK1 = 1, .WK2 = 0, .WK3 = 1, .WS1 = 0.5f, .WS2 = 4.0f, .WT2 = "0"});
   BehaviourProjectile(g, 5);
   const CharaRecord& c = g.Chara[5];
   EXPECT_EQ(c.x, 101);  // moved by the old velocity
@@ -282,8 +286,8 @@ TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
   EXPECT_EQ(c.WK3, 0);
   EXPECT_EQ(c.WS1, 0);
   // Nothing stands still.
-  SpawnCharacter(g, 6, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 56, .AI = 9, .x = 100,
-                        .Y = 100, .WT2 = "0"});
+  SpawnCharacter(g, 6, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteItem, .AI = kAiProjectile,
+                        .x = 100, .Y = 100, .WT2 = "0"});
   BehaviourProjectile(g, 6);
   EXPECT_DOUBLE_EQ(g.Chara[6].x, 100.1);
   EXPECT_DOUBLE_EQ(g.Chara[6].Y, 100.1);
@@ -293,14 +297,14 @@ TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
 
 int SpawnParent(Game& g) {
   const int p = NextSlot(g);
-  SpawnCharacter(g, p, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 1000, .AnimeNumber = 100, .ShotHantei = kTrue,
-                        .AI = 26, .x = 1000, .Y = 200});
+  SpawnCharacter(g, p, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 1000, .AnimeNumber = kSpriteHeroine,
+                        .ShotHantei = kTrue, .AI = kAiIdle, .x = 1000, .Y = 200});
   return p;
 }
 
 int CountBullets(const Game& g) {
   int n = 0;
-  for (int i = 1; i <= kCharaLast; ++i) n += g.Chara[i].InUse && g.Chara[i].AI == 9;
+  for (int i = 1; i <= kCharaLast; ++i) n += g.Chara[i].InUse && g.Chara[i].AI == kAiProjectile;
   return n;
 }
 
@@ -312,7 +316,8 @@ TEST(Turrets, AimedTurretAlternatesWaitingAndBursts) {
     g.Difficulty = difficulty;
     const int p = SpawnParent(g);
     const int t = NextSlot(g);
-    SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 13, .x = 10, .WK1 = double(p),
+    SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .x = 10,
+                          .WK1 = double(p),
                           .WK2 = 3, .WK3 = 4, .WS1 = 2, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 20});
     std::vector<int> shotFrames;
     for (int f = 1; f <= 60; ++f) {
@@ -335,8 +340,8 @@ TEST(Turrets, AimedTurretFiresItsDueShotWhenItsParentDies) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 13, .WK1 = double(p), .WK2 = 1,
-                        .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 20, .WL4 = 1});
+  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(p),
+                        .WK2 = 1, .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 20, .WL4 = 1});
   g.Chara[p].ShotHantei = kFalse;
   BehaviourAimedTurret(g, t);
   EXPECT_FALSE(g.Chara[t].InUse);
@@ -348,8 +353,8 @@ TEST(Turrets, LockedBurstAimsWhereTheHeroineWas) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 13, .WK1 = double(p), .WK2 = 3,
-                        .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 50, .WL4 = 1, .WL5 = 1});
+  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(p),
+                        .WK2 = 3, .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 50, .WL4 = 1, .WL5 = 1});
   const int first = NextSlot(g);
   BehaviourAimedTurret(g, t);
   EXPECT_EQ(g.Chara[t].WL5, 1440);
@@ -377,7 +382,7 @@ TEST(Turrets, RingTurretsFireBothRingsAndTurn) {
     EXPECT_EQ(CountBullets(g), perVolley);
     EXPECT_EQ(static_cast<int>(sound.effects.size()), perVolley);
     // First bullet: clockwise ring at WL2; first of the counter ring at -WL3 = 0.
-    EXPECT_EQ(g.Chara[first].AnimeNumber, 18);
+    EXPECT_EQ(g.Chara[first].AnimeNumber, kSpriteNeedle);
     EXPECT_NEAR(RadToDeg(std::atan2(g.Chara[first].WK2, g.Chara[first].WK1)), -5, 1e-3);
     const int counter = first + perVolley / 2;
     EXPECT_NEAR(g.Chara[counter].WK2, 0, 1e-9);
@@ -397,8 +402,8 @@ TEST(Turrets, RingTurretsEndWithTheirLifeOrTheirParent) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .AI = 18, .WK1 = double(p), .WS1 = 100,
-                        .WS2 = 100, .WL1 = 10});
+  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .AI = kAiFiveWayTurret, .WK1 = double(p),
+                        .WS1 = 100, .WS2 = 100, .WL1 = 10});
   BehaviourFiveWayTurret(g, t);
   BehaviourFiveWayTurret(g, t);
   EXPECT_TRUE(g.Chara[t].InUse);

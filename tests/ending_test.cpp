@@ -6,6 +6,7 @@
 
 #include "source_files.h"
 #include "behaviour_fixture.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "io/assets_loader.h"
 #include "text_test_support.h"
@@ -73,10 +74,10 @@ class EndingTest : public ::testing::Test {
   void SetUp() override {
     g.platform.sound = &sound;
     g.StageText = "4";
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1500, .AnimeNumber = 100, .AI = 0,
-                          .x = 1440, .Y = 1440});
+    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1500, .AnimeNumber = kSpriteHeroine,
+                          .AI = kAiPlayer, .x = 1440, .Y = 1440});
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, kAiEndingCaption, 0, 0, 0, 0, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, kAiEndingCaption, 0, 0, kSpriteNone, 0, 0, false, slot);
     ending = slot;
   }
   void Frame() {

@@ -9,6 +9,8 @@
 #include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "bosses/boss_framework.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/stage3/boss.h"
 #include "dialogue/dialogue_texts.h"
 #include "engine/motion.h"
@@ -36,7 +38,7 @@ class BossFrameworkTest : public test::BehaviourTest {
 
   void SetUp() override {
     BehaviourTest::SetUp();
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .AI = 26, .x = -5000, .Y = -5000});
+    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .AI = kAiIdle, .x = -5000, .Y = -5000});
   }
   CharaRecord& B() { return g.Chara[kBoss]; }
   int32_t Step(bool endAttack = false) { return BossFramework(g, kBoss, plan, endAttack); }
@@ -109,7 +111,7 @@ TEST_F(BossFrameworkTest, EveryAttackIsIntroducedByPortraitAndCaptionAndStartsOn
     const std::vector<int> cutIns = WithAI(kAiPortraitCutIn);
     ASSERT_FALSE(cutIns.empty());
     const CharaRecord& cut = g.Chara[cutIns.back()];
-    EXPECT_EQ(cut.AnimeNumber, 52);
+    EXPECT_EQ(cut.AnimeNumber, kSpriteStageThreeBossPortrait);
     EXPECT_EQ(cut.Kind, kKindEffect);
     EXPECT_EQ(cut.x, -5000);
     ASSERT_EQ(WithAI(kAiCaptionBanner).size(), 1u);
@@ -134,7 +136,7 @@ TEST_F(BossFrameworkTest, EveryAttackIsIntroducedByPortraitAndCaptionAndStartsOn
     Step();
     EXPECT_FALSE(g.Chara[caption].InUse);
     EXPECT_EQ(sound.effects.size(), soundsBefore + 1);
-    EXPECT_EQ(SoundCount("08", "3"), attack);
+    EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), attack);
     EXPECT_EQ(WithAI(kAiParticleBurst).size(), static_cast<size_t>(2 * attack));
     Step();
     EXPECT_EQ(B().WK2, attack);
@@ -172,10 +174,10 @@ TEST_F(BossFrameworkTest, DefeatExplodesRewardsTalksFadesAndAdvances) {
   int frame = 0;
   while (B().WS3 < 3) {
     ++frame;
-    const int before22 = SoundCount("22", "3"), before23 = SoundCount("23", "3");
+    const int before22 = SoundCount(kSoundMidExplosion, "3"), before23 = SoundCount(kSoundSharpExplosion, "3");
     Step();
-    if (SoundCount("22", "3") > before22) smallBlasts.push_back(frame);
-    if (SoundCount("23", "3") > before23) bigBlasts.push_back(frame);
+    if (SoundCount(kSoundMidExplosion, "3") > before22) smallBlasts.push_back(frame);
+    if (SoundCount(kSoundSharpExplosion, "3") > before23) bigBlasts.push_back(frame);
   }
   ASSERT_EQ(smallBlasts.size(), 8u);
   ASSERT_EQ(bigBlasts.size(), 8u);
@@ -185,7 +187,7 @@ TEST_F(BossFrameworkTest, DefeatExplodesRewardsTalksFadesAndAdvances) {
   EXPECT_TRUE(WithAI(kAiItem).empty());
 
   Step();  // the last blast and the reward
-  EXPECT_EQ(SoundCount("46", "5"), 1);
+  EXPECT_EQ(SoundCount(kSoundBossDefeated, "5"), 1);
   EXPECT_EQ(WithAI(kAiItem).size(), 10u);  // the heroine was never hit
   EXPECT_TRUE(WithAI(kAiDialogueRunner).empty());
   Step();
@@ -220,7 +222,7 @@ TEST_F(BossFrameworkTest, RewardIsTenBigScoreItemsUnhurtOneExtraLifeHurtNoneAbov
   for (const Case& t : {Case{2000, 10, 72}, Case{1999, 1, 71}, Case{500, 1, 71}, Case{2500, 0, 0}}) {
     SCOPED_TRACE(t.life);
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .AI = 26});
+    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .AI = kAiIdle});
     Step();
     B().WK1 = kBossDefeat;
     B().WS3 = 3;
@@ -235,7 +237,7 @@ TEST_F(BossFrameworkTest, RewardIsTenBigScoreItemsUnhurtOneExtraLifeHurtNoneAbov
       EXPECT_EQ(it.WT2, "BOSS");  // boss drops do not raise the item count
       EXPECT_EQ(it.Y, B().Y);
       EXPECT_EQ(it.WS2, 10.0f);
-      if (t.sprite == 72) {
+      if (t.sprite == kSpriteBigScoreItem) {
         EXPECT_GE(it.x, B().x - 110);
         EXPECT_LT(it.x, B().x + 310);
       } else {
@@ -267,7 +269,8 @@ TEST_F(BossFrameworkTest, TimeUpDropsTheAttackAndGoesStraightToTheClosingDialogu
   EXPECT_EQ(g.Chara[B().WL5].WT1, "@2BYE");
   EXPECT_EQ(WithAI(kAiParticleBurst).size(), bursts);
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount("22", "3") + SoundCount("23", "3") + SoundCount("46", "5"), 0);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
+                                                                                                     "5"), 0);
   EXPECT_EQ(g.Score, score);
   EXPECT_GT(B().Life, 0);  // never scored as a kill
   // The fade and the stage change follow as after a win.
@@ -293,7 +296,7 @@ TEST_F(BossFrameworkTest, TimeUpDuringTheFirstIntroductionLeavesTheHeroineAlone)
 TEST_F(BossFrameworkTest, AFullTableDoesNotStopTheFight) {
   Step();
   for (int i = 1; i <= kSearchTop; ++i)
-    if (i != kBoss) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = 26});
+    if (i != kBoss) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle});
   while (Phase() != kBossOpeningDialogue) Step();
   Step();
   EXPECT_EQ(B().WL6, -1);  // no runner: the wait passes at once
@@ -321,11 +324,11 @@ TEST_F(BossFrameworkTest, AFullTableNeverTakesTheUnshootableBossOver) {
   Step();
   ASSERT_EQ(Phase(), kBossClosingDialogue);
   for (int i = 1; i <= kSearchTop; ++i)
-    if (!g.Chara[i].InUse) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = 26});
-  for (int k = 0; k < 20; ++k) FireBullet(g, 10, 14, 1600, 1200, 90);
-  EXPECT_EQ(B().AI, 26);  // still the boss's own record
+    if (!g.Chara[i].InUse) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle});
+  for (int k = 0; k < 20; ++k) FireBullet(g, 10, kSpriteSmallRedBullet, 1600, 1200, 90);
+  EXPECT_EQ(B().AI, kAiIdle);  // still the boss's own record
   EXPECT_EQ(B().WK1, kBossClosingDialogue);
-  EXPECT_EQ(B().AnimeNumber, 82);
+  EXPECT_EQ(B().AnimeNumber, kSpriteStageThreeBoss);
 }
 
 // ---- The stage-three boss, driven through the update pass with its real attacks.
@@ -336,7 +339,7 @@ class StageThreeBossTest : public test::BehaviourTest {
     BehaviourTest::SetUp();
     // As stage script 3 places it: "simple,200,enemy,96,-5000,-5000".
     int32_t s = kBoss;
-    SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, s);
+    SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, kSpriteNone, 0, 0, false, s);
   }
   CharaRecord& B() { return g.Chara[kBoss]; }
   int Phase() { return static_cast<int>(B().WK1); }
@@ -466,7 +469,7 @@ TEST_F(StageThreeBossTest, TimeUpInAnyAttackRemovesItsControllerWithoutReward) {
     SCOPED_TRACE(attack);
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
     int32_t s = kBoss;
-    SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, s);
+    SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, kSpriteNone, 0, 0, false, s);
     // Skip straight to the wanted attack's introduction.
     for (int n = 0; n < 500 && Phase() != kBossIntroduction; ++n) Frame();
     B().WK2 = attack - 1;
@@ -492,14 +495,14 @@ class FinalBossAttackTest : public test::BehaviourTest {
   // A boss standing still at (1440, 640) as the controllers' anchor.
   void SetUp() override {
     BehaviourTest::SetUp();
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7200, .AnimeNumber = 82, .AI = 26,
-                              .x = 1440, .Y = 640});
+    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7200, .AnimeNumber = kSpriteStageThreeBoss,
+                              .AI = kAiIdle, .x = 1440, .Y = 640});
     g.Difficulty = "NORMAL";
     g.BulletSpeedFactor = 10000;
   }
   int Controller(int32_t ai) {
     int32_t s = 0;
-    SpawnSimple(g, kKindPlayer, ai, 0, 0, 0, 0, 0, false, s);
+    SpawnSimple(g, kKindPlayer, ai, 0, 0, kSpriteNone, 0, 0, false, s);
     g.Chara[s].WL6 = kBoss;
     return s;
   }
@@ -531,7 +534,7 @@ TEST_F(FinalBossAttackTest, PodBurstsWhileTheHeroineIsHighAndFansWhenSheIsLow) {
     const CharaRecord& right = g.Chara[shots[2 * k + 1]];
     EXPECT_NEAR(std::hypot(left.WK1, left.WK2), speeds[k], 1e-9);
     EXPECT_NEAR(right.CenterX() - left.CenterX(), 640, 1);
-    EXPECT_EQ(left.AnimeNumber, 16);
+    EXPECT_EQ(left.AnimeNumber, kSpriteAimedBullet);
   }
   EXPECT_EQ(g.Chara[pod].WS2, 0);
 
@@ -546,7 +549,7 @@ TEST_F(FinalBossAttackTest, PodBurstsWhileTheHeroineIsHighAndFansWhenSheIsLow) {
   ASSERT_EQ(shots.size(), 2u);
   for (int s : shots) {
     const CharaRecord& b = g.Chara[s];
-    EXPECT_EQ(b.AnimeNumber, 114);
+    EXPECT_EQ(b.AnimeNumber, kSpriteReversedNeedle);
     EXPECT_NEAR(std::atan2(b.WK2, b.WK1) * 180 / 3.14159265358979, 90 + (s == shots[0] ? 0.1 : -0.1), 1e-3);
   }
 }
@@ -613,7 +616,7 @@ TEST_F(FinalBossAttackTest, FireballsCloseInOnTheHeroineAndBurstUpwards) {
 TEST_F(FinalBossAttackTest, ConvergingBulletLivesOneHundredFiftyUpdatesWhateverItsStart) {
   for (int k = 0; k < 5; ++k) {
     int32_t s = 0;
-    SpawnSimple(g, kKindPlayer, kAiConvergingBullet, 0, 0, 0, 0, 0, false, s);
+    SpawnSimple(g, kKindPlayer, kAiConvergingBullet, 0, 0, kSpriteNone, 0, 0, false, s);
     Update(s);
     const CharaRecord& b = g.Chara[s];
     EXPECT_EQ(b.Kind, kKindBullet);
@@ -662,7 +665,7 @@ TEST_F(FinalBossAttackTest, ClosingCircleDrawsInThenBurstsFiveHundredFromTheBoss
   ClearBullets();
   g.Chara[kBoss].ShotHantei = kTrue;  // as in attack four: not something a spawn may take over
   for (int i = 1; i <= kSearchTop - 50; ++i)
-    if (!g.Chara[i].InUse) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = 26});
+    if (!g.Chara[i].InUse) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle});
   g.Chara[circle].WK1 = 3;
   Update(circle);
   EXPECT_EQ(Bullets().size(), 50u);
@@ -713,7 +716,7 @@ TEST_F(FinalBossAttackTest, EmittersLeaveNeedlesMirroredByTheirSpiral) {
   for (const Case& t : {Case{21, 21, "R", 1, -1, 114}, Case{21, 21, "", -1, 1, 18}}) {
     SCOPED_TRACE(t.tag);
     int32_t s = 0;
-    SpawnSimple(g, kKindPlayer, kAiDriftingEmitter, 800, 400, 0, 0, 0, false, s);
+    SpawnSimple(g, kKindPlayer, kAiDriftingEmitter, 800, 400, kSpriteNone, 0, 0, false, s);
     g.Chara[s].WK2 = t.vx;
     g.Chara[s].WK3 = t.vy;
     g.Chara[s].WT1 = t.tag;
@@ -745,7 +748,7 @@ TEST_F(FinalBossAttackTest, NeedlePictureFollowsItsDirectionOppositesShared) {
                         Case{-10, -10, 3}, Case{-10, 10, 9}}) {
     SCOPED_TRACE(::testing::Message() << t.vx << "," << t.vy);
     int32_t s = 0;
-    SpawnSimple(g, kKindBullet, kAiAcceleratingNeedle, 1600, 1200, 18, 0, 0, false, s);
+    SpawnSimple(g, kKindBullet, kAiAcceleratingNeedle, 1600, 1200, kSpriteNeedle, 0, 0, false, s);
     g.Chara[s].WK2 = t.vx;
     g.Chara[s].WK3 = t.vy;
     Update(s);

@@ -14,6 +14,8 @@
 #include "core/game.h"
 #include "core/text_codec.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/sprite_rows.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
@@ -105,8 +107,8 @@ inline std::shared_ptr<GameAssets> BlankAssets() { return MakeFixtureAssets({.co
 
 // The heroine in slot 0 as the stage script's `jiki` places her.
 inline void SpawnHeroine(Game& g) {
-  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 0,
+  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayer,
                         .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
 }
 

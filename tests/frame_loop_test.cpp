@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
 #include "game/state_hash.h"
 #include "gfx/draw_character.h"
 #include "gfx/hud.h"
@@ -20,7 +21,7 @@ TEST(FrameLoop, StageLoadResetsTheWorld) {
   t.AddStage(1, "stage,01,4000,0.5\n");
   t.g.Difficulty = "HARD";
   t.g.Score = 55;
-  SpawnCharacter(t.g, 10, {.Kind = kKindEnemy, .InUse = kTrue, .AI = 26});
+  SpawnCharacter(t.g, 10, {.Kind = kKindEnemy, .InUse = kTrue, .AI = kAiIdle});
   t.Start(1);
   t.Frames(1);
   EXPECT_EQ(t.g.BulletSpeedFactor, 15000);
@@ -75,8 +76,9 @@ TEST(FrameLoop, LoadFactor) {
   t.AddStage(1, "stage,01,4000,0\n");
   t.Start(1);
   t.Frames(1);
-  for (int i = 1; i <= 300; ++i) SpawnCharacter(t.g, i, {.Kind = kKindEnemy, .InUse = kTrue, .ShotHantei = kTrue, .AI = 26});
-  for (int i = 301; i <= 500; ++i) SpawnCharacter(t.g, i, {.Kind = kKindBullet, .InUse = kTrue, .AI = 26});
+  for (int i = 1; i <= 300; ++i) SpawnCharacter(t.g, i, {.Kind = kKindEnemy, .InUse = kTrue, .ShotHantei = kTrue,
+                                                         .AI = kAiIdle});
+  for (int i = 301; i <= 500; ++i) SpawnCharacter(t.g, i, {.Kind = kKindBullet, .InUse = kTrue, .AI = kAiIdle});
   t.Frames(1);
   EXPECT_EQ(t.g.LoadFactor, 1.78125f);
   t.g.Chara[500].InUse = 0;
@@ -116,7 +118,7 @@ TEST(FrameLoop, CaptionOncePerSecondAt61Fps) {
 // Places a character of the given kind with the given sprite row at (x, y).
 void Put(Game& g, int slot, int32_t kind, int row, double x = 1000, double y = 1000, bool shootable = false) {
   SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 0, .AnimeNumber = row, .AnimeLoop = kTrue,
-                           .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = ToVBool(shootable), .AI = 26,
+                           .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = ToVBool(shootable), .AI = kAiIdle,
                            .x = x, .Y = y});
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/files.h"
+#include "engine/ids/sound_ids.h"
 #include "ui/front_end.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
@@ -139,7 +140,7 @@ class FrontEndTest : public ::testing::Test {
     for (int k = 0; k < 400 && !(g.StageNumber() == stage && !g.StageChangeFlag); ++k) Run(1);
     ASSERT_EQ(g.StageNumber(), stage);
   }
-  int SoundCount(const std::string& number) const {
+  int SoundCount(std::string_view number) const {
     int n = 0;
     for (const auto& e : sound.effects) n += e.number == number ? 1 : 0;
     return n;
@@ -206,7 +207,7 @@ TEST_F(FrontEndTest, IntroPlaysTitleMusicAndThenWaitsForAFreshPress) {
   Tap(0);
   Tap(kShot);
   EXPECT_EQ(State(), 1);
-  EXPECT_EQ(SoundCount("04"), 1);
+  EXPECT_EQ(SoundCount(kSoundTitleAccepted), 1);
 }
 
 TEST_F(FrontEndTest, TwoButtonsAtOnceAreNoPress) {
@@ -240,12 +241,12 @@ TEST_F(FrontEndTest, MainMenuCursorMovesOncePerPressAndWraps) {
   EXPECT_EQ(State(), 1);
   Up();
   EXPECT_EQ(State(), 3);
-  EXPECT_EQ(SoundCount("24"), 5);
+  EXPECT_EQ(SoundCount(kSoundCursor), 5);
   // Left and right do nothing on the main menu.
   Tap(0, 1, 0);
   Tap(0, -1, 0);
   EXPECT_EQ(State(), 3);
-  EXPECT_EQ(SoundCount("24"), 5);
+  EXPECT_EQ(SoundCount(kSoundCursor), 5);
 }
 
 TEST_F(FrontEndTest, BackJumpsToExitAndIsSilentThere) {
@@ -460,7 +461,7 @@ TEST_F(ReplayMenuTest, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
   EXPECT_FALSE(g.ReplayNameBoxVisible);
   EXPECT_EQ(g.KeyCodes, (std::array<int32_t, 4>{90, 88, 67, 86}));
   EXPECT_EQ(ReplayFiles(), std::vector<std::string>{"MyRun.zkr"});
-  EXPECT_EQ(SoundCount("47"), 1);
+  EXPECT_EQ(SoundCount(kSoundExtraLife), 1);
   Tap(kShot);
   ASSERT_EQ(State(), 10);
 
@@ -566,12 +567,12 @@ TEST_F(ReplayMenuTest, CharactersNoNameMayHoldAreRefusedWhileTyping) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     g.Chara[fe].WL1 = 0;
-    const int refusals = SoundCount("24");
+    const int refusals = SoundCount(kSoundCursor);
     g.ReplayNameText.clear();
     ReplayNameBoxTyped(g, c.typed);
     EXPECT_EQ(g.ReplayNameText, c.kept);
     // Refused at once, with a sound and a note under the box.
-    EXPECT_EQ(SoundCount("24") - refusals, c.refused ? 1 : 0);
+    EXPECT_EQ(SoundCount(kSoundCursor) - refusals, c.refused ? 1 : 0);
     EXPECT_EQ(g.Chara[fe].WL1 > 0, c.refused);
   }
   // Past the length limit: the rest is refused too, with its own note.
@@ -589,12 +590,12 @@ TEST_F(ReplayMenuTest, SaveBeforeAnyGameSaysThereIsNothingAndKeepsAGoodFile) {
   ToReplayMenu(/*played=*/false);
   Down();
   ASSERT_EQ(State(), 10);
-  const int refusals = SoundCount("24");
+  const int refusals = SoundCount(kSoundCursor);
   Tap(kShot);
   EXPECT_EQ(State(), 10);
   EXPECT_FALSE(g.ReplayNameBoxVisible);
   EXPECT_EQ(g.KeyCodes, (std::array<int32_t, 4>{90, 88, 67, 86}));
-  EXPECT_EQ(SoundCount("24"), refusals + 1);
+  EXPECT_EQ(SoundCount(kSoundCursor), refusals + 1);
   EXPECT_GT(g.Chara[FrontEnd()].WL1, 0);  // "no replay" beside the row
   EXPECT_EQ(ReplayFiles(), std::vector<std::string>{"Good.zkr"});
   EXPECT_EQ(ReadText(fs::path(g.ReplayFolder) / "Good.zkr"), "good");
@@ -624,10 +625,10 @@ TEST_F(ReplayMenuTest, FileListPagesThroughTwentyFiveFiles) {
   // Rows 25-29 of page 3 are empty: selecting one only sounds.
   for (int k = 0; k < 5; ++k) Down();
   EXPECT_EQ(c.WS2, 25);
-  const int loadsBefore = SoundCount("25");
+  const int loadsBefore = SoundCount(kSoundConfirm);
   Tap(kShot);
   EXPECT_EQ(State(), 16);
-  EXPECT_EQ(SoundCount("25"), loadsBefore);
+  EXPECT_EQ(SoundCount(kSoundConfirm), loadsBefore);
   // Up from row 0 of page 2 goes to the back row; down returns to row 0.
   Tap(0, -1, 0);
   EXPECT_EQ(c.WS2, 15);
@@ -659,10 +660,10 @@ TEST_F(ReplayMenuTest, EmptyFileListSelectsNothing) {
   Down();
   Tap(kShot);
   ASSERT_EQ(State(), 16);
-  const int before = SoundCount("24");
+  const int before = SoundCount(kSoundCursor);
   Tap(kShot);
   EXPECT_EQ(State(), 16);
-  EXPECT_EQ(SoundCount("24"), before + 1);
+  EXPECT_EQ(SoundCount(kSoundCursor), before + 1);
   EXPECT_TRUE(dialogs.told.empty());
 }
 

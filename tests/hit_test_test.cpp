@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/hit_test.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "engine/chara.h"
 
@@ -18,9 +20,10 @@ constexpr double kCx = 1520, kCy = 1600;
 
 // A 16 x 16 bullet whose centre lies dx, dy from the heroine's centre.
 void PlaceBullet(Game& g, int slot, double dx, double dy, const std::string& speed) {
-  SpawnCharacter(g, slot, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 4,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 9, .x = kCx + dx - 80,
-                           .Y = kCy + dy - 80, .WT1 = speed});
+  SpawnCharacter(g, slot, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1,
+                           .AnimeNumber = kSpriteDirectedBullet,
+                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiProjectile,
+                           .x = kCx + dx - 80, .Y = kCy + dy - 80, .WT1 = speed});
 }
 
 class CountingSettings : public SettingsStore {
@@ -76,7 +79,7 @@ TEST(HitTest, TheSorceryShieldCapturesBulletsWithin350) {
     PlaceBullet(w.g, 7, 0, c.distance, "1200");
     PlayerHitTest(w.g);
     const CharaRecord& b = w.g.Chara[7];
-    EXPECT_EQ(b.AI == 60 && b.AnimeNumber == 42 && !b.PlayerHantei, c.captured);
+    EXPECT_EQ(b.AI == kAiCapturedBullet && b.AnimeNumber == kSpriteCapturedBullet && !b.PlayerHantei, c.captured);
     EXPECT_EQ(w.g.Chara[0].Life, c.hit ? 1000 : 2000);
   }
 }
@@ -99,7 +102,7 @@ TEST(HitTest, LifeGoesDownAHeartAtATimeToGameOver) {
   EXPECT_EQ(g.Chara[7].Life, -1);
   EXPECT_EQ(g.Chara[7].Rate, 2 * g.Chara[7].RateBase);
   const int flash = 1;
-  EXPECT_EQ(g.Chara[flash].AI, 8);
+  EXPECT_EQ(g.Chara[flash].AI, kAiFlashLines);
   EXPECT_EQ(g.Chara[flash].x, kCx);
   EXPECT_EQ(g.Chara[flash].WK1, 1440);
   EXPECT_EQ(g.Chara[flash].WK2, 1440);
@@ -121,7 +124,7 @@ TEST(HitTest, LifeGoesDownAHeartAtATimeToGameOver) {
   EXPECT_EQ(w.settings.saves, 1);
   const CharaRecord& over = g.Chara[1502];
   EXPECT_TRUE(over.InUse);
-  EXPECT_EQ(over.AI, 15);
+  EXPECT_EQ(over.AI, kAiGameOver);
   EXPECT_EQ(over.Kind, kKindBullet);
   EXPECT_FALSE(over.PlayerHantei);
   EXPECT_TRUE(over.ShotHantei);
@@ -130,9 +133,9 @@ TEST(HitTest, LifeGoesDownAHeartAtATimeToGameOver) {
   for (int i = 1; i <= kSearchTop; ++i) {
     const CharaRecord& c = g.Chara[i];
     if (!c.InUse) continue;
-    rings += c.AI == 22;
-    smoke += c.AI == 7;
-    debris += c.AI == 3 && c.WK3 == 30;
+    rings += c.AI == kAiExpandingRing;
+    smoke += c.AI == kAiSmoke;
+    debris += c.AI == kAiParticleBurst && c.WK3 == 30;
   }
   EXPECT_EQ(rings, 2);
   EXPECT_EQ(smoke, 4);

@@ -3,6 +3,8 @@
 
 #include "behaviour_fixture.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 
 namespace zk {
 namespace {
@@ -13,14 +15,14 @@ class ItemsTest : public test::BehaviourTest {
   int SpawnItem(double x, double y, int sprite = 56, double wk2 = -25) {
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                          .AnimePattern = 1, .AnimeCount = 1, .AI = 61, .x = x, .Y = y, .WK2 = wk2, .WS1 = 0.5f,
+                          .AnimePattern = 1, .AnimeCount = 1, .AI = kAiItem, .x = x, .Y = y, .WK2 = wk2, .WS1 = 0.5f,
                           .WS2 = 18.0f});
     return s;
   }
   // Updates the item until it is collected or leaves (a collected item's slot is
   // free at once and may already hold its popup).
   void RunUntilGone(int s, int limit = 2000) {
-    for (int k = 0; k < limit && g.Chara[s].InUse && g.Chara[s].AI == 61; ++k) Update(s);
+    for (int k = 0; k < limit && g.Chara[s].InUse && g.Chara[s].AI == kAiItem; ++k) Update(s);
   }
 };
 
@@ -66,8 +68,8 @@ TEST_F(ItemsTest, PulledToANearPlayerAndCollected) {
   ASSERT_NE(g.Chara[s].AI, 61);
   EXPECT_EQ(P().Rate, 10);
   EXPECT_EQ(g.Score, 101);  // the tenth counted item is the first worth a point
-  EXPECT_EQ(SoundCount("45", "4"), 1);
-  const auto pops = WithAI(64);
+  EXPECT_EQ(SoundCount(kSoundItemPickup, "4"), 1);
+  const auto pops = WithAI(kAiItemPopup);
   ASSERT_EQ(pops.size(), 1u);
   EXPECT_EQ(g.Chara[pops[0]].WK3, 10);
 }
@@ -116,11 +118,11 @@ TEST_F(ItemsTest, CollectionValueBySpriteAndCount) {
     g.Chara[s].WT2 = c.tag;
     g.Chara[s].Rate = c.itemRate - 2;  // the update ages it by 2 first
     Update(s);
-    EXPECT_NE(g.Chara[s].AI, 61);
+    EXPECT_NE(g.Chara[s].AI, kAiItem);
     EXPECT_EQ(g.Score, c.score) << c.sprite << " " << c.rate;
     EXPECT_EQ(P().Rate, c.rateAfter);
-    ASSERT_EQ(WithAI(64).size(), 1u);
-    EXPECT_EQ(g.Chara[WithAI(64)[0]].WK3, c.popup);
+    ASSERT_EQ(WithAI(kAiItemPopup).size(), 1u);
+    EXPECT_EQ(g.Chara[WithAI(kAiItemPopup)[0]].WK3, c.popup);
   }
 }
 
@@ -130,8 +132,8 @@ TEST_F(ItemsTest, ExtraLifeAddsAThousandAndSaysSo) {
   const double life = P().Life;
   Update(s);
   EXPECT_EQ(P().Life, life + 1000);
-  EXPECT_EQ(SoundCount("47", "5"), 1);
-  const auto pops = WithAI(11);
+  EXPECT_EQ(SoundCount(kSoundExtraLife, "5"), 1);
+  const auto pops = WithAI(kAiShrinkingPopup);
   ASSERT_EQ(pops.size(), 1u);
   EXPECT_EQ(g.Chara[pops[0]].WT1, "LIFE UP!");
   int frames = 0;
@@ -143,14 +145,16 @@ TEST_F(ItemsTest, ExtraLifeAddsAThousandAndSaysSo) {
 }
 
 TEST_F(ItemsTest, QuickPickupsMergeIntoOnePopup) {
-  SpawnCharacter(g, 10, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 64, .x = 1000, .Y = 1000, .WK3 = 30});
+  SpawnCharacter(g, 10, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 1000, .Y = 1000,
+                         .WK3 = 30});
   Update(10);
   const int label = static_cast<int>(g.Chara[10].WK2);
   ASSERT_TRUE(g.Chara[label].InUse);
-  EXPECT_EQ(g.Chara[label].AI, 36);
+  EXPECT_EQ(g.Chara[label].AI, kAiFloatingLabel);
   EXPECT_EQ(g.Chara[label].WT1, "30");
   Update(label);
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 64, .x = 2000, .Y = 500, .WK3 = 40});
+  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500,
+                         .WK3 = 40});
   Update(11);
   EXPECT_FALSE(g.Chara[11].InUse);
   Update(10);
@@ -158,10 +162,11 @@ TEST_F(ItemsTest, QuickPickupsMergeIntoOnePopup) {
   EXPECT_EQ(g.Chara[label].WT1, "70");
   EXPECT_EQ(g.Chara[label].x, 200);  // at the second pickup, in pixels
   EXPECT_EQ(g.Chara[label].Y, 50);
-  EXPECT_EQ(WithAI(36).size(), 1u);
+  EXPECT_EQ(WithAI(kAiFloatingLabel).size(), 1u);
   // A late refresh keeps the total up for another 200 frames.
   for (int k = 0; k < 300; ++k) Update(label);
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 64, .x = 2000, .Y = 500, .WK3 = 5});
+  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500,
+                         .WK3 = 5});
   Update(11);
   Update(10);
   for (int k = 0; k < 190; ++k) Update(label);
@@ -178,7 +183,7 @@ class GameOverTest : public test::BehaviourTest {
   void SetUp() override {
     BehaviourTest::SetUp();
     g.StageText = "2";
-    SpawnCharacter(g, 1502, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = 15});
+    SpawnCharacter(g, 1502, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiGameOver});
   }
   // Runs frames with the given buttons; returns the frame the title was asked for (0 = never).
   int Run(int frames, int32_t buttons) {

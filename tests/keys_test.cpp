@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -106,7 +109,7 @@ TEST(WindowKeys, PauseAndLeaveInEveryState) {
       EXPECT_EQ(p.WK3, 9) << what;
       EXPECT_EQ(g.InputScripted, 0) << what;
       ASSERT_EQ(k.sound.effects.size(), 1u) << what;
-      EXPECT_EQ(k.sound.effects[0].number, "00");
+      EXPECT_EQ(k.sound.effects[0].number, kSoundLeave);
       EXPECT_EQ(k.sound.effects[0].channel, "0");
     } else {
       EXPECT_EQ(p.InUse, kTrue) << what;
@@ -203,7 +206,7 @@ void FillDumpCharacters(Game& g) {
   CharaRecord& p = g.Chara[0];
   p = CharaRecord{};
   p.InUse = kTrue;
-  p.AnimeNumber = 100;
+  p.AnimeNumber = kSpriteHeroine;
   p.Rate = 10;
   p.x = 1440;
   p.Y = 1440;
@@ -211,8 +214,8 @@ void FillDumpCharacters(Game& g) {
   CharaRecord& a = g.Chara[12];
   a.InUse = kTrue;
   a.WK1 = 2.5;
-  a.AI = 3;
-  a.AnimeNumber = 40;
+  a.AI = kAiParticleBurst;
+  a.AnimeNumber = kSpriteTileMiddle;
   a.Point = 150;
   a.Rate = 75;
   a.x = -12.25;
@@ -351,7 +354,7 @@ TEST(PauseInTheFrameLoop, PauseLeaveAndQuit) {
   RunFrame(g);
   EXPECT_EQ(presenter.shown(), shown);
   ASSERT_EQ(sound.effects.size(), 1u);
-  EXPECT_EQ(sound.effects[0].number, "00");
+  EXPECT_EQ(sound.effects[0].number, kSoundLeave);
 }
 
 }  // namespace

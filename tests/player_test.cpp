@@ -6,6 +6,9 @@
 #include "fixtures.h"
 #include "actors/heroine/player.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 namespace {
@@ -150,9 +153,12 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   g.platform.sound = &sound;
   PlaceHeroine(g);
   // An enemy bullet, a captured bullet and an enemy on screen.
-  SpawnCharacter(g, 10, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = 4, .AI = 9, .x = 100});
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 42, .AI = 60});
-  SpawnCharacter(g, 12, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = 100, .ShotHantei = kTrue});
+  SpawnCharacter(g, 10, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
+                         .AI = kAiProjectile, .x = 100});
+  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet,
+                         .AI = kAiCapturedBullet});
+  SpawnCharacter(g, 12, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = kSpriteHeroine,
+                         .ShotHantei = kTrue});
   g.Chara[0].Point = 2000;
   Hold(g, 1, 0, 0, kSpecial);
   EXPECT_EQ(g.Chara[0].Point, 1483);
@@ -170,7 +176,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   EXPECT_EQ(p.WK2, 1503);  // the blast's loop counter
   EXPECT_EQ(g.ActionHistory, "");
   ASSERT_EQ(sound.effects.size(), 1u);
-  EXPECT_EQ(sound.effects[0].number, "12");
+  EXPECT_EQ(sound.effects[0].number, kSoundSorceryBlast);
   EXPECT_EQ(sound.effects[0].channel, "4");
   EXPECT_EQ(g.Chara[10].Life, -1.0);
   EXPECT_FALSE(g.Chara[11].InUse);
@@ -179,7 +185,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   for (int i = 1; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara[i];
     if (!c.InUse) continue;
-    if (c.AI == 43) {
+    if (c.AI == kAiBlastSpark) {
       ++sparks;
       EXPECT_EQ(c.Kind, kKindPlayer);
       EXPECT_EQ(c.x, p.x + p.Width / 2.0);
@@ -197,7 +203,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
         EXPECT_LE(c.WS3, 9);
       }
     }
-    if (c.AI == 22) ++rings;
+    if (c.AI == kAiExpandingRing) ++rings;
   }
   EXPECT_EQ(sparks, 101);
   EXPECT_EQ(steered, 1);
@@ -237,7 +243,7 @@ TEST(PlayerSorcery, AnAttachedLaserIsReleased) {
     EXPECT_EQ(g.Chara[0].WS2 == 0, c.released);
     ASSERT_EQ(sound.effects.size(), c.sound ? 1u : 0u);
     if (c.sound) {
-      EXPECT_EQ(sound.effects[0].number, "21");
+      EXPECT_EQ(sound.effects[0].number, kSoundLaserRelease);
       EXPECT_EQ(sound.effects[0].channel, "0");
     }
   }
@@ -266,7 +272,7 @@ TEST(PlayerRoutine, FrameCountingSleepAndOtherBehaviours) {
   EXPECT_EQ(g.FrameCounter, 5);
   // A heroine running another behaviour is left alone.
   g.StageText = "1";
-  g.Chara[0].AI = 5;
+  g.Chara[0].AI = kAiLightning;
   Hold(g, 2, 1, 0, 0);
   EXPECT_EQ(g.FrameCounter, 5);
   EXPECT_EQ(g.Chara[0].x, 1440);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/draw_character.h"
 #include "gfx/lines.h"
 #include "core/raster.h"
@@ -148,7 +150,7 @@ TEST(Vector, OnlyTheLastQueuedBoxIsDrawn) {
 // A fixture character on row 100 (16 x 32) at a world position.
 int Place(Game& g, int slot, double x, double y, int row = 100) {
   SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = row, .AnimeLoop = kTrue,
-                           .AnimePattern = 1, .AnimeCount = 0, .AI = 26, .x = x, .Y = y});
+                           .AnimePattern = 1, .AnimeCount = 0, .AI = kAiIdle, .x = x, .Y = y});
   return slot;
 }
 
@@ -232,7 +234,7 @@ TEST(DrawCharacter, EnemyTimeGauge) {
     Game& g = t.g;
     g.DrawCounter = 1;
     g.Screen.Fill(0);
-    SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = 0, .AI = 26,
+    SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteNone, .AI = kAiIdle,
                           .x = 1600, .Y = 1200});
     g.Chara[5].Width = 700;
     g.Chara[5].Height = 700;  // radius 1400/35 + 2 = 42 around (195, 156)
@@ -269,7 +271,7 @@ TEST(DrawCharacter, PlayerPowerRing) {
     g.Chara[0].Point = point;
     g.Chara[0].Width = 0;
     g.Chara[0].Height = 0;
-    g.Chara[0].AnimeNumber = 0;
+    g.Chara[0].AnimeNumber = kSpriteNone;
     DrawCharacter(g, 0);
     EXPECT_EQ(g.Chara[0].Point, point + 3);
     int lit = 0;
@@ -296,7 +298,7 @@ TEST(DrawCharacter, PortraitMaskFollowsTheScroll) {
   // Make the chosen mask pattern transparent in its left half (on a copy: the
   // shared sheets stay as they are).
   Surface msk = *g.WKmsk;
-  const SpriteRow& m19 = g.Sprite[19];
+  const SpriteRow& m19 = g.Sprite[kSpritePortraitMasks];
   for (int y = m19.SrcY; y < m19.SrcY + 128; ++y)
     for (int x = 0; x < 32; ++x) msk.set(m19.SrcX + m19.SizeW * 2 + x, y, 0xFFFFFF);
   g.WKmsk = &msk;
@@ -313,7 +315,7 @@ TEST(DrawCharacter, VerticalScreenTransposesTheBlit) {
   g.DrawCounter = 1;
   g.Screen.Fill(0);
   // Rotated fixture sheet: paint the transposed rectangle of row 100 pattern 1.
-  const SpriteRow& r = g.Sprite[100];
+  const SpriteRow& r = g.Sprite[kSpriteHeroine];
   Surface chip(1280, 1280, 0);
   Surface msk(1280, 1280, 0xFFFFFF);
   for (int y = r.SrcX; y < r.SrcX + r.SizeW; ++y)

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include "game/state_hash.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "ui/launcher/config.h"
 #include "fixtures.h"
 #include "actors/heroine/player.h"
@@ -66,21 +69,22 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // turret and both ring turrets.
 void PlaceEnemies(Game& g) {
   const int parent = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, parent, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 30000, .AnimeNumber = 100,
+  SpawnCharacter(g, parent, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 30000, .AnimeNumber = kSpriteHeroine,
                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                             .AI = 26, .x = 1500, .Y = 300});
+                             .AI = kAiIdle, .x = 1500, .Y = 300});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 13, .WK1 = double(parent), .WK2 = 3,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(parent), .WK2 = 3,
                   .WK3 = 4, .WS1 = 0.5f, .WS2 = 4, .WT1 = "30", .WT2 = "0", .WL1 = 15, .WL4 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 13, .x = -200, .WK1 = double(parent),
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .x = -200,
+                  .WK1 = double(parent),
                   .WK2 = 4, .WK3 = 3, .WS1 = 1, .WS2 = 5, .WT1 = "20", .WT2 = "400", .WL1 = 40, .WL5 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = 18, .WK1 = double(parent), .WK2 = 7,
-                  .WK3 = 5, .WS1 = 30, .WS2 = 1, .WL1 = 25});
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = kAiFiveWayTurret, .WK1 = double(parent),
+                  .WK2 = 7, .WK3 = 5, .WS1 = 30, .WS2 = 1, .WL1 = 25});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = 19, .x = 300, .WK1 = double(parent),
-                  .WK2 = 11, .WK3 = 3, .WS1 = 45, .WS2 = 20, .WL1 = 18});
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = kAiEightWayTurret, .x = 300,
+                  .WK1 = double(parent), .WK2 = 11, .WK3 = 3, .WS1 = 45, .WS2 = 20, .WL1 = 18});
 }
 
 constexpr int kRunFrames = 700;
@@ -133,7 +137,7 @@ TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
     // The run must exercise what a replay has to reproduce.
     EXPECT_GE(recordedEvents, 14);
     int fired = 0;
-    for (const auto& e : sound.effects) fired += e.number == "15";
+    for (const auto& e : sound.effects) fired += e.number == kSoundEnemyBullet;
     EXPECT_GT(fired, 100);
     EXPECT_LT(g.Chara[0].Life, 2000) << "the heroine should have been hit";
     ScriptedDialogs dialogs;

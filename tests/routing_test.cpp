@@ -24,6 +24,7 @@
 #include "bosses/boss_marker.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "game/dispatch.h"
 #include "game/state_hash.h"
@@ -113,13 +114,13 @@ void Place(test::TestGame& t, int ai, int slot) {
   t.g.StageText = "100";
   t.g.RandomState = 0.3333f;
   t.g.BulletSpeedFactor = 10000;
-  SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = 100,
+  SpawnCharacter(t.g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = kSpriteHeroine,
                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiPlayer,
                           .x = 1500, .Y = 2000, .WK3 = 1.0});
   if (slot == 0) return;
   // (The laser's controller holds its segments' slots; without one it is a segment
   // and waits.)
-  SpawnCharacter(t.g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = 4,
+  SpawnCharacter(t.g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AnimeNumber = kSpriteDirectedBullet,
                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = ai, .x = 1000,
                              .Y = 1000, .WK1 = ai == kAiLaser ? 7.0 : 0.0, .WK2 = 10, .WK3 = 15, .WS1 = 10,
                              .WS2 = 10, .WS3 = 10, .WT1 = "10"});

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/stage_script.h"
 
 namespace zk {
@@ -34,7 +36,7 @@ TEST(StageScript, StageAndJikiTakeAFrameEachThenDueLinesSpawnTogether) {
   EXPECT_FALSE(g.Chara[0].InUse);
   t.Frames(1);  // "jiki"
   EXPECT_TRUE(g.Chara[0].InUse);
-  EXPECT_EQ(g.Chara[1501].AI, 40);
+  EXPECT_EQ(g.Chara[1501].AI, kAiPlayerAura);
   EXPECT_FALSE(g.Chara[1502].InUse);  // no companion on stage 1
   EXPECT_TRUE(LiveWithAI(g, 26).empty());
   t.Frames(1);  // both 4000 lines are due at once
@@ -63,9 +65,9 @@ TEST(StageScript, LongFormFieldsAndExamples) {
   const CharaRecord& e = g.Chara[1];
   EXPECT_EQ(e.Life, 150);
   EXPECT_EQ(e.Point, 75);
-  EXPECT_EQ(e.AnimeNumber, 31);
+  EXPECT_EQ(e.AnimeNumber, kSpriteRingGunSkull);
   EXPECT_EQ(e.ShotHantei, kTrue);
-  EXPECT_EQ(e.AI, 51);
+  EXPECT_EQ(e.AI, kAiSkull);
   EXPECT_EQ(e.x, 320);
   EXPECT_EQ(e.Y, -640);
   EXPECT_EQ(e.WK1, 20);
@@ -75,8 +77,8 @@ TEST(StageScript, LongFormFieldsAndExamples) {
   EXPECT_EQ(e.Kind, kKindEnemy);
   const CharaRecord& b = g.Chara[2];
   EXPECT_EQ(b.Kind, kKindBg);
-  EXPECT_EQ(b.AnimeNumber, 41);
-  EXPECT_EQ(b.AI, 9);
+  EXPECT_EQ(b.AnimeNumber, kSpriteTileRight);
+  EXPECT_EQ(b.AI, kAiProjectile);
   EXPECT_EQ(b.Y, -1280);
   EXPECT_EQ(b.WK2, 45);
   EXPECT_EQ(b.WT1, "0");
@@ -107,7 +109,7 @@ TEST(StageScript, SelectionScreenLine) {
   t.Frames(1);
   RunStageScript(t.g);
   const CharaRecord& sel = t.g.Chara[1];
-  EXPECT_EQ(sel.AI, 23);
+  EXPECT_EQ(sel.AI, kAiSorcerySelectScreen);
   EXPECT_EQ(sel.x, -500);
   EXPECT_EQ(sel.WT1, "PRIMARY");
   EXPECT_EQ(sel.WT2, "FLAME ARROW");
@@ -127,7 +129,7 @@ TEST(StageScript, SimpleFormKinds) {
     RunStageScript(t.g);
     const CharaRecord& s = t.g.Chara[1];
     EXPECT_EQ(s.Kind, c.kind) << c.word;
-    EXPECT_EQ(s.AI, 93);
+    EXPECT_EQ(s.AI, kAiBigFairy);
     EXPECT_EQ(s.x, -5000);
     EXPECT_EQ(s.Y, 12);
     EXPECT_EQ(s.AnimeLoop, kTrue);
@@ -194,7 +196,7 @@ TEST(StageScript, JikiCarriesLifeFromStageTwoAndPlacesTheCompanion) {
     t.Frames(1);
     RunStageScript(t.g);  // "jiki", before the player routine's first update
     const Game& g = t.g;
-    EXPECT_EQ(g.Chara[0].AI, 0);
+    EXPECT_EQ(g.Chara[0].AI, kAiPlayer);
     EXPECT_EQ(g.Chara[0].x, 1440);
     EXPECT_EQ(g.Chara[0].WK3, 1.0);
     EXPECT_EQ(g.Chara[0].Rate, 10);

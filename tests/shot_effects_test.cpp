@@ -5,6 +5,9 @@
 
 #include "behaviour_fixture.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 namespace {
@@ -16,7 +19,8 @@ class ShotEffectsTest : public test::BehaviourTest {
     g.Sprite.SetSprite(sprite, 1, 1, 8, 8, 0, 0);
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                          .AnimePattern = 1, .AnimeCount = 1, .AI = 1, .x = x, .Y = y, .WK1 = 0, .WK3 = power});
+                          .AnimePattern = 1, .AnimeCount = 1, .AI = kAiMagicShot, .x = x, .Y = y, .WK1 = 0,
+                          .WK3 = power});
     return s;
   }
 };
@@ -28,7 +32,7 @@ TEST_F(ShotEffectsTest, PowerTenHitOnASurvivorStrikesLightning) {
   Update(s);
   EXPECT_EQ(g.Chara[e].Life, 90);
   EXPECT_EQ(g.Chara[e].HitFlash, 1);
-  const auto bolts = WithAI(5);
+  const auto bolts = WithAI(kAiLightning);
   ASSERT_EQ(bolts.size(), 2u);
   EXPECT_EQ(g.Chara[bolts[0]].Life, 30);
   EXPECT_EQ(g.Chara[bolts[1]].Life, 20);
@@ -37,16 +41,16 @@ TEST_F(ShotEffectsTest, PowerTenHitOnASurvivorStrikesLightning) {
     EXPECT_GE(g.Chara[b].WS2, -50);
     EXPECT_LE(g.Chara[b].WS2, 50);
   }
-  const auto clouds = WithAI(6);
+  const auto clouds = WithAI(kAiDamageCloud);
   ASSERT_EQ(clouds.size(), 1u);
-  EXPECT_EQ(g.Chara[clouds[0]].AnimeNumber, 13);
+  EXPECT_EQ(g.Chara[clouds[0]].AnimeNumber, kSpriteDamageCloud);
   EXPECT_EQ(g.Chara[clouds[0]].WK1, 24.0);
-  EXPECT_EQ(SoundCount("16", "2"), 1);
+  EXPECT_EQ(SoundCount(kSoundLightningStrike, "2"), 1);
   // The shot itself became a ten-frame burst emitter.
-  EXPECT_EQ(g.Chara[s].AI, 3);
+  EXPECT_EQ(g.Chara[s].AI, kAiParticleBurst);
   EXPECT_EQ(g.Chara[s].WK1, 10.0);
   EXPECT_EQ(g.Chara[s].x, x0 + 160);
-  EXPECT_EQ(g.Chara[s].AnimeNumber, 0);
+  EXPECT_EQ(g.Chara[s].AnimeNumber, kSpriteNone);
 }
 
 TEST_F(ShotEffectsTest, HitEffectDependsOnPower) {
@@ -68,7 +72,7 @@ TEST_F(ShotEffectsTest, HitEffectDependsOnPower) {
       EXPECT_TRUE(g.Chara[s].WK1 == 0 || g.Chara[s].WK1 == 1);
     }
     if (c.ai == 61) {
-      EXPECT_EQ(g.Chara[s].AnimeNumber, 56);
+      EXPECT_EQ(g.Chara[s].AnimeNumber, kSpriteItem);
       EXPECT_EQ(g.Chara[s].WT2, "BOSS");
       EXPECT_EQ(g.Chara[s].Life, 1.0);
     }
@@ -82,7 +86,7 @@ TEST_F(ShotEffectsTest, AShotThatKillsPassesThrough) {
   g.Chara[s].WK1 = 65;
   Update(s);
   EXPECT_EQ(g.Chara[first].Life, 0);
-  EXPECT_EQ(g.Chara[s].AI, 1);
+  EXPECT_EQ(g.Chara[s].AI, kAiMagicShot);
   EXPECT_EQ(g.Chara[s].Y, 1100 - 65);
 }
 
@@ -95,7 +99,7 @@ TEST_F(ShotEffectsTest, HomingShotCurvesUpWithoutTargetAndBrakesBeforeTurning) {
   c.WS1 = 30;
   Update(s);  // first frame: sprite 5, no movement
   EXPECT_EQ(c.WL1, 2);
-  EXPECT_EQ(c.AnimeNumber, 5);
+  EXPECT_EQ(c.AnimeNumber, kSpriteHomingShot);
   EXPECT_EQ(c.x, 1500);
   Update(s);
   EXPECT_FLOAT_EQ(c.WS1, 27);
@@ -115,20 +119,20 @@ TEST_F(ShotEffectsTest, BurstEmitterCompressesLongBursts) {
   };
   for (const Case k : {Case{48, 2, 24}, Case{12, 1, 12}}) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
-    SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AI = 3, .x = 1000, .Y = 1000,
-                          .WK1 = k.frames, .WK2 = 150, .WK3 = 36, .WS1 = 6.0f, .WS2 = 0.5f, .WS3 = 0.9f});
+    SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AI = kAiParticleBurst, .x = 1000,
+                          .Y = 1000, .WK1 = k.frames, .WK2 = 150, .WK3 = 36, .WS1 = 6.0f, .WS2 = 0.5f, .WS3 = 0.9f});
     int frames = 0;
     while (g.Chara[1].InUse && frames < 100) {
-      const size_t before = WithAI(4).size();
+      const size_t before = WithAI(kAiParticle).size();
       Update(1);
       if (g.Chara[1].InUse) {
-        EXPECT_EQ(WithAI(4).size() - before, static_cast<size_t>(k.perFrame));
+        EXPECT_EQ(WithAI(kAiParticle).size() - before, static_cast<size_t>(k.perFrame));
         ++frames;
       }
     }
     EXPECT_EQ(frames, k.emitFrames);
-    for (int i : WithAI(4)) {
-      EXPECT_EQ(g.Chara[i].AnimeNumber, 6);  // CLng(6.5) rounds to even
+    for (int i : WithAI(kAiParticle)) {
+      EXPECT_EQ(g.Chara[i].AnimeNumber, kSpriteDebris);  // CLng(6.5) rounds to even
       EXPECT_LE(std::fabs(g.Chara[i].WK1), 75);
       EXPECT_FLOAT_EQ(g.Chara[i].WS1, 0.9f);
     }
@@ -137,15 +141,16 @@ TEST_F(ShotEffectsTest, BurstEmitterCompressesLongBursts) {
 
 TEST_F(ShotEffectsTest, BurstEmitterRemovesItselfWhenTheTableIsFull) {
   for (int i = 1; i <= 1501; ++i)
-    SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = 26});
-  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = 3, .WK1 = 10, .WK2 = 50, .WK3 = 20});
+    SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiIdle});
+  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiParticleBurst, .WK1 = 10, .WK2 = 50,
+                        .WK3 = 20});
   Update(5);
   EXPECT_FALSE(g.Chara[5].InUse);
 }
 
 TEST_F(ShotEffectsTest, ParticleMovesSlowsAndLeaves) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 6, .AI = 4, .x = 0,
-                        .Y = 0, .WK1 = 10, .WK2 = 10, .WK3 = 2, .WS1 = 0.5f, .WS3 = 1.0f});
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDebris, .AI = kAiParticle,
+                        .x = 0, .Y = 0, .WK1 = 10, .WK2 = 10, .WK3 = 2, .WS1 = 0.5f, .WS3 = 1.0f});
   Update(1);
   EXPECT_EQ(g.Chara[1].x, 10);
   EXPECT_EQ(g.Chara[1].WK1, 5);
@@ -161,8 +166,8 @@ TEST_F(ShotEffectsTest, DamageCloudHitsEveryOverlapOnElevenFrames) {
   const int a = SpawnEnemy(1000, 1000, 100);
   const int b = SpawnEnemy(1050, 1050, 100);
   g.Sprite.SetSprite(13, 1, 1, 64, 64, 0, 0);
-  SpawnCharacter(g, 50, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 13, .AI = 6,
-                         .x = 900, .Y = 900, .WK1 = 24, .WK3 = 1.0});
+  SpawnCharacter(g, 50, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDamageCloud,
+                         .AI = kAiDamageCloud, .x = 900, .Y = 900, .WK1 = 24, .WK3 = 1.0});
   P().Point = 2500;
   int updates = 0;
   while (g.Chara[50].InUse && updates < 100) {
@@ -177,15 +182,15 @@ TEST_F(ShotEffectsTest, DamageCloudHitsEveryOverlapOnElevenFrames) {
 }
 
 TEST_F(ShotEffectsTest, SmokeEmitsPuffsThenLeaves) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = 7, .x = 1000, .Y = 1000,
-                        .WK1 = 3, .WK2 = 10});
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiSmoke, .x = 1000,
+                        .Y = 1000, .WK1 = 3, .WK2 = 10});
   for (int k = 0; k < 4; ++k) Update(1);
   EXPECT_FALSE(g.Chara[1].InUse);
-  const auto puffs = WithAI(4);
+  const auto puffs = WithAI(kAiParticle);
   ASSERT_EQ(puffs.size(), 3u);
   for (int i : puffs) {
-    EXPECT_GE(g.Chara[i].AnimeNumber, 9);
-    EXPECT_LE(g.Chara[i].AnimeNumber, 12);
+    EXPECT_GE(g.Chara[i].AnimeNumber, kSpriteExplosion);
+    EXPECT_LE(g.Chara[i].AnimeNumber, kSpriteBlueSmoke);
     EXPECT_EQ(g.Chara[i].Kind, kKindPlayer);
     EXPECT_EQ(g.Chara[i].WK3, 37);
   }
@@ -199,11 +204,11 @@ TEST_F(ShotEffectsTest, LineEffectsSkipDrawingButNotRandomDraws) {
     SpawnParams p;
   };
   const Case cases[] = {
-      {5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = 5, .x = 1600, .Y = 1200,
+      {5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiLightning, .x = 1600, .Y = 1200,
            .WS2 = 20, .WS3 = -10}},
-      {8, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = 8, .x = 1600, .Y = 1200,
+      {8, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiFlashLines, .x = 1600, .Y = 1200,
            .WK1 = 1500, .WK2 = 1100}},
-      {21, {.Kind = kKindEffect, .InUse = kTrue, .Life = 15, .Point = 1, .AI = 21, .x = 1520, .Y = 150,
+      {21, {.Kind = kKindEffect, .InUse = kTrue, .Life = 15, .Point = 1, .AI = kAiLightningTrail, .x = 1520, .Y = 150,
             .WK1 = 1540, .WK2 = 1600}},
   };
   for (const Case& c : cases) {
@@ -227,8 +232,8 @@ TEST_F(ShotEffectsTest, LineEffectsSkipDrawingButNotRandomDraws) {
 }
 
 TEST_F(ShotEffectsTest, FlashLinesStopOffScreenAndFadeOverTwentyOneFrames) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Point = 1, .AI = 8, .x = 100, .Y = 100,
-                        .WK1 = -10, .WK2 = 500});
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Point = 1, .AI = kAiFlashLines, .x = 100,
+                        .Y = 100, .WK1 = -10, .WK2 = 500});
   int updates = 0;
   while (g.Chara[1].InUse && updates < 100) {
     Update(1);
@@ -237,7 +242,7 @@ TEST_F(ShotEffectsTest, FlashLinesStopOffScreenAndFadeOverTwentyOneFrames) {
   EXPECT_EQ(g.Chara[1].Life, 100);  // never wandered
   EXPECT_EQ(updates, 21);
   EXPECT_TRUE(g.Chara[1].WT1.empty());
-  EXPECT_TRUE(WithAI(8).empty());
+  EXPECT_TRUE(WithAI(kAiFlashLines).empty());
 }
 
 TEST_F(ShotEffectsTest, KillLeavesScoreRatePopupAndItem) {
@@ -248,13 +253,13 @@ TEST_F(ShotEffectsTest, KillLeavesScoreRatePopupAndItem) {
   g.RateDetailFlag = kFalse;  // the shrinking-font popup rather than the fixed label
   Update(e);
   EXPECT_EQ(g.Score, CLng((100 / 10.0 + 1) * 20));  // Point = Life / 2, rate 100
-  const auto items = WithAI(61);
+  const auto items = WithAI(kAiItem);
   ASSERT_EQ(items.size(), 1u);
-  const auto popups = WithAI(11);
+  const auto popups = WithAI(kAiShrinkingPopup);
   ASSERT_EQ(popups.size(), 1u);
   CharaRecord& pop = g.Chara[popups[0]];
   EXPECT_EQ(pop.WT1, "2000");
-  EXPECT_EQ(g.Chara[e].AI, 7);  // the enemy's slot smokes
+  EXPECT_EQ(g.Chara[e].AI, kAiSmoke);  // the enemy's slot smokes
 
   // The rate popup starts big and italic and shrinks by 3 a frame to 15.
   const double y0 = pop.Y;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -20,7 +21,7 @@ class StageOneEnemiesTest : public test::BehaviourTest {
     return s;
   }
   int SpawnFairy(double x, double y, double vx, double vy, double ax, float ay) {
-    return Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = 30, .AnimeLoop = kTrue,
+    return Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = kSpriteFairy, .AnimeLoop = kTrue,
                   .ShotHantei = kTrue, .AI = kAiFairy, .x = x, .Y = y, .WK1 = vx, .WK2 = vy, .WK3 = ax, .WS1 = ay});
   }
   int CountKind(int kind) const {
@@ -142,7 +143,8 @@ TEST_F(StageOneEnemiesTest, DiversBrakeBelowTheirLineAndLeaveAsProjectiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     Fresh();
-    const int d = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 2, .AnimeNumber = 2, .ShotHantei = kTrue,
+    const int d = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 2, .AnimeNumber = kSpriteSmallDiver,
+                         .ShotHantei = kTrue,
                          .AI = c.ai, .x = c.x, .Y = c.y, .WK2 = c.speed, .WK3 = 0.5, .WS1 = c.line});
     int update = 0;
     while (g.Chara[d].WK2 == c.speed && update < 100) {
@@ -168,7 +170,7 @@ TEST_F(StageOneEnemiesTest, DiversBrakeBelowTheirLineAndLeaveAsProjectiles) {
 
 TEST_F(StageOneEnemiesTest, CarrierFollowsBouncesAndArmsEvery3000Frames) {
   // Pushed back down from the top edge: the frame after it crossed, it turns round.
-  const int b = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = 30, .ShotHantei = kTrue,
+  const int b = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = kSpriteFairy, .ShotHantei = kTrue,
                        .AI = kAiCarrier, .x = 2000, .Y = 10, .WK1 = 1, .WK2 = -20, .WS1 = 5000});
   Update(b);
   EXPECT_LT(g.Chara[b].Y, 0);
@@ -179,7 +181,7 @@ TEST_F(StageOneEnemiesTest, CarrierFollowsBouncesAndArmsEvery3000Frames) {
   Update(b);
   EXPECT_FALSE(g.Chara[b].InUse);
 
-  const int c = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = 30, .ShotHantei = kTrue,
+  const int c = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = kSpriteFairy, .ShotHantei = kTrue,
                        .AI = kAiCarrier, .x = 1500, .Y = 1300, .WK1 = 1, .WK2 = 1, .WS1 = 1, .WT1 = "17"});
   // Two draws per frame, x first.
   const float before = g.RandomState;
@@ -248,7 +250,9 @@ TEST_F(ScenerySpawnerTest, BranchesAlternateSidesAndNearerOnesAreLarger) {
       if (std::find(before.begin(), before.end(), p) == before.end()) newest = p;
     if (newest < 0) continue;
     const CharaRecord& piece = g.Chara[newest];
-    const int base = piece.AnimeNumber - (piece.AnimeNumber >= 65 ? 22 : piece.AnimeNumber >= 61 ? 18 : 0);
+    const int base =
+        piece.AnimeNumber -
+        (piece.AnimeNumber >= kSpriteNearBranchRight ? 22 : piece.AnimeNumber >= kSpriteMidBranchRight ? 18 : 0);
     const float v = static_cast<float>(piece.WK2);
     const int nearer = v > 10 + 30 * 0.66 ? 22 : v > CSng(10 + 30 / 3.0) ? 18 : 0;
     EXPECT_EQ(piece.AnimeNumber - base, nearer);

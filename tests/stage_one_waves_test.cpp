@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -106,10 +107,11 @@ TEST_F(StageOneWavesTest, TileRowMovesAnOccupantAsideAndSkipsWithoutRoom) {
   const int gen = Generator(kAiTileRowGenerator);
   g.Chara[gen].WK1 = 15;  // the next update releases a row
   // A live enemy in the third slot of the row, with its fields set apart.
-  SpawnCharacter(g, 1002, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 77, .AnimeNumber = 30, .ShotHantei = kTrue,
+  SpawnCharacter(g, 1002, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 77, .AnimeNumber = kSpriteFairy,
+                           .ShotHantei = kTrue,
                            .AI = kAiSkull, .x = 123, .Y = 456, .WK1 = 7.5, .WT1 = "KEEP", .WL3 = 99});
   Update(gen);
-  EXPECT_EQ(g.Chara[1002].AnimeNumber, 40);
+  EXPECT_EQ(g.Chara[1002].AnimeNumber, kSpriteTileMiddle);
   const auto skulls = WithAI(kAiSkull);
   ASSERT_EQ(skulls.size(), 1u);
   const CharaRecord& moved = g.Chara[skulls[0]];
@@ -292,7 +294,7 @@ TEST_F(StageOneWavesTest, SkullSlowsThenArmsOnceWithItsGun) {
     }
     EXPECT_EQ(armed, c.armsOn);
     for (int k = 0; k < 50; ++k) Update(s);  // arms only once
-    if (c.sprite == 32) {
+    if (c.sprite == kSpriteAimedGunSkull) {
       const auto guns = TurretsOf(s);
       ASSERT_EQ(guns.size(), 1u);
       EXPECT_EQ(g.Chara[guns[0]].WK2, 5);

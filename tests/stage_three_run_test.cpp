@@ -11,6 +11,7 @@
 
 #include "source_files.h"
 #include "core/numbers.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -158,7 +159,7 @@ TEST(StageThreeRun, HeldShotInDebugModeReachesTheBossWithoutErrors) {
       const bool fresh = !b.InUse || b.AI != c.AI;
       if (fresh) ++spawned[c.AI];
       if (c.AI == kAiSmoke && b.InUse && b.AI == kAiBigFairy) ++bigFairiesDown;
-      if (fresh && c.AI == kAiItem && c.AnimeNumber == 71) ++lifeItems;
+      if (fresh && c.AI == kAiItem && c.AnimeNumber == kSpriteExtraLifeItem) ++lifeItems;
       if (c.AI == kAiStageThreeBoss) boss = true;
     }
   }

@@ -10,6 +10,7 @@
 
 #include "core/numbers.h"
 #include "behaviour_fixture.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -43,7 +44,7 @@ class StageThreeTest : public test::BehaviourTest {
   // the behaviour and the position.
   int Place(int kind, int ai, double x = -5000, double y = -5000) {
     int32_t slot = 0;
-    SpawnSimple(g, kind, ai, x, y, 0, 0, 0, false, slot);
+    SpawnSimple(g, kind, ai, x, y, kSpriteNone, 0, 0, false, slot);
     return slot;
   }
 
@@ -371,7 +372,7 @@ TEST_F(StageThreeTest, BigFairyEntersOnTheHeroinesSideAndFiresItsFanAndCrosses) 
       std::vector<Shot> shots = UpdateAndCollect(b);
       std::vector<std::pair<double, double>> cross;
       for (const Shot& s : shots) {
-        if (s.sprite == 14) {
+        if (s.sprite == kSpriteSmallRedBullet) {
           EXPECT_NEAR(s.speed, 10, 1e-9);
           fanFrom.push_back({s, {s.cx - CLng(c.x), s.cy - CLng(c.Y)}});
         } else {
@@ -438,7 +439,7 @@ class SpawnerTest : public StageThreeTest {
     DropBullets();
     for (int i : WithAI(kAiItem)) {
       ++items[g.Chara[i].AnimeNumber];
-      if (g.Chara[i].AnimeNumber == 71) lifeItems.push_back(g.Chara[i]);
+      if (g.Chara[i].AnimeNumber == kSpriteExtraLifeItem) lifeItems.push_back(g.Chara[i]);
       g.Chara[i].InUse = kFalse;
     }
   }
@@ -518,7 +519,7 @@ TEST_F(SpawnerTest, AFullTableOnlyDelaysTheNextFairy) {
   // Fill every free slot with something that cannot be taken over.
   std::vector<int> fillers;
   for (int s = FindFreeSlot(g, 1, false, false); s > 0; s = FindFreeSlot(g, 1, false, false)) {
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = 26, .x = -5000, .Y = -5000});
+    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle, .x = -5000, .Y = -5000});
     fillers.push_back(s);
   }
   Pass();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/draw_character.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
@@ -22,7 +24,8 @@ class StageTwoAttackTest : public test::BehaviourTest {
   // A boss that does nothing by itself: tests move it through its phases by hand.
   int PlaceBoss(double x, double y, double phase) {
     const int b = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = 81, .AnimeLoop = kTrue,
+    SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = kSpriteStageTwoBoss,
+                          .AnimeLoop = kTrue,
                           .AnimePattern = 1, .ShotHantei = kTrue, .AI = kAiIdle, .x = x, .Y = y, .WK1 = phase,
                           .WT2 = "BOSS"});
     return b;
@@ -30,7 +33,7 @@ class StageTwoAttackTest : public test::BehaviourTest {
   // As the boss starts its attacks: SpawnSimple, then the link.
   int StartAttack(int ai, double x, double y, int boss, bool linkInWL6) {
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, ai, x, y, 0, 0, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, ai, x, y, kSpriteNone, 0, 0, false, slot);
     if (linkInWL6)
       g.Chara[slot].WL6 = boss;
     else
@@ -74,7 +77,7 @@ TEST_F(StageTwoAttackTest, AttackOneThrowsSixteenFamiliarsThenEightFasterRingsAn
       ringFrames.push_back(f);
       ringSpeeds.push_back(Speed(g.Chara[shots[0]]));
       for (int b : shots) {
-        EXPECT_EQ(g.Chara[b].AnimeNumber, 16);
+        EXPECT_EQ(g.Chara[b].AnimeNumber, kSpriteAimedBullet);
         EXPECT_NEAR(g.Chara[b].CenterX(), 1440 + 160, 0.5);
         EXPECT_NEAR(g.Chara[b].CenterY(), 300 + 160, 0.5);
         EXPECT_NEAR(Speed(g.Chara[b]), ringSpeeds.back(), 1e-9);
@@ -112,7 +115,7 @@ TEST_F(StageTwoAttackTest, BouncingFamiliarRisesThenFallsFiringAlongItsPathUntil
   const CharaRecord& c = g.Chara[10];
   EXPECT_EQ(c.WT2, "BOSS");
   EXPECT_EQ(c.Width, 160);
-  EXPECT_EQ(c.AnimeNumber, 102);
+  EXPECT_EQ(c.AnimeNumber, kSpriteBouncingFamiliar);
   double top = c.Y;
   int frames = 1, rising = 0, shotsWhileRising = 0, shots = 0;
   while (c.InUse && frames < 1000) {
@@ -125,7 +128,7 @@ TEST_F(StageTwoAttackTest, BouncingFamiliarRisesThenFallsFiringAlongItsPathUntil
       const CharaRecord& s = g.Chara[b];
       if (wasRising) ++shotsWhileRising;
       ++shots;
-      EXPECT_EQ(s.AnimeNumber, 18);
+      EXPECT_EQ(s.AnimeNumber, kSpriteNeedle);
       // Along its own motion, as fast as it falls.
       EXPECT_NEAR(Heading(s), AngleBetween(0, 0, c.WK3, c.WK2), 0.51);
       EXPECT_GT(Speed(s), 10);
@@ -149,7 +152,7 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
     const int boss = PlaceBoss(1440, 300, 31);
     const int attack = StartAttack(kAiIdle, 1440, 300, boss, false);
     int32_t slot = 0;
-    SpawnSimple(g, ai == kAiSmallFamiliar ? kKindEnemy : kKindPlayer, ai, 1600, 600, 0, 0, 0, false, slot);
+    SpawnSimple(g, ai == kAiSmallFamiliar ? kKindEnemy : kKindPlayer, ai, 1600, 600, kSpriteNone, 0, 0, false, slot);
     g.Chara[slot].WL5 = attack;
     Frame();
     CharaRecord& c = g.Chara[slot];
@@ -170,8 +173,8 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
     EXPECT_FALSE(c.ShotHantei);
     EXPECT_EQ(c.AI, ai);  // not turned into smoke
     Frame();
-    EXPECT_EQ(SoundCount("01", "3"), 1);
-    EXPECT_EQ(c.AnimeNumber, 9);
+    EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 1);
+    EXPECT_EQ(c.AnimeNumber, kSpriteExplosion);
     EXPECT_TRUE(c.WT2.empty());
     int frames = 0;
     while (c.InUse && frames < 100) {
@@ -180,7 +183,7 @@ TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
     }
     EXPECT_FALSE(c.InUse);
     EXPECT_LT(frames, 40);
-    EXPECT_EQ(SoundCount("01", "3"), 1);
+    EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 1);
     EXPECT_TRUE(WithAI(kAiItem).empty());
     EXPECT_TRUE(WithAI(kAiSmoke).empty());
     EXPECT_EQ(g.Score, score);
@@ -195,7 +198,7 @@ TEST_F(StageTwoAttackTest, SmallFamiliarFiresDownwardEveryFortyOneFrames) {
     Fresh();
     g.Difficulty = difficulty;
     int32_t slot = 0;
-    SpawnSimple(g, kKindEnemy, kAiSmallFamiliar, 1000, 1500, 0, 0, 0, false, slot);
+    SpawnSimple(g, kKindEnemy, kAiSmallFamiliar, 1000, 1500, kSpriteNone, 0, 0, false, slot);
     std::vector<int> shotFrames;
     std::set<int> headings;
     for (int f = 1; f <= 90 && g.Chara[slot].InUse; ++f) {
@@ -223,7 +226,7 @@ TEST_F(StageTwoAttackTest, LargeFamiliarPairSpreadsFansAndSpendsItself) {
   const int boss = PlaceBoss(1440, 300, 31);
   const int attack = StartAttack(kAiIdle, 1440, 300, boss, false);
   int32_t first = FindFreeSlot(g, 1, false, false);
-  SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, 1600, 400, 0, 0, 0, false, first);
+  SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, 1600, 400, kSpriteNone, 0, 0, false, first);
   g.Chara[first].WL5 = attack;
   Frame();
   const auto pair = WithAI(kAiLargeFamiliar);
@@ -275,14 +278,14 @@ TEST_F(StageTwoAttackTest, LargeFamiliarsExplodeOnceWhenTheirAttackIsRemoved) {
   const int boss = PlaceBoss(1440, 300, 31);
   const int attack = StartAttack(kAiIdle, 1440, 300, boss, false);
   int32_t first = 0;
-  SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, 1600, 400, 0, 0, 0, false, first);
+  SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, 1600, 400, kSpriteNone, 0, 0, false, first);
   g.Chara[first].WL5 = attack;
   for (int k = 0; k < 100; ++k) Frame();
   ASSERT_EQ(WithAI(kAiLargeFamiliar).size(), 2u);
   sound.effects.clear();
   g.Chara[attack].InUse = kFalse;  // the boss's break
   Frame();
-  EXPECT_EQ(SoundCount("01", "3"), 2);
+  EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 2);
   int frames = 1;
   while (!WithAI(kAiLargeFamiliar).empty() && frames < 200) {
     Frame();
@@ -290,7 +293,7 @@ TEST_F(StageTwoAttackTest, LargeFamiliarsExplodeOnceWhenTheirAttackIsRemoved) {
   }
   EXPECT_TRUE(WithAI(kAiLargeFamiliar).empty());
   EXPECT_LT(frames, 40);
-  EXPECT_EQ(SoundCount("01", "3"), 2);  // one explosion each, not one a frame
+  EXPECT_EQ(SoundCount(kSoundSmallKill, "3"), 2);  // one explosion each, not one a frame
 }
 
 TEST_F(StageTwoAttackTest, AttackTwoSwarmsChargesAndWaitsForItsLargeFamiliars) {
@@ -349,14 +352,14 @@ TEST_F(StageTwoAttackTest, OrbitOrbsCircleTheBossAndLeaveWhenItMovesOn) {
     for (int o : orbs) {
       numbers.insert(g.Chara[o].WL6);
       EXPECT_EQ(g.Chara[o].WL5, boss);
-      EXPECT_EQ(g.Chara[o].AnimeNumber, 107);
+      EXPECT_EQ(g.Chara[o].AnimeNumber, kSpriteOrbitOrb);
     }
     EXPECT_EQ(numbers, (std::set<int>{0, 1, 2, 3}));
     float fastest = 0, slowest = 0;
     sound.effects.clear();
     for (int f = 0; f < 500; ++f) {
       Frame();
-      for (int b : Bullets()) EXPECT_EQ(g.Chara[b].AnimeNumber, 109);
+      for (int b : Bullets()) EXPECT_EQ(g.Chara[b].AnimeNumber, kSpriteOrbBullet);
       for (int o : orbs) {
         const CharaRecord& c = g.Chara[o];
         ASSERT_TRUE(c.InUse);
@@ -369,7 +372,7 @@ TEST_F(StageTwoAttackTest, OrbitOrbsCircleTheBossAndLeaveWhenItMovesOn) {
     }
     EXPECT_NEAR(fastest, hard ? 12 : 18, 0.11);
     EXPECT_LT(slowest, -5);  // turned round
-    EXPECT_GT(SoundCount("15", "5"), 4 * 100);  // one firing sound a bullet
+    EXPECT_GT(SoundCount(kSoundEnemyBullet, "5"), 4 * 100);  // one firing sound a bullet
     // Attack three is over: the orbs fly off and are gone, and no new ones come.
     g.Chara[boss].WK1 = 45;
     int frames = 0;
@@ -392,7 +395,7 @@ TEST_F(StageTwoAttackTest, OrbitOrbAloneMakesAStillBossToCircle) {
   const CharaRecord& copy = g.Chara[centre];
   EXPECT_EQ(copy.AI, kAiStageTwoBoss);
   EXPECT_EQ(copy.WK1, -1);
-  EXPECT_EQ(copy.AnimeNumber, 81);
+  EXPECT_EQ(copy.AnimeNumber, kSpriteStageTwoBoss);
   EXPECT_FALSE(copy.ShotHantei);
   for (int k = 0; k < 300; ++k) Frame();
   // The copy holds still and the four orbs all circle it.
@@ -436,7 +439,7 @@ TEST_F(StageTwoAttackTest, RingOrbsGatherCircleFasterFireFasterAndSpiralOut) {
     const auto shots = Bullets();
     if (!shots.empty()) {
       ASSERT_EQ(shots.size(), 1u);
-      EXPECT_EQ(g.Chara[shots[0]].AnimeNumber, 16);
+      EXPECT_EQ(g.Chara[shots[0]].AnimeNumber, kSpriteAimedBullet);
       EXPECT_NEAR(std::hypot(g.Chara[shots[0]].CenterX() - g.Chara[o].x - 80,
                              g.Chara[shots[0]].CenterY() - g.Chara[o].Y - 80),
                   0, 1);

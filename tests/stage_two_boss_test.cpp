@@ -8,6 +8,8 @@
 #include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -73,7 +75,7 @@ TEST_F(StageTwoBossTest, DescendsTalksAndIntroducesItself) {
   EXPECT_EQ(B().Kind, kKindEnemy);
   EXPECT_EQ(B().WT2, "BOSS");
   EXPECT_FALSE(B().ShotHantei);
-  EXPECT_EQ(B().AnimeNumber, 81);
+  EXPECT_EQ(B().AnimeNumber, kSpriteStageTwoBoss);
   EXPECT_EQ(B().x, 1600 - B().Width / 2.0);
   EXPECT_DOUBLE_EQ(B().Y, -B().Height + 24);  // the first step of the descent
   const std::vector<int> markers = WithAI(kAiBossMarker);
@@ -105,7 +107,7 @@ TEST_F(StageTwoBossTest, DescendsTalksAndIntroducesItself) {
   EXPECT_EQ(sound.music, std::vector<int>{6});
   const std::vector<int> portraits = WithAI(kAiPortraitCutIn);
   ASSERT_EQ(portraits.size(), 1u);
-  EXPECT_EQ(g.Chara[portraits[0]].AnimeNumber, 51);
+  EXPECT_EQ(g.Chara[portraits[0]].AnimeNumber, kSpriteStageTwoBossPortrait);
   ASSERT_EQ(g.Chara[B().WL6].AI, kAiCaptionBanner);
   EXPECT_EQ(g.Chara[B().WL6].WK1, 184);
   EXPECT_FALSE(B().ShotHantei);
@@ -134,7 +136,7 @@ TEST_F(StageTwoBossTest, AttacksChangeAtEightySixtyAndFortyPercent) {
   const int caption184 = B().WL6;
   Update(kBoss);  // the break's blast
   EXPECT_FALSE(g.Chara[caption184].InUse);
-  EXPECT_EQ(SoundCount("08", "3"), 1);
+  EXPECT_EQ(SoundCount(kSoundBigExplosion, "3"), 1);
   EXPECT_EQ(WithAI(kAiParticleBurst).size(), 2u);
   EXPECT_EQ(Phase(), 25);
   Update(kBoss);
@@ -171,7 +173,7 @@ TEST_F(StageTwoBossTest, AttacksChangeAtEightySixtyAndFortyPercent) {
   ASSERT_EQ(orbs.size(), 1u);
   EXPECT_EQ(B().WL5, orbs[0]);
   EXPECT_EQ(g.Chara[orbs[0]].WL5, kBoss);
-  EXPECT_EQ(SoundCount("49", "6"), 1);
+  EXPECT_EQ(SoundCount(kSoundBossWarning, "6"), 1);
 
   B().Life = 0.4 * 6400;
   for (int k = 0; k < 50; ++k) Update(kBoss);
@@ -266,9 +268,9 @@ TEST_P(StageTwoBossRewardTest, DefeatExplodesThenRewardsByTheHeroinesLife) {
   const int sequence = UntilPhase(53, 1000);
   EXPECT_FALSE(g.Chara[caption].InUse);
   // Eight big explosions, eight triple ones, one final pair.
-  EXPECT_EQ(SoundCount("22", "3"), 8);
-  EXPECT_EQ(SoundCount("23", "3"), 8);
-  EXPECT_EQ(SoundCount("46", "5"), 1);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3"), 8);
+  EXPECT_EQ(SoundCount(kSoundSharpExplosion, "3"), 8);
+  EXPECT_EQ(SoundCount(kSoundBossDefeated, "5"), 1);
   EXPECT_EQ(NewSince(burstsBefore, kAiParticleBurst).size(), 8u + 24u + 2u);
   // 7 gaps of 24 frames and 8 of 9 at least, the first explosion after a restart.
   EXPECT_GE(sequence, 7 * 24 + 8 * 9);
@@ -285,7 +287,7 @@ TEST_P(StageTwoBossRewardTest, DefeatExplodesThenRewardsByTheHeroinesLife) {
     EXPECT_EQ(it.WS1, 1.0f);
     EXPECT_EQ(it.WS2, 10.0f);
     EXPECT_EQ(it.Y, B().Y);
-    if (rc.sprite == 72) {
+    if (rc.sprite == kSpriteBigScoreItem) {
       EXPECT_GE(it.x, B().x - 110);
       EXPECT_LT(it.x, B().x + 310);
       EXPECT_GE(it.WK2, -40);
@@ -326,7 +328,8 @@ TEST_F(StageTwoBossTest, TimeUpSkipsExplosionsAndRewardAndEndsInStageThree) {
   EXPECT_EQ(g.Chara[runner].WT1, GameText(dialogue::kStage2BossAfter));
   EXPECT_TRUE(NewSince(burstsBefore, kAiParticleBurst).empty());
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount("22", "3") + SoundCount("23", "3") + SoundCount("46", "5"), 0);
+  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
+                                                                                                     "5"), 0);
   EXPECT_EQ(B().Life, lifeBefore) << "never scored as a kill";
 
   // The last talk, the fade in the same slot, then the next stage.
@@ -366,11 +369,11 @@ TEST_F(StageTwoBossTest, TimeUpInAFullTableStillEndsTheStage) {
   ASSERT_EQ(B().Kind, kKindEnemy);
   for (int i = 1; i <= kSearchTop; ++i)
     if (!g.Chara[i].InUse)
-      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
-                            .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
+      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
+                            .AnimeNumber = kSpriteLaserSpark, .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
   ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
   for (int n = 0; n < 400 && !g.StageChangeFlag; ++n) {
-    for (int k = 0; k < 10; ++k) FireBullet(g, 10, 4, 1600, 600, 36.0 * k + n);
+    for (int k = 0; k < 10; ++k) FireBullet(g, 10, kSpriteDirectedBullet, 1600, 600, 36.0 * k + n);
     // The talk is read, then the fade has run.
     if (Phase() >= 53 && n % 50 == 49) g.Chara[CLng(B().WK3)].InUse = kFalse;
     Update(kBoss);
@@ -449,7 +452,7 @@ TEST_F(StageTwoBossTest, MarkerBlinksAndLightsUnderTheBoss) {
   std::string shown;
   for (int k = 0; k < 9; ++k) {
     Update(m);
-    shown += g.Chara[m].AnimeNumber == 69 ? '#' : '.';
+    shown += g.Chara[m].AnimeNumber == kSpriteBossMarker ? '#' : '.';
   }
   EXPECT_EQ(shown, "##.##.##.");
   struct Case {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
 #include "source_files.h"
@@ -145,8 +147,8 @@ class StageTwoFlowTest : public ::testing::Test {
             r.timeUp |= c.WT2 == "TIMEUP";
             break;
           case kAiItem:
-            if (c.WT2 == "BOSS" && c.AnimeNumber == 72) ++big;
-            if (c.WT2 == "BOSS" && c.AnimeNumber == 71) r.lifeItems = 1;
+            if (c.WT2 == "BOSS" && c.AnimeNumber == kSpriteBigScoreItem) ++big;
+            if (c.WT2 == "BOSS" && c.AnimeNumber == kSpriteExtraLifeItem) r.lifeItems = 1;
             break;
           default: break;
         }
@@ -182,7 +184,7 @@ TEST_F(StageTwoFlowTest, WithoutFiringTheClockEndsTheFightWithNoReward) {
   EXPECT_EQ(r.attacksSeen, std::set<int>{kAiBossAttackOne}) << "never hurt, it never leaves attack one";
   EXPECT_EQ(r.bigItems + r.lifeItems, 0);
   int explosions = 0;
-  for (const auto& e : t.sound.effects) explosions += e.number == "22" && e.channel == "3";
+  for (const auto& e : t.sound.effects) explosions += e.number == kSoundMidExplosion && e.channel == "3";
   EXPECT_EQ(explosions, 0);
 }
 

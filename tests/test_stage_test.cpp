@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "behaviour_fixture.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "io/assets_loader.h"
 
@@ -28,16 +30,16 @@ TEST(TestStage, SpawnerRunsTheAnsweredBehaviourInTheFrameLoop) {
     RunFrame(g);
     for (int i = 1; i <= kCharaLast; ++i) {
       if (!g.Chara[i].InUse) continue;
-      rings += g.Chara[i].AI == 22 ? 1 : 0;
-      beams += g.Chara[i].AI == 39 ? 1 : 0;
+      rings += g.Chara[i].AI == kAiExpandingRing ? 1 : 0;
+      beams += g.Chara[i].AI == kAiBombBeam ? 1 : 0;
     }
   }
   EXPECT_EQ(prompt.asked.size(), 1u);
-  EXPECT_EQ(g.Chara[1000].AI, 38);
+  EXPECT_EQ(g.Chara[1000].AI, kAiBomb);
   EXPECT_GT(rings, 0);
   EXPECT_GT(beams, 0);
-  EXPECT_EQ(g.Chara[1502].AI, 70);  // the test stage has the companion too
-  EXPECT_EQ(g.Chara[1502].AnimeNumber, 75);
+  EXPECT_EQ(g.Chara[1502].AI, kAiCompanion);  // the test stage has the companion too
+  EXPECT_EQ(g.Chara[1502].AnimeNumber, kSpriteCompanion);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 namespace {
@@ -32,7 +34,7 @@ class WeaponsTest : public test::BehaviourTest {
   // Every magic shot on the table, relative to the heroine, in slot order.
   std::vector<Shot> Shots() {
     std::vector<Shot> v;
-    for (int i : WithAI(1)) {
+    for (int i : WithAI(kAiMagicShot)) {
       const CharaRecord& c = g.Chara[i];
       EXPECT_EQ(c.Kind, kKindShot);
       EXPECT_EQ(c.WK3, 1.0);
@@ -74,7 +76,7 @@ TEST_F(WeaponsTest, GenocideMainShotsByPower) {
     Clear();
     Fire(4, c.power);
     EXPECT_EQ(Shots(), c.shots) << "power " << c.power;
-    EXPECT_EQ(SoundCount("03", "0"), 1);
+    EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 1);
   }
 }
 
@@ -100,7 +102,7 @@ TEST_F(WeaponsTest, GenocideSideShotsByPower) {
   Clear();
   Fire(8, 0);
   EXPECT_EQ(Shots().size(), 3u);
-  EXPECT_EQ(SoundCount("03", "0"), 2);
+  EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 2);
 }
 
 TEST_F(WeaponsTest, GenocideRunsASeventeenFrameCycle) {
@@ -151,7 +153,7 @@ TEST_F(WeaponsTest, DestroyGroupsByPower) {
     Fire(10, c.power);
     EXPECT_EQ(Shots(), c.shots) << "power " << c.power;
     EXPECT_EQ(P().WK2, 0);
-    EXPECT_EQ(SoundCount("03", "0"), 1);
+    EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 1);
   }
 }
 
@@ -176,25 +178,25 @@ TEST_F(WeaponsTest, FirstShotGoesToTheSlotThePlayerLookedUp) {
   g.PlayerSpawnSlot = 700;
   FireNormalShots(g);
   ASSERT_TRUE(g.Chara[700].InUse);
-  EXPECT_EQ(g.Chara[700].AnimeNumber, 90);
+  EXPECT_EQ(g.Chara[700].AnimeNumber, kSpriteSmallWideShot);
   EXPECT_EQ(g.Chara[700].x, P().x);  // the main shot
-  EXPECT_EQ(WithAI(1), (std::vector<int>{1, 2, 700}));
+  EXPECT_EQ(WithAI(kAiMagicShot), (std::vector<int>{1, 2, 700}));
   // The slot is used once: a later frame without a look-up searches for itself.
   EXPECT_EQ(g.PlayerSpawnSlot, Game::kNoSpawnSlot);
   P().WK2 = 4;
   FireNormalShots(g);
-  EXPECT_EQ(WithAI(1), (std::vector<int>{1, 2, 3, 700}));
+  EXPECT_EQ(WithAI(kAiMagicShot), (std::vector<int>{1, 2, 3, 700}));
 }
 
 TEST_F(WeaponsTest, FullTableSkipsShotsButStillSounds) {
   g.SorceryChoice = {1, 1, 0};
   for (int i = 1; i <= 1501; ++i)
-    SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = 0, .AI = 26});
+    SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteNone, .AI = kAiIdle});
   P().WK2 = 8;
   g.PlayerSpawnSlot = -1;
   FireNormalShots(g);
-  EXPECT_TRUE(WithAI(1).empty());
-  EXPECT_EQ(SoundCount("03", "0"), 2);
+  EXPECT_TRUE(WithAI(kAiMagicShot).empty());
+  EXPECT_EQ(SoundCount(kSoundMagicShot, "0"), 2);
   // With sound effects off the shots still fly but nothing is heard.
   sound.effects.clear();
   g.SoundEffectsOff = kTrue;
@@ -202,7 +204,7 @@ TEST_F(WeaponsTest, FullTableSkipsShotsButStillSounds) {
   P().WK2 = 8;
   g.PlayerSpawnSlot = FindFreeSlot(g, 1, false, false);
   FireNormalShots(g);
-  EXPECT_EQ(WithAI(1).size(), 3u);
+  EXPECT_EQ(WithAI(kAiMagicShot).size(), 3u);
   EXPECT_TRUE(sound.effects.empty());
 }
 
@@ -213,14 +215,14 @@ TEST_F(WeaponsTest, NapalmDropsABombEveryThirteenFrames) {
   for (int f = 1; f <= 40; ++f) {
     if (P().WK2 < 100) P().WK2 += 1;
     g.PlayerSpawnSlot = FindFreeSlot(g, 1, false, false);
-    const size_t before = WithAI(1).size();
+    const size_t before = WithAI(kAiMagicShot).size();
     FireChargedWeapon(g);
-    if (WithAI(1).size() > before) frames.push_back(f);
+    if (WithAI(kAiMagicShot).size() > before) frames.push_back(f);
   }
   EXPECT_EQ(frames, (std::vector<int>{13, 26, 39}));
-  for (int i : WithAI(1)) {
+  for (int i : WithAI(kAiMagicShot)) {
     const CharaRecord& b = g.Chara[i];
-    EXPECT_EQ(b.AnimeNumber, 96);
+    EXPECT_EQ(b.AnimeNumber, kSpriteNapalmBomb);
     EXPECT_EQ(b.AnimePattern, 2);
     EXPECT_EQ(b.WK1, 100);
     EXPECT_EQ(b.WK3, 10);
@@ -230,7 +232,7 @@ TEST_F(WeaponsTest, NapalmDropsABombEveryThirteenFrames) {
     EXPECT_LE(b.x, P().x - 30);
     EXPECT_EQ(b.Y, P().Y);
   }
-  EXPECT_EQ(SoundCount("05", "0"), 3);
+  EXPECT_EQ(SoundCount(kSoundNapalmThrow, "0"), 3);
 }
 
 TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
@@ -238,8 +240,8 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
   P().WK2 = 2;
   FireChargedWeapon(g);
   // The opening lightning strike.
-  ASSERT_EQ(WithAI(21).size(), 1u);
-  const CharaRecord& strike = g.Chara[WithAI(21)[0]];
+  ASSERT_EQ(WithAI(kAiLightningTrail).size(), 1u);
+  const CharaRecord& strike = g.Chara[WithAI(kAiLightningTrail)[0]];
   EXPECT_EQ(strike.Kind, kKindShot);
   EXPECT_EQ(strike.Life, 15);
   EXPECT_EQ(strike.Point, 1);
@@ -251,15 +253,15 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
   // The head and its 15 segments.
   const int head = static_cast<int>(P().WS2);
   ASSERT_GT(head, 0);
-  EXPECT_EQ(g.Chara[head].AI, 20);
-  EXPECT_EQ(g.Chara[head].AnimeNumber, 89);
-  EXPECT_EQ(WithAI(20).size(), 16u);
+  EXPECT_EQ(g.Chara[head].AI, kAiLaser);
+  EXPECT_EQ(g.Chara[head].AnimeNumber, kSpriteLaserHead);
+  EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
   EXPECT_EQ(P().WK2, 0);
   ASSERT_EQ(sound.effects.size(), 2u);
-  EXPECT_EQ(sound.effects[0].number, "20");
+  EXPECT_EQ(sound.effects[0].number, kSoundLaserHum);
   EXPECT_EQ(sound.effects[0].channel, "0");
   EXPECT_TRUE(sound.effects[0].loop);
-  EXPECT_EQ(sound.effects[1].number, "19");
+  EXPECT_EQ(sound.effects[1].number, kSoundLaserFired);
   EXPECT_EQ(sound.effects[1].channel, "2");
 
   // Held on: the timer only toggles between 0 and 1, no second laser.
@@ -267,12 +269,12 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
     P().WK2 += 1;
     FireChargedWeapon(g);
   }
-  EXPECT_EQ(WithAI(20).size(), 16u);
+  EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
 
   // The controller stands the beam on the heroine: segment k sits 160 (k + 1) above.
   BehaviourLaser(g, head);
   EXPECT_EQ(g.Chara[head].Y, P().Y - 160);
-  const std::vector<int> beam = WithAI(20);
+  const std::vector<int> beam = WithAI(kAiLaser);
   std::vector<double> heights;
   for (int i : beam)
     if (i != head) heights.push_back(P().Y - g.Chara[i].Y);
@@ -283,7 +285,7 @@ TEST_F(WeaponsTest, LaserAttachesOncePerHoldAndIsReleased) {
   // Released: the next update removes all sixteen.
   P().WS2 = 0;
   BehaviourLaser(g, head);
-  EXPECT_TRUE(WithAI(20).empty());
+  EXPECT_TRUE(WithAI(kAiLaser).empty());
 }
 
 // A dense fight: the beam stands in a table full of bullets and explosion debris, and
@@ -299,11 +301,12 @@ TEST_F(WeaponsTest, LaserKeepsItsSlotsInAFullTable) {
   // Debris (particles with a picture, as bursts leave them) in every other slot.
   for (int i = 1; i <= kSearchTop; ++i)
     if (!g.Chara[i].InUse)
-      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
+      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
+                            .AnimeNumber = kSpriteLaserSpark,
                             .AnimeLoop = kTrue, .AI = kAiParticle, .x = 1000, .Y = 1000, .WK3 = 30});
   ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
   // A boss volley into the full table.
-  for (int k = 0; k < 100; ++k) FireBullet(g, 10, 4, 1600, 600, 3.6 * k);
+  for (int k = 0; k < 100; ++k) FireBullet(g, 10, kSpriteDirectedBullet, 1600, 600, 3.6 * k);
   EXPECT_EQ(WithAI(kAiProjectile).size(), 100u);
   EXPECT_EQ(WithAI(kAiLaser).size(), 16u);
   EXPECT_EQ(g.Chara[head].AI, kAiLaser);
@@ -335,7 +338,7 @@ TEST_F(WeaponsTest, LaserDamagesTheLowestEnemyAndIsCutThere) {
   EXPECT_EQ(g.Chara[aside].Life, 100);
   // Segments 1-6 stay, 6 is the tip, 7-15 are hidden.
   std::vector<std::pair<double, int>> segs;
-  for (int i : WithAI(20))
+  for (int i : WithAI(kAiLaser))
     if (i != head) segs.push_back({P().Y - g.Chara[i].Y, g.Chara[i].AnimeNumber});
   std::sort(segs.begin(), segs.end());
   for (size_t k = 0; k < segs.size(); ++k) {
@@ -346,7 +349,7 @@ TEST_F(WeaponsTest, LaserDamagesTheLowestEnemyAndIsCutThere) {
   }
   // An impact spark at the cut.
   bool spark = false;
-  for (int i : WithAI(4)) spark = spark || g.Chara[i].AnimeNumber == 37;
+  for (int i : WithAI(kAiParticle)) spark = spark || g.Chara[i].AnimeNumber == kSpriteLaserSpark;
   EXPECT_TRUE(spark);
 }
 

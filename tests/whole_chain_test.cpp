@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "fixtures.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
 #include "game/state_hash.h"
 
 namespace zk {
@@ -29,7 +31,7 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
     for (int i = 1; i <= kCharaLast; ++i) {
       const CharaRecord& c = g.Chara[i];
       if (!c.InUse) continue;
-      sawShot |= c.AI == 1;
+      sawShot |= c.AI == kAiMagicShot;
     }
   }
   ASSERT_GT(g.Score, 0) << "the target was never destroyed";
@@ -37,9 +39,9 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
   for (int i = 1; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara[i];
     if (!c.InUse) continue;
-    sawItem |= c.AI == 61;
-    sawPopup |= c.AI == 36;
-    sawSmoke |= c.AI == 7;
+    sawItem |= c.AI == kAiItem;
+    sawPopup |= c.AI == kAiFloatingLabel;
+    sawSmoke |= c.AI == kAiSmoke;
   }
   EXPECT_TRUE(sawItem);
   EXPECT_TRUE(sawPopup);
@@ -48,7 +50,7 @@ TEST(WholeChain, HeldShotDestroysAStationaryTarget) {
   EXPECT_GE(g.Score, 4);
   EXPECT_LE(g.Score, CLng((100 / 10.0 + 1) * 4));
   const auto& fx = t.sound.effects;
-  EXPECT_TRUE(std::any_of(fx.begin(), fx.end(), [](const auto& e) { return e.number == "01"; }))
+  EXPECT_TRUE(std::any_of(fx.begin(), fx.end(), [](const auto& e) { return e.number == kSoundSmallKill; }))
       << "the small-hit sound";
   // The item flies to the heroine and is collected within a few seconds.
   const int32_t itemsBefore = g.Chara[0].Rate;

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "fixtures.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
@@ -188,15 +190,15 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
   EXPECT_EQ(FindFreeSlot(g, 0, false, false), 0);
   // Fill 1..1501 with harmful characters: nothing can be found.
   for (int i = 1; i <= 1501; ++i) {
-    SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4});
+    SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = kSpriteDirectedBullet});
   }
   EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
   // A spawn into -1 changes nothing visible.
   SpawnCharacter(g, -1, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 5});
   EXPECT_EQ(g.Chara[1].Kind, kKindBullet);
   // A decorative live effect is taken over by pass 2; a free slot wins over it.
-  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 56});
-  SpawnCharacter(g, 900, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 56});
+  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteItem});
+  SpawnCharacter(g, 900, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteItem});
   EXPECT_EQ(FindFreeSlot(g, 1, false, false), 700);
   EXPECT_EQ(FindFreeSlot(g, 1, false, true), 900);
   EXPECT_EQ(FindFreeSlot(g, 1, true, false), -1);
@@ -205,18 +207,18 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
   // not yet free), however harmless it looks; decoration next to it still is.
   for (BehaviourId ai : {kAiBossDuel, kAiStageTwoBoss, kAiStageThreeBoss, kAiLaser, kAiTwinGunPod, kAiFadeOut}) {
     SCOPED_TRACE(ai);
-    SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = 3, .AI = ai});
-    SpawnCharacter(g, 900, {.Kind = kKindShot, .InUse = kTrue, .AnimeNumber = 88, .AI = ai});
+    SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .AnimeNumber = kSpriteStageOneBoss, .AI = ai});
+    SpawnCharacter(g, 900, {.Kind = kKindShot, .InUse = kTrue, .AnimeNumber = kSpriteLaserSegment, .AI = ai});
     g.Chara[900].InUse = kFalse;
     g.Chara[900].Kind = kKindDead;
     EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
-    SpawnCharacter(g, 800, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 37, .AI = kAiParticle});
+    SpawnCharacter(g, 800, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteLaserSpark, .AI = kAiParticle});
     EXPECT_EQ(FindFreeSlot(g, 1, false, false), 800);
-    SpawnCharacter(g, 800, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4});
+    SpawnCharacter(g, 800, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = kSpriteDirectedBullet});
   }
   // Pictureless characters and player kinds are never reclaimed.
-  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0});
-  SpawnCharacter(g, 900, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = 56});
+  SpawnCharacter(g, 700, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteNone});
+  SpawnCharacter(g, 900, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = kSpriteItem});
   EXPECT_EQ(FindFreeSlot(g, 1, false, false), -1);
   g.Chara[1200].InUse = 0;
   g.Chara[1200].Kind = kKindFree;
@@ -232,7 +234,7 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
 TEST(CharaTable, SpawnDerivesItsFields) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7, .Point = 999, .AnimeNumber = 100,
+  SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7, .Point = 999, .AnimeNumber = kSpriteHeroine,
                         .AnimePattern = 0, .WT1 = "a"});
   const CharaRecord& e = g.Chara[5];
   EXPECT_EQ(e.Point, 4);  // 3.5 -> 4
@@ -263,7 +265,7 @@ TEST(CharaTable, SpawnDerivesItsFields) {
   SetLife(g, 5, 150);
   EXPECT_EQ(g.Chara[5].Point, 75);
   EXPECT_EQ(g.Chara[5].RateBase, 144);
-  SetAnime(g, 5, 70);
+  SetAnime(g, 5, kSpriteChargeBadge);
   EXPECT_EQ(g.Chara[5].Width, 160);
   EXPECT_EQ(g.Chara[5].Height, 320);
 }
@@ -274,7 +276,7 @@ TEST(CharaTable, ReleasedSlotsAgeOverTwoUpdatePasses) {
   t.Start(7);
   t.Frames(2);
   Game& g = t.g;
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 0, .AI = -1});
+  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteNone, .AI = kAiRemove});
   t.Frames(1);  // behaviour -1 releases it during the pass; it keeps its kind
   EXPECT_EQ(g.Chara[1].InUse, 0);
   EXPECT_EQ(g.Chara[1].Kind, kKindEffect);
@@ -289,8 +291,8 @@ TEST(CharaTable, ReleasedSlotsAgeOverTwoUpdatePasses) {
 
 // A shootable enemy of the given size and age, ready to die on its next update.
 int PlaceDoomedEnemy(Game& g, int slot, int width, int height, int rate, int32_t kind = kKindEnemy) {
-  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 150, .AnimeNumber = 100, .ShotHantei = kTrue,
-                           .AI = 26, .x = 1000, .Y = 500});
+  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteHeroine,
+                           .ShotHantei = kTrue, .AI = kAiIdle, .x = 1000, .Y = 500});
   CharaRecord& c = g.Chara[slot];
   c.Width = width;
   c.Height = height;
@@ -310,27 +312,27 @@ TEST(KillSequence, RateScoreItemAndEffects) {
   EXPECT_EQ(g.Score, 705);
   // Item in the first free slot, with the first random draw.
   const CharaRecord& item = g.Chara[1];
-  EXPECT_EQ(item.AI, 61);
+  EXPECT_EQ(item.AI, kAiItem);
   EXPECT_EQ(item.Kind, kKindPlayer);
   EXPECT_DOUBLE_EQ(item.x, 1080 - 4);
   EXPECT_DOUBLE_EQ(item.WK2, 0.9667053222656250 * 10 - 30);
   // Rate popup: Int(84/16)+7 = 12, the text is Point x Rate.
   const CharaRecord& popup = g.Chara[2];
-  EXPECT_EQ(popup.AI, 11);
+  EXPECT_EQ(popup.AI, kAiShrinkingPopup);
   EXPECT_EQ(popup.WK1, 12);
   EXPECT_EQ(popup.WT1, "6300");
   // S = 320 < 321: the small hit sound.
   ASSERT_EQ(t.sound.effects.size(), 1u);
-  EXPECT_EQ(t.sound.effects[0].number, "01");
+  EXPECT_EQ(t.sound.effects[0].number, kSoundSmallKill);
   EXPECT_EQ(t.sound.effects[0].channel, "1");
-  EXPECT_EQ(g.Chara[3].AI, 8);  // flash lines
+  EXPECT_EQ(g.Chara[3].AI, kAiFlashLines);  // flash lines
   EXPECT_EQ(g.Chara[3].WK1, 1000);
-  EXPECT_EQ(g.Chara[4].AI, 3);  // debris
+  EXPECT_EQ(g.Chara[4].AI, kAiParticleBurst);  // debris
   EXPECT_DOUBLE_EQ(g.Chara[4].WK1, 32 * 0.0029296875 * 32);
   EXPECT_EQ(g.Chara[4].WT2, "1");
   // The enemy became smoke in its own slot.
   const CharaRecord& smoke = g.Chara[50];
-  EXPECT_EQ(smoke.AI, 7);
+  EXPECT_EQ(smoke.AI, kAiSmoke);
   EXPECT_EQ(smoke.Kind, kKindEffect);
   EXPECT_EQ(smoke.WK1, 1);  // Int(320/320)*6-5
   EXPECT_DOUBLE_EQ(smoke.WK2, 320 * 5 / 300.0);
@@ -349,7 +351,7 @@ TEST(KillSequence, RateLimits) {
     PlaceDoomedEnemy(g, 50, 160, 160, c.rate);
     UpdateCharacter(g, 50);
     EXPECT_EQ(g.Score, CLng((c.expectedRate / 10.0 + 1) * 75)) << c.rate;
-    EXPECT_EQ(g.Chara[2].AI == 36, c.popup) << c.rate;
+    EXPECT_EQ(g.Chara[2].AI == kAiFloatingLabel, c.popup) << c.rate;
   }
 }
 
@@ -366,11 +368,11 @@ TEST(KillSequence, HitSoundBySize) {
     ASSERT_FALSE(t.sound.effects.empty());
     const auto& e = t.sound.effects[0];
     if (!c.sound.empty()) EXPECT_EQ(e.number, c.sound);
-    else EXPECT_TRUE(e.number == "10" || e.number == "17" || e.number == "22") << e.number;
+    else EXPECT_TRUE(e.number == kSoundMediumKillA || e.number == kSoundMediumKillB || e.number == kSoundMidExplosion) << e.number;
     EXPECT_EQ(e.channel, c.channel);
     if (c.w + c.h >= 641) {
       EXPECT_EQ(g.Chara[0].WK1, 20);
-      EXPECT_EQ(g.Chara[3].AI, 24);
+      EXPECT_EQ(g.Chara[3].AI, kAiExplosionFlash);
     }
   }
 }
@@ -378,15 +380,16 @@ TEST(KillSequence, HitSoundBySize) {
 TEST(Update, CancelledBulletTakesTwoFrames) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 40, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 4, .AI = 26});
+  SpawnCharacter(g, 40, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1,
+                         .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
   g.Chara[40].Life = -5;
   UpdateCharacter(g, 40);
   EXPECT_EQ(g.Chara[40].PlayerHantei, 0);
   EXPECT_EQ(g.Chara[40].Life, -1);
   EXPECT_EQ(g.Chara[40].Rate, 2 * 100 + 2);
-  EXPECT_EQ(g.Chara[40].AI, 26);
+  EXPECT_EQ(g.Chara[40].AI, kAiIdle);
   UpdateCharacter(g, 40);
-  EXPECT_EQ(g.Chara[40].AI, 7);
+  EXPECT_EQ(g.Chara[40].AI, kAiSmoke);
   EXPECT_EQ(g.Score, 0);
   EXPECT_EQ(g.Chara[1].Kind, kKindFree);  // no item from a bullet
   EXPECT_EQ(g.Chara[1].InUse, 0);
@@ -395,7 +398,7 @@ TEST(Update, CancelledBulletTakesTwoFrames) {
 TEST(Update, NextAiBossAndAgeing) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 30, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = 26, .NextAI = -1, .WK1 = 5});
+  SpawnCharacter(g, 30, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = kAiIdle, .NextAI = kAiRemove, .WK1 = 5});
   g.Chara[30].Life = -2;
   UpdateCharacter(g, 30);  // switches to -1 and runs it in the same frame
   EXPECT_EQ(g.Chara[30].AI, -1);
@@ -403,14 +406,14 @@ TEST(Update, NextAiBossAndAgeing) {
   EXPECT_EQ(g.Chara[30].WK1, 0);
   EXPECT_EQ(g.Chara[30].InUse, 0);
 
-  SpawnCharacter(g, 31, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .ShotHantei = kTrue, .AI = 26,
+  SpawnCharacter(g, 31, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .ShotHantei = kTrue, .AI = kAiIdle,
                          .WT2 = "BOSS"});
   g.Chara[31].Life = -3;
   UpdateCharacter(g, 31);
   EXPECT_EQ(g.Chara[31].WT2, "DEAD");
   EXPECT_EQ(g.Chara[31].Life, 0);
   EXPECT_EQ(g.Chara[31].ShotHantei, 0);
-  EXPECT_EQ(g.Chara[31].AI, 26);
+  EXPECT_EQ(g.Chara[31].AI, kAiIdle);
 
   SpawnCharacter(g, 32, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AI = 27});
   g.Chara[32].Rate = 9999;
@@ -420,7 +423,7 @@ TEST(Update, NextAiBossAndAgeing) {
   EXPECT_EQ(g.Chara[32].Rate, 10001);
   g.Chara[0].Rate = 10;
   g.Chara[0].InUse = kTrue;
-  g.Chara[0].AI = 26;
+  g.Chara[0].AI = kAiIdle;
   g.Chara[0].Life = 5;
   UpdateCharacter(g, 0);
   EXPECT_EQ(g.Chara[0].Rate, 10);  // the player's count of items never ages
@@ -433,8 +436,8 @@ TEST(Update, NonEnemyKillsScoreNothingButDropAnItem) {
   PlaceDoomedEnemy(g, 50, 160, 160, 10, kKindGround);
   UpdateCharacter(g, 50);
   EXPECT_EQ(g.Score, 0);
-  EXPECT_EQ(g.Chara[1].AI, 61);
-  EXPECT_EQ(g.Chara[50].AI, 7);
+  EXPECT_EQ(g.Chara[1].AI, kAiItem);
+  EXPECT_EQ(g.Chara[50].AI, kAiSmoke);
 }
 
 TEST(Update, UnhandledNumbersLeaveTheCharacterAlone) {
@@ -462,14 +465,16 @@ TEST(KillSequence, AFullTableCanReuseTheDyingSlotWithoutChangingTheResult) {
   test::TestGame t;
   Game& g = t.g;
   g.RandomState = 0.3333f;
-  for (int i = 1; i <= 1501; ++i) SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = 4, .AI = 26});
-  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = 42, .AI = 26});
+  for (int i = 1; i <= 1501; ++i) SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue,
+                                                        .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
+  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteCapturedBullet,
+                          .AI = kAiIdle});
   g.Chara[700].Life = -1;
   g.Chara[700].Rate = 120;  // rate Int(144 - 60) = 84, Point 75
   ASSERT_EQ(FindFreeSlot(g, 1, false, false), 700);
   UpdateCharacter(g, 700);
   EXPECT_EQ(g.Score, CLng((8.4 + 1) * 75));
-  EXPECT_EQ(g.Chara[700].AI, 7);  // in the end the slot is the smoke emitter
+  EXPECT_EQ(g.Chara[700].AI, kAiSmoke);  // in the end the slot is the smoke emitter
   EXPECT_DOUBLE_EQ(g.Chara[700].x, 80);  // the centre of the 16 x 16 character at 0
 }
 

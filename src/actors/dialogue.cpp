@@ -7,6 +7,8 @@
 
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
 #include "audio/sound.h"
@@ -18,9 +20,6 @@ namespace zk {
 
 namespace {
 
-constexpr int kWindowSprite = 20;
-constexpr int kDefaultPortrait = 50;
-constexpr int kVisitorSprite = 3;
 
 // Window states (the window keeps them in Point: WK1 already holds the speaker).
 constexpr int kWindowSetUp = 0;
@@ -74,7 +73,7 @@ void TypePage(Game& g, CharaRecord& c) {
   page.showNewest = even;
   SetPen(g, 15, g.DrawWidth);
   const int length = CharCount(c.WT1);
-  if (even && c.WK2 / 2 < length + 5) PlaySoundEffect(g, "18", "4");
+  if (even && c.WK2 / 2 < length + 5) PlaySoundEffect(g, kSoundTypingBlip, "4");
   if (c.WK2 / 2 > length * 1.3 + 30) c.Point = kWindowCloseStart;
 }
 
@@ -103,7 +102,7 @@ void BehaviourDialogueRunner(Game& g, int i) {
   c.WK3 = piece.empty() ? 0 : Val(piece.substr(0, 1));
   c.WT2 = std::string(piece.empty() ? piece : piece.substr(1));
   SpawnCharacter(g, c.Point, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0,
-                              .AnimeNumber = kWindowSprite, .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = c.WK3,
+                              .AnimeNumber = kSpritePortraits, .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = c.WK3,
                               .WT1 = c.WT2});
   c.WK2 += 1;
 }
@@ -154,10 +153,10 @@ void BehaviourMessageWindow(Game& g, int i) {
   }
   // The window blinks as a page opens and while it closes.
   if (c.WK2 == 2 || c.WK2 == 5)
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
   else if (c.WK2 == 4 || c.WK2 == 6)
     c.AnimeNumber = CLng(c.WK3);
-  if (c.WK2 == 0) PlaySoundEffect(g, "2", "4");
+  if (c.WK2 == 0) PlaySoundEffect(g, kSoundMessageWindow, "4");
 }
 
 void BehaviourPortraitCutIn(Game& g, int i) {
@@ -165,7 +164,7 @@ void BehaviourPortraitCutIn(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) {
     c.WK1 = 1;
-    if (c.AnimeNumber == 0) c.AnimeNumber = kDefaultPortrait;
+    if (c.AnimeNumber == kSpriteNone) c.AnimeNumber = kSpriteStageOneBossPortrait;
     c.Life = 0;
     c.Kind = kKindEffect;
     c.Width = g.Sprite[c.AnimeNumber].SizeW * 10;
@@ -198,10 +197,10 @@ void BehaviourRisingPortrait(Game& g, int i) {
   // WK1 state (1 waiting, 2 rising, 3 resting), WK2 wait counter, then vertical speed.
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) {
-    const SpriteRow& row = g.Sprite[kDefaultPortrait];
+    const SpriteRow& row = g.Sprite[kSpriteStageOneBossPortrait];
     c.WK1 = 1;
     c.Life = 10000;
-    c.AnimeNumber = kDefaultPortrait;
+    c.AnimeNumber = kSpriteStageOneBossPortrait;
     c.Kind = kKindEffect;
     c.Point = 10000;
     c.x = 1600 + row.SizeW / 2.0;
@@ -229,7 +228,7 @@ void BehaviourVisitor(Game& g, int i) {
   // WK1 state (1 dropping in, 2 staying, 3 leaving), WK2 speed, WK3 top speed.
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) {
-    SetAnime(g, i, kVisitorSprite);
+    SetAnime(g, i, kSpriteStageOneBoss);
     c.ShotHantei = kFalse;
     c.Kind = kKindPlayer;
     c.PlayerHantei = kFalse;

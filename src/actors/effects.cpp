@@ -7,6 +7,8 @@
 #include "core/numbers.h"
 #include "actors/effects.h"
 #include "actors/trail.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/lines.h"
 #include "core/game.h"
 #include "engine/motion.h"
@@ -40,9 +42,9 @@ void BehaviourParticle(Game& g, int i) {
     const int s = FindFreeSlot(g, 1, false, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 55,
-                          .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .AI = 4, .x = c.x, .Y = c.Y,
-                          .WK1 = r1 * 10.0 - 5.0, .WK2 = r2 * 5.0 + 50.0, .WK3 = 23});
+    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteTrailSpark,
+                          .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle, .x = c.x,
+                          .Y = c.Y, .WK1 = r1 * 10.0 - 5.0, .WK2 = r2 * 5.0 + 50.0, .WK3 = 23});
   }
 }
 
@@ -74,7 +76,8 @@ void BehaviourParticleBurst(Game& g, int i) {
     SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
                           .AnimeNumber = CLng(Int(r1 + c.WS1) + c.WS2), .AnimeLoop = kTrue,
                           .AnimePattern = static_cast<int32_t>(Int(r2 * 5.0)), .AnimeCount = 1,
-                          .ShotHantei = kFalse, .AI = 4, .x = c.x, .Y = c.Y, .WS1 = c.WS3, .WS2 = 0, .WS3 = 0});
+                          .ShotHantei = kFalse, .AI = kAiParticle, .x = c.x, .Y = c.Y, .WS1 = c.WS3, .WS2 = 0,
+                          .WS3 = 0});
     CharaRecord& p = g.Chara[s];
     const float r3 = NextRandom(g);
     const float r4 = NextRandom(g);
@@ -85,7 +88,7 @@ void BehaviourParticleBurst(Game& g, int i) {
     if (c.WT2 == "1" && r5 > 0.995) {
       // A rare firework: an invisible particle that trails sparks.
       p.WS2 = 1.0f;
-      p.AnimeNumber = 0;
+      p.AnimeNumber = kSpriteNone;
       do {
         p.WK1 = NextRandom(g) * 100.0 - 50.0;
       } while (std::fabs(p.WK1) < 25);
@@ -161,7 +164,7 @@ void BehaviourSmoke(Game& g, int i) {
   const float r = NextRandom(g);
   SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1,
                         .AnimeNumber = CLng(Int(r * 4.0) + 9), .AnimeLoop = kTrue, .AnimePattern = 1,
-                        .AnimeCount = 1, .AI = 4, .x = c.x - 160, .Y = c.Y - 160});
+                        .AnimeCount = 1, .AI = kAiParticle, .x = c.x - 160, .Y = c.Y - 160});
   CharaRecord& p = g.Chara[s];
   const float r1 = NextRandom(g);
   const float r2 = NextRandom(g);
@@ -184,8 +187,8 @@ void BehaviourFlashLines(Game& g, int i) {
     if (NextRandom(g) > 0.8) {
       const int s = FindFreeSlot(g, 1, false, false);
       if (s > 0) {
-        SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .Point = 1, .AnimeNumber = 0,
-                              .AnimeLoop = kTrue, .AI = 8, .x = c.x, .Y = c.Y});
+        SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .Point = 1, .AnimeNumber = kSpriteNone,
+                              .AnimeLoop = kTrue, .AI = kAiFlashLines, .x = c.x, .Y = c.Y});
         CharaRecord& b = g.Chara[s];
         b.WK1 = c.WK3;
         b.WK2 = c.WS1;

@@ -5,6 +5,9 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "actors/items.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/text.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -37,8 +40,9 @@ void PullAxis(int32_t& v, double player, double item) {
 
 void SpawnMergingPopup(Game& g, double x, double y, double value) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 0, .AnimeLoop = kFalse,
-                  .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse, .AI = 64, .x = x, .Y = y,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiItemPopup, .x = x, .Y = y,
                   .WK3 = value});
 }
 
@@ -48,26 +52,26 @@ void CollectItem(Game& g, int i) {
   it.InUse = kFalse;
   it.Kind = kKindFree;
   it.Life = 0;
-  it.AI = 0;
+  it.AI = {};  // the slot is free: no behaviour
   // Boss drops and items left lying too long earn score but do not raise the count.
   if (it.WT2 != "BOSS" && it.Rate < 1000) p.Rate += 1;
   const double n = Int(p.Rate / 10.0);
   switch (it.AnimeNumber) {
-    case 71:
-      PlaySoundEffect(g, "47", "5");
+    case kSpriteExtraLifeItem:
+      PlaySoundEffect(g, kSoundExtraLife, "5");
       p.Life += 1000;
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 150, .Point = 0, .AnimeNumber = 0,
-                      .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse, .AI = 11,
-                      .x = it.x, .Y = it.Y, .WT1 = "LIFE UP!"});
+                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 150, .Point = 0, .AnimeNumber = kSpriteNone,
+                      .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse,
+                      .AI = kAiShrinkingPopup, .x = it.x, .Y = it.Y, .WT1 = "LIFE UP!"});
       break;
-    case 72:
-      PlaySoundEffect(g, "45", "5");
+    case kSpriteBigScoreItem:
+      PlaySoundEffect(g, kSoundItemPickup, "5");
       g.Score = CLng(n * 10.0 + g.Score);
       SpawnMergingPopup(g, it.x, it.Y, n * 100.0);
       break;
     default:
-      PlaySoundEffect(g, "45", "4");
+      PlaySoundEffect(g, kSoundItemPickup, "4");
       g.Score = CLng(n + g.Score);
       SpawnMergingPopup(g, it.x, it.Y, n * 10.0);
       break;
@@ -141,7 +145,7 @@ void BehaviourItemPopup(Game& g, int i) {
     for (int k = 1; k <= kCharaLast; ++k) {
       if (k == i) continue;
       CharaRecord& o = g.Chara.at_unchecked(k);
-      if (o.InUse && o.AI == 64 && o.WK1 == 1.0) {
+      if (o.InUse && o.AI == kAiItemPopup && o.WK1 == 1.0) {
         o.WS1 = static_cast<float>(o.WS1 + c.WK3);
         o.x = c.x;
         o.Y = c.Y;
@@ -154,9 +158,9 @@ void BehaviourItemPopup(Game& g, int i) {
     c.WS1 = 0;
     const int s = FindFreeSlot(g, 1, false, false);
     c.WK2 = s;
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 400, .Point = 0, .AnimeNumber = 0,
-                          .AI = 36, .x = c.x, .Y = c.Y, .WK1 = 10, .WK2 = 10, .WK3 = 10, .WS1 = 0, .WS2 = 0,
-                          .WS3 = 1.0f, .WT1 = FormatNumber(c.WK3)});
+    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 400, .Point = 0, .AnimeNumber = kSpriteNone,
+                          .AI = kAiFloatingLabel, .x = c.x, .Y = c.Y, .WK1 = 10, .WK2 = 10, .WK3 = 10, .WS1 = 0,
+                          .WS2 = 0, .WS3 = 1.0f, .WT1 = FormatNumber(c.WK3)});
     return;
   }
   const int s = static_cast<int>(c.WK2);

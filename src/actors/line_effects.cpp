@@ -8,6 +8,9 @@
 #include "core/numbers.h"
 #include "actors/line_effects.h"
 #include "actors/trail.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/lines.h"
 #include "core/raster.h"
 #include "gfx/text.h"
@@ -48,7 +51,7 @@ void BehaviourLightningTrail(Game& g, int i) {
       const int s = FindFreeSlot(g, 1, false, false);
       if (s > 0) {
         SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = CLng(c.Life / 2.0), .Point = 1,
-                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 21, .x = c.x,
+                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiLightningTrail, .x = c.x,
                               .Y = c.Y});
         CharaRecord& f = g.Chara[s];
         f.WK1 = c.WK3;
@@ -217,22 +220,22 @@ void BehaviourBomb(Game& g, int i) {
       if (e.PlayerHantei) e.Life = -1;
     }
     p.WK1 = 30;
-    PlaySoundEffect(g, "23", "4");
+    PlaySoundEffect(g, kSoundSharpExplosion, "4");
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                    {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 0, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = pcx, .Y = pcy, .WK3 = 20, .WS1 = 20,
-                    .WS2 = 16777215.0f});
+                    .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = pcx, .Y = pcy, .WK3 = 20,
+                    .WS1 = 20, .WS2 = 16777215.0f});
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                    {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 20, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = pcx, .Y = pcy, .WK3 = 0, .WS1 = 20,
+                    .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = pcx, .Y = pcy, .WK3 = 0, .WS1 = 20,
                     .WS2 = 255.0f});
   }
   if (c.WK1 >= 2 && CLng(c.WK1) % 7 == 0) {
-    if (!g.SoundEffectsOff) PlaySoundEffect(g, "5", "0");
+    if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundNapalmThrow, "0");
     for (int k = 0; k < 2; ++k) {
       int s = FindFreeSlot(g, 1, false, false);
       if (s == -1) s = 1;
-      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = 39, .x = pcx / 10.0,
+      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBombBeam, .x = pcx / 10.0,
                             .Y = pcy / 10.0});
       g.Chara[s].WS3 = static_cast<float>(c.WK1 / 3.0);
     }
@@ -279,10 +282,10 @@ void BehaviourBombBeam(Game& g, int i) {
     Pen(g, s);
   }
   if (t == 49) {
-    PlaySoundEffect(g, "22", "4");
+    PlaySoundEffect(g, kSoundMidExplosion, "4");
     for (int k = 1; k <= kCharaLast; ++k) {
       CharaRecord& e = g.Chara.at_unchecked(k);
-      if (e.ShotHantei && e.AnimeNumber != 0) {
+      if (e.ShotHantei && e.AnimeNumber != kSpriteNone) {
         e.Life -= 2.0 * c.WS3;
         e.HitFlash += 1;
       }
@@ -313,7 +316,7 @@ void BehaviourBlastSpark(Game& g, int i) {
   if (c.WS1 == 1 && c.Point == c.WK3) {
     for (int k = 1; k <= kCharaLast; ++k) {
       CharaRecord& e = g.Chara.at_unchecked(k);
-      if (e.AnimeNumber != 0 && e.ShotHantei) e.Life -= 100;
+      if (e.AnimeNumber != kSpriteNone && e.ShotHantei) e.Life -= 100;
     }
   }
   if (c.x < -c.Width || c.x > 3200 || c.Y < -c.Height || c.Y > 2400) c.InUse = kFalse;
@@ -333,12 +336,12 @@ void BehaviourBlastSpark(Game& g, int i) {
     CharaRecord& p = g.Chara[0];
     p.WK1 += Val(c.WT1);
     if (p.WK1 > 20) p.WK1 = 20;
-    if (c.WS1 == 1) PlaySoundEffect(g, "22", "1");
+    if (c.WS1 == 1) PlaySoundEffect(g, kSoundMidExplosion, "1");
     const int s = FindFreeSlot(g, 1, false, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
     SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimePattern = 1,
-                          .AnimeCount = 1, .AI = 7, .x = c.x + 1000.0 * r1 - 500.0,
+                          .AnimeCount = 1, .AI = kAiSmoke, .x = c.x + 1000.0 * r1 - 500.0,
                           .Y = c.Y + 1000.0 * r2 - 500.0, .WK1 = 4, .WK2 = 10});
   }
 }

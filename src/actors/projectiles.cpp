@@ -6,6 +6,7 @@
 #include "engine/difficulty.h"
 #include "actors/projectiles.h"
 #include "core/game.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/emitters.h"
 
@@ -38,7 +39,9 @@ void BehaviourProjectile(Game& g, int i) {
                     (vx > 0 && c.x > 3200);
   if (gone) {
     // Items and sparks (sprites from 56) thrown out through the top fall back in.
-    if (c.Y > 0 || c.AnimeNumber < 56 || c.AnimeNumber == 109 || c.AnimeNumber == 114) c.InUse = kFalse;
+    if (c.Y > 0 || c.AnimeNumber < kSpriteItem || c.AnimeNumber == kSpriteOrbBullet ||
+        c.AnimeNumber == kSpriteReversedNeedle)
+      c.InUse = kFalse;
   }
   if (std::fabs(c.WK1) + std::fabs(c.WK2) < 0.2) {
     c.WK1 += 0.1;
@@ -75,8 +78,9 @@ void RingTurret(Game& g, int i, int spokes) {
     const CharaRecord& parent = g.Chara[CLng(t.WK1)];
     int32_t cx = 0, cy = 0;
     Muzzle(parent, t, cx, cy);
-    for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, 18, cx, cy, static_cast<double>(t.WL2) + k * step);
-    for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, 18, cx, cy, -static_cast<double>(t.WL3) - k * step);
+    for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, kSpriteNeedle, cx, cy, static_cast<double>(t.WL2) + k * step);
+    for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, kSpriteNeedle, cx, cy,
+                                                -static_cast<double>(t.WL3) - k * step);
     t.WL2 = CLng(t.WL2 + t.WK2);
     if (t.WL2 > 360) t.WL2 = 1;
     t.WL3 = CLng(t.WL3 + t.WK3);

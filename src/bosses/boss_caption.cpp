@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/dialogue_page.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
@@ -139,7 +140,7 @@ void BehaviourBossTimeLimit(Game& g, int i) {
       break;
     case kLimitHandOver: {
       int32_t slot = 0;
-      SpawnSimple(g, kKindPlayer, kAiTextBlink, 800, 1200, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindPlayer, kAiTextBlink, 800, 1200, kSpriteNone, 0, 0, false, slot);
       g.Chara[slot].WK1 = 0;
       g.Chara[slot].WT1 = "TIME IS UP";
       c.InUse = kFalse;

@@ -3,15 +3,13 @@
 #include <string>
 
 #include "audio/sound.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 
 namespace zk {
 
-namespace {
-
-constexpr int32_t kBurstSprite = 10;
-
-}  // namespace
 
 // A and B when an attack is won; C with each of the first explosions; D, E and F
 // with each of the quick ones; G and B in the last blast.
@@ -51,7 +49,7 @@ void SpawnBossBurst(Game& g, int boss, const BossBurst& b, BossSlots rule) {
   if (b.spread == BossBurst::Spread::kWideSingle) ws2 = NextRandom(g) * 3 + 9;
   const CharaRecord& c = g.Chara[boss];
   SpawnCharacter(g, BossFreeSlot(g, boss, rule),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kBurstSprite,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteBurst,
                   .AI = kAiParticleBurst, .x = c.x, .Y = c.Y, .WK1 = b.wk1, .WK2 = b.wk2, .WK3 = b.wk3,
                   .WS2 = ws2, .WS3 = b.ws3, .WT1 = b.wt1, .WT2 = b.wt2});
 }
@@ -67,7 +65,7 @@ void DefeatExplosions(Game& g, int boss, double& clock, double& count, const Bos
     case 1:
       if (clock == 1) {
         count += 1;
-        PlaySoundEffect(g, "22", "3");
+        PlaySoundEffect(g, kSoundMidExplosion, "3");
         SpawnBossBurst(g, boss, bursts.first, rule);
       } else if (clock > 23) {
         clock = 0;
@@ -78,7 +76,7 @@ void DefeatExplosions(Game& g, int boss, double& clock, double& count, const Bos
     case 2:
       if (clock == 1) {
         count += 1;
-        PlaySoundEffect(g, "23", "3");
+        PlaySoundEffect(g, kSoundSharpExplosion, "3");
         for (const BossBurst& b : bursts.second) SpawnBossBurst(g, boss, b, rule);
       } else if (clock > 8) {
         clock = 0;
@@ -87,8 +85,8 @@ void DefeatExplosions(Game& g, int boss, double& clock, double& count, const Bos
       clock += 1;
       break;
     case 3:
-      PlaySoundEffect(g, "8", "3");
-      PlaySoundEffect(g, "46", "5");
+      PlaySoundEffect(g, kSoundBigExplosion, "3");
+      PlaySoundEffect(g, kSoundBossDefeated, "5");
       for (const BossBurst& b : bursts.last) SpawnBossBurst(g, boss, b, rule);
       reward(g, boss);
       step = 4;

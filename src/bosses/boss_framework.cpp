@@ -13,6 +13,8 @@
 #include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -23,8 +25,6 @@ namespace zk {
 
 namespace {
 
-constexpr int32_t kBigScoreItemSprite = 72;
-constexpr int32_t kExtraLifeItemSprite = 71;
 constexpr double kUnhurtLife = 2000;  // the heroine's life when she has not been hit
 constexpr int kUnhurtRewardItems = 10;
 
@@ -51,7 +51,7 @@ void SetUp(Game& g, int i, const BossPlan& plan) {
   c.x = 1600 - c.Width / 2.0;
   c.Y = -c.Height;
   int32_t marker = 0;
-  SpawnSimple(g, kKindPlayer, kAiBossMarker, 0, 0, 0, 0, 0, false, marker);
+  SpawnSimple(g, kKindPlayer, kAiBossMarker, 0, 0, kSpriteNone, 0, 0, false, marker);
   g.Chara[marker].WL6 = i;
 }
 
@@ -75,7 +75,7 @@ void OpeningDialogue(Game& g, int i, const BossPlan& plan) {
   if (g.Chara[c.WL6].InUse) return;
   c.Kind = kKindEnemy;
   int32_t timer = 0;
-  SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, 0, 0, 0, false, timer);
+  SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, kSpriteNone, 0, 0, false, timer);
   g.Chara[timer].WL6 = i;
   g.Chara[timer].WK3 = plan.timeLimit;
   c.WK1 = kBossIntroduction;
@@ -113,7 +113,7 @@ void RunAttack(Game& g, int i, bool endAttack) {
 void AttackWon(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   Release(g, c.WL6);
-  PlaySoundEffect(g, "8", "3");
+  PlaySoundEffect(g, kSoundBigExplosion, "3");
   AttackWonBursts(g, i, kBossBursts, BossSlots::kAnyFree);
   c.WK1 = kBossCountAttack;
 }
@@ -146,7 +146,7 @@ void Reward(Game& g, int i) {
     const double wk2 = unhurt ? 20 * rk - 40 : 5 * rk - 30;
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                    {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0,
-                    .AnimeNumber = unhurt ? kBigScoreItemSprite : kExtraLifeItemSprite, .AnimeLoop = kTrue,
+                    .AnimeNumber = unhurt ? kSpriteBigScoreItem : kSpriteExtraLifeItem, .AnimeLoop = kTrue,
                     .AI = kAiItem, .x = x, .Y = c.Y, .WK2 = wk2, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
   }
 }

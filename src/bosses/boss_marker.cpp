@@ -5,14 +5,10 @@
 #include "core/game.h"
 #include "core/numbers.h"
 #include "engine/chara.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 
-namespace {
-
-constexpr int kMarkerSprite = 69;
-
-}  // namespace
 
 // WK1 set-up flag; WS1 blink counter; WL6 the boss's slot.
 void BehaviourBossMarker(Game& g, int i) {
@@ -27,7 +23,7 @@ void BehaviourBossMarker(Game& g, int i) {
     c.Kind = kKindPlayer;
     c.ShotHantei = kFalse;
     c.PlayerHantei = kFalse;
-    SetAnime(g, i, kMarkerSprite);
+    SetAnime(g, i, kSpriteBossMarker);
     c.x = boss.x;
     c.Y = 2220;
     c.AnimeLoop = kFalse;
@@ -37,10 +33,10 @@ void BehaviourBossMarker(Game& g, int i) {
   // Shown two frames out of three.
   if (c.WS1 == 2) {
     c.WS1 = 0;
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
   } else {
     c.WS1 = CSng(c.WS1 + 1.0);
-    c.AnimeNumber = kMarkerSprite;
+    c.AnimeNumber = kSpriteBossMarker;
   }
 }
 

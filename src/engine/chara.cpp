@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 
@@ -26,7 +27,7 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
   // after its time ran out, the heroine's beam) and are never taken, whatever state
   // they are in (see kProgressBehaviourIds).
   auto decorative = [](const CharaRecord& c) {
-    return c.ShotHantei == 0 && c.PlayerHantei == 0 && c.AnimeNumber != 0 && c.Kind != kKindPlayer &&
+    return c.ShotHantei == 0 && c.PlayerHantei == 0 && c.AnimeNumber != kSpriteNone && c.Kind != kKindPlayer &&
            !IsProgressBehaviour(c.AI);
   };
   if (!reverse) {

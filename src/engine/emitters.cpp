@@ -7,6 +7,9 @@
 #include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
 #include "engine/heroine_fields.h"
@@ -16,9 +19,11 @@ namespace zk {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29578;  // the emitters' own rounding of 180/pi
-constexpr int32_t kHarmlessBulletSprite = 180;
 
-bool IsDirectionSprite(int32_t sprite) { return sprite == 4 || sprite == 5 || sprite == 18 || sprite == 114; }
+bool IsDirectionSprite(int32_t sprite) {
+  return sprite == kSpriteDirectedBullet || sprite == kSpriteHomingShot || sprite == kSpriteNeedle ||
+         sprite == kSpriteReversedNeedle;
+}
 
 // Spawns the bullet body at a centre; returns its slot or -1 when the table is full.
 int SpawnBullet(Game& g, int32_t sprite, int32_t cx, int32_t cy) {
@@ -28,7 +33,8 @@ int SpawnBullet(Game& g, int32_t sprite, int32_t cx, int32_t cy) {
   const int slot = FindFreeSlot(g, 1, false, false);
   if (slot == -1) return -1;
   SpawnCharacter(g, slot, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = sprite,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = 9,
+                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
+                           .AI = kAiProjectile,
                            .NextAI = 0, .x = static_cast<double>(cx) - hw, .Y = static_cast<double>(cy) - hh});
   return slot;
 }
@@ -54,7 +60,7 @@ void FinishBullet(Game& g, int slot, int32_t sprite, double s) {
   }
   if (ProtectionFrames(Heroine(g)) > 0) {
     c.PlayerHantei = kFalse;
-    c.AnimeNumber = kHarmlessBulletSprite;
+    c.AnimeNumber = kSpriteHarmlessBullet;
     c.AnimeLoop = kTrue;
   }
   c.WK1 *= s;
@@ -62,7 +68,7 @@ void FinishBullet(Game& g, int slot, int32_t sprite, double s) {
   c.WK3 = 0;
   c.WS1 = 0;
   c.WT1 = FormatNumber(s);
-  PlaySoundEffect(g, "15", "5");
+  PlaySoundEffect(g, kSoundEnemyBullet, "5");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/raster.h"
 #include "core/game.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/loop_error.h"
 
 namespace zk {
@@ -89,14 +91,14 @@ void JikiCommand(Game& g) {
   const int stage = g.StageNumber();
   double remembered = g.Chara[0].Life;
   if (remembered < 0) remembered = 0;
-  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = 100,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 0,
+  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayer,
                         .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
-  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 85,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = 40,
+  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteAura,
+                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayerAura,
                            .NextAI = 0, .x = 1440, .Y = 1440});
-  const SpawnParams companion{.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = 0,
-                              .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .AI = 70};
+  const SpawnParams companion{.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteNone,
+                              .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .AI = kAiCompanion};
   if (stage >= 2 && stage < 99) {
     SpawnCharacter(g, 1502, companion);
     g.Chara[0].Life = remembered;  // life carries over between stages

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "core/numbers.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/hit_test.h"
 #include "game/keys.h"
 #include "gfx/dialogue_page.h"
@@ -202,7 +204,7 @@ void RunFrame(Game& g) {
     const bool noEffects = g.NoEffectPictures != 0;
     if (!DrawLayer(g, [noEffects](const CharaRecord& c) {
           return c.Kind == kKindGround && c.ShotHantei == 0 &&
-                 (!noEffects || c.AnimeNumber == 65 || c.AnimeNumber == 67);
+                 (!noEffects || c.AnimeNumber == kSpriteNearBranchRight || c.AnimeNumber == kSpriteNearBranchLeft);
         }))
       return;
     if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindGround && c.ShotHantei != 0; })) return;
@@ -226,7 +228,7 @@ void RunFrame(Game& g) {
     }
     if (player.InUse && ProtectionFrames(player) == 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
     if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindBullet; })) return;
-    if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == 0 &&
+    if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == kAiPlayer &&
         player.InUse) {
       if (!Guard(g, [&] { DrawSpriteAt(g, 70, player.x, player.Y); })) return;
     }

@@ -8,6 +8,9 @@
 #include "core/game.h"
 #include "engine/chara.h"
 #include "engine/heroine_fields.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 
@@ -38,7 +41,7 @@ class SpeedReader {
 void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3,
                float ws1, float ws2) {
   const int slot = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = life, .Point = 1, .AnimeNumber = 0,
+  SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = life, .Point = 1, .AnimeNumber = kSpriteNone,
                            .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
                            .AI = ai, .NextAI = 0, .x = cx, .Y = cy, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3,
                            .WS1 = ws1, .WS2 = ws2});
@@ -47,9 +50,9 @@ void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double w
 
 void Ring(Game& g, double cx, double cy, int32_t point, double wk3, float ws2) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = point, .AnimeNumber = 0,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = cx, .Y = cy, .WK3 = wk3,
-                  .WS1 = 20, .WS2 = ws2});
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = point, .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
+                  .WK3 = wk3, .WS1 = 20, .WS2 = ws2});
 }
 
 void PlayerDestroyed(Game& g, double cx, double cy) {
@@ -60,9 +63,9 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
   p.InUse = kFalse;
   if (!g.DebugMode) {
     // The game-over controller: a bullet-kind character that cannot hurt anyone.
-    SpawnCharacter(g, 1502, {.Kind = kKindEffect, .InUse = kTrue, .Life = 99991, .Point = 0, .AnimeNumber = 0,
+    SpawnCharacter(g, 1502, {.Kind = kKindEffect, .InUse = kTrue, .Life = 99991, .Point = 0, .AnimeNumber = kSpriteNone,
                              .AnimeLoop = kFalse, .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue,
-                             .AI = 15, .NextAI = 0, .x = 0, .Y = 0});
+                             .AI = kAiGameOver, .NextAI = 0, .x = 0, .Y = 0});
     g.Chara[1502].Kind = kKindBullet;
     g.Chara[1502].WK1 = 0;
     if (g.platform.settings) g.platform.settings->Save(g);  // keeps the hi-score
@@ -72,8 +75,8 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
   Explosion(g, cx, cy, 7, 30, 20, 50, 0, 0, 0);
   Explosion(g, cx, cy, 7, 30, 20, 10, 0, 0, 0);
   Explosion(g, cx, cy, 3, 1, 10, 100, 30, 6.0f, 0.5f);
-  PlaySoundEffect(g, "11", "3");
-  if (!g.SoundEffectsOff) PlaySoundEffect(g, "12", "0");
+  PlaySoundEffect(g, kSoundHeroineDestroyed, "3");
+  if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundSorceryBlast, "0");
   if (!g.DebugMode) StopMusic(g);
   if (g.DebugMode) {
     p.InUse = kTrue;
@@ -95,9 +98,9 @@ bool PlayerHit(Game& g) {
   const double cy = p.Y + p.Height / 2.0;
   {
     const int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = 0,
+    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = kSpriteNone,
                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = 8, .NextAI = 0, .x = cx, .Y = cy});
+                             .AI = kAiFlashLines, .NextAI = 0, .x = cx, .Y = cy});
     CharaRecord& e = g.Chara[slot];
     e.Kind = kKindEffect;
     e.WK1 = p.x;
@@ -116,13 +119,13 @@ bool PlayerHit(Game& g) {
       c.Rate = 2 * c.RateBase;
     }
     if (p.Life >= 1000) {
-      PlaySoundEffect(g, "06", "2");
-      PlaySoundEffect(g, "41", "6");
+      PlaySoundEffect(g, kSoundHit, "2");
+      PlaySoundEffect(g, kSoundPainCry, "6");
     } else {
-      PlaySoundEffect(g, "07", "2");
-      PlaySoundEffect(g, "42", "6");
+      PlaySoundEffect(g, kSoundLastHeartHit, "2");
+      PlaySoundEffect(g, kSoundLastHeartCry, "6");
     }
-    PlaySoundEffect(g, "09", "3");
+    PlaySoundEffect(g, kSoundHitRumble, "3");
     return false;
   }
   PlayerDestroyed(g, cx, cy);
@@ -146,8 +149,8 @@ void PlayerHitTest(Game& g) {
     if (shield && d <= kShieldRadius) {
       // Caught by the sorcery: the bullet turns harmless and is carried off.
       c.PlayerHantei = kFalse;
-      c.AnimeNumber = 42;
-      c.AI = 60;
+      c.AnimeNumber = kSpriteCapturedBullet;
+      c.AI = kAiCapturedBullet;
       continue;
     }
     if (speed.Radius(c.WT1) >= d) {

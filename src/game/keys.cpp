@@ -10,6 +10,7 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/raster.h"
+#include "engine/ids/sound_ids.h"
 #include "gfx/text.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -21,7 +22,7 @@ namespace {
 // Back to the title from a stage; on the title itself the window closes.
 void Leave(Game& g) {
   if (g.StageNumber() != 0) {
-    if (!g.SoundEffectsOff) PlaySoundEffect(g, "0", "0");
+    if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundLeave, "0");
     g.InputScripted = kFalse;
     g.Paused = kFalse;
     g.StageText = "0";

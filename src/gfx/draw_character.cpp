@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/lines.h"
 #include "core/raster.h"
 #include "gfx/text.h"
@@ -83,7 +84,7 @@ void AnimationStep(Game& g, int i) {
     c.AnimePattern += 1;
     c.AnimeCount = 1;
     if (r.Patterns < c.AnimePattern) {
-      if (c.AnimeNumber == 180) c.InUse = kFalse;
+      if (c.AnimeNumber == kSpriteHarmlessBullet) c.InUse = kFalse;
       if (c.AnimeLoop)
         c.AnimePattern = 1;
       else
@@ -105,7 +106,7 @@ void DrawCharacter(Game& g, int i) {
   if (g.IsShownFrame() && visible && g.WKchip && g.WKmsk) {
     const Surface& chip = *g.WKchip;
     const Surface& msk = *g.WKmsk;
-    const bool portrait = c.AnimeNumber >= 19 && c.AnimeNumber <= 25;
+    const bool portrait = c.AnimeNumber >= kSpritePortraitMasks && c.AnimeNumber <= kSpriteLastPortraitRow;
     if (!g.VerticalScreen) {
       const int dx = ToPixel(c.x / 10.0), dy = ToPixel(c.Y / 10.0);
       const int sx = r.SrcX + r.SizeW * (c.AnimePattern - 1);
@@ -114,7 +115,7 @@ void DrawCharacter(Game& g, int i) {
         Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, chip, sx, r.SrcY, Rop::Or);
         if (!g.Paused) c.HitFlash = -5;
       } else if (portrait) {
-        const SpriteRow& m19 = g.Sprite[19];
+        const SpriteRow& m19 = g.Sprite[kSpritePortraitMasks];
         int32_t m = CLng(g.StagePosition) % 4;
         const int psx = r.SrcX + r.SizeW * (CLng(c.WK1) - 1);
         Blit(g.Screen, dx, dy, m19.SizeW, m19.SizeH, msk, m19.SrcX + m19.SizeW * m, m19.SrcY, Rop::And);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ui/front_end.h"
+#include "engine/ids/sound_ids.h"
 #include "ui/front_end_internal.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -9,7 +10,7 @@
 
 namespace zk {
 
-void MenuSound(Game& g, const char* number) { PlaySoundEffect(g, number, "5"); }
+void MenuSound(Game& g, std::string_view number) { PlaySoundEffect(g, number, "5"); }
 
 void WriteSettings(Game& g) {
   if (g.platform.settings) g.platform.settings->Save(g);
@@ -62,7 +63,7 @@ void Act(Game& g, int i, MenuPress press) {
   const double state = g.Chara[i].WK2;
   // Everywhere past the prompt a fresh up or down sounds, even where the cursor
   // cannot move.
-  if (state != menu::kPrompt && (press == MenuPress::Up || press == MenuPress::Down)) MenuSound(g, "24");
+  if (state != menu::kPrompt && (press == MenuPress::Up || press == MenuPress::Down)) MenuSound(g, kSoundCursor);
   if (state == menu::kPrompt) {
     PromptAction(g, i, press);
   } else if (state >= menu::kStart && state <= menu::kExit) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/text_codec.h"
+#include "engine/ids/sound_ids.h"
 #include "ui/front_end_internal.h"
 #include "gfx/text.h"
 #include "core/game.h"
@@ -40,7 +41,7 @@ enum { kDifficultyKana = 3, kKeyConfigKana = 4, kBackChosen = 5, kCursor = 6 };
 bool OnButtonRow(double state) { return state >= menu::kShotRow && state <= menu::kSlowRow; }
 
 void LeaveOptions(Game& g, CharaRecord& c) {
-  MenuSound(g, "25");
+  MenuSound(g, kSoundConfirm);
   c.WK2 = menu::kStart;
   WriteSettings(g);
 }
@@ -69,7 +70,7 @@ void DrawOptionMenu(Game& g, CharaRecord& c) {
 
 void AssignButton(Game& g, CharaRecord& c, int k) {
   if (k < 1 || k > 4) return;
-  MenuSound(g, "24");
+  MenuSound(g, kSoundCursor);
   for (const ButtonRow& row : kButtonRows)
     if (c.WK2 == row.state) g.*row.function = 1 << (k - 1);
 }
@@ -87,7 +88,7 @@ void OptionMenuAction(Game& g, int i, MenuPress press) {
   }
   if (state == menu::kDifficulty) {
     if (press == MenuPress::Select) {
-      MenuSound(g, "24");
+      MenuSound(g, kSoundCursor);
       g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : g.Difficulty == "HARD" ? "EASY" : "NORMAL";
       // A choice made here outlives a replay watched afterwards.
       g.ReplayData[1].DifficultyText.clear();

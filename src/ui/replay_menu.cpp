@@ -8,6 +8,7 @@
 
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "engine/ids/sound_ids.h"
 #include "ui/front_end.h"
 #include "ui/front_end_internal.h"
 #include "core/key_codes.h"
@@ -77,7 +78,7 @@ const ReplayRow kReplayRows[] = {
 };
 
 void BackToMainMenu(Game& g, CharaRecord& c) {
-  MenuSound(g, "25");
+  MenuSound(g, kSoundConfirm);
   c.WK2 = menu::kStart;
   WriteSettings(g);
 }
@@ -95,13 +96,13 @@ void HideSaveDialog(Game& g) {
 }
 
 void CloseSaveDialog(Game& g, CharaRecord& c) {
-  MenuSound(g, "25");
+  MenuSound(g, kSoundConfirm);
   c.WK2 = menu::kSave;
   HideSaveDialog(g);
 }
 
 void BackToLoadRow(Game& g, CharaRecord& c) {
-  MenuSound(g, "25");
+  MenuSound(g, kSoundConfirm);
   c.WK2 = menu::kLoad;
   c.WS2 = 0;
 }
@@ -210,22 +211,22 @@ void ReplayMenuAction(Game& g, int i, MenuPress press) {
       break;
     case MenuPress::Select:
       if (state == menu::kPlay) {
-        MenuSound(g, "25");
+        MenuSound(g, kSoundConfirm);
         StartReplayPlayback(g);
         c.InUse = kFalse;
       } else if (state == menu::kSave && !g.ReplayBufferFilled) {
         // Before any game (and with no replay loaded) the buffer is empty: saving
         // it would only make, or overwrite, a replay of nothing.
-        MenuSound(g, "24");
+        MenuSound(g, kSoundCursor);
         c.WL1 = kNoteFrames;
       } else if (state == menu::kSave) {
-        MenuSound(g, "25");
+        MenuSound(g, kSoundConfirm);
         c.WK2 = menu::kSaveOk;
         OpenSaveDialog(g);
       } else if (state == menu::kLoad) {
         c.WK2 = menu::kFileRow;
         c.WT2 = GetReplayList(g.ReplayFolder);
-        MenuSound(g, "25");
+        MenuSound(g, kSoundConfirm);
       } else {
         BackToMainMenu(g, c);
       }
@@ -257,7 +258,7 @@ void SaveDialogAction(Game& g, int i, MenuPress press) {
   if (press == MenuPress::Up || press == MenuPress::Down) {
     c.WK2 = c.WK2 == menu::kSaveOk ? menu::kSaveCancel : menu::kSaveOk;
   } else if (press == MenuPress::Select && c.WK2 == menu::kSaveOk) {
-    MenuSound(g, "25");
+    MenuSound(g, kSoundConfirm);
     // The save runs at the start of the next frame's input decoding.
     g.ReplayNameBoxTag = "1";
   } else if (press == MenuPress::Select || press == MenuPress::Back) {
@@ -272,7 +273,7 @@ void RunSaveStep(Game& g, CharaRecord& c) {
   if (!SaveReplay(g, g.ReplayNameText + kReplayExtension, g.ReplayFolder)) return;
   c.WK2 = menu::kSaved;
   HideSaveDialog(g);
-  PlaySoundEffect(g, "47", "6");
+  PlaySoundEffect(g, kSoundExtraLife, "6");
 }
 
 namespace {
@@ -316,7 +317,7 @@ void ReplayNameBoxTyped(Game& g, std::string_view utf8) {
   }
   const int fe = FindFrontEnd(g);
   if (refused < 0 || fe < 0) return;
-  MenuSound(g, "24");
+  MenuSound(g, kSoundCursor);
   g.Chara[fe].WL1 = kNoteFrames;
   g.Chara[fe].WL2 = refused;
 }
@@ -325,7 +326,7 @@ bool ReplayNameBoxKey(Game& g, int key) {
   if (!g.ReplayNameBoxVisible) return false;
   const int fe = FindFrontEnd(g);
   if (key == kKeyEnter) {
-    MenuSound(g, "25");
+    MenuSound(g, kSoundConfirm);
     // With the cursor on CANCEL, Enter acts as a select press there.
     g.ReplayNameBoxTag = fe >= 0 && g.Chara[fe].WK2 == menu::kSaveCancel ? "enter" : "1";
   } else if (key == kKeyEsc) {
@@ -389,10 +390,10 @@ void FileListAction(Game& g, int i, MenuPress press) {
         // A file deleted since the list was made is reported by the load; the
         // message still follows.
         LoadReplay(g, std::string(NameAt(c.WT2, static_cast<int>(c.WS2))), g.ReplayFolder);
-        MenuSound(g, "25");
+        MenuSound(g, kSoundConfirm);
         c.WK2 = menu::kLoaded;
       } else {
-        MenuSound(g, "24");
+        MenuSound(g, kSoundCursor);
       }
       break;
     case MenuPress::Back:
@@ -414,13 +415,13 @@ void FileListAction(Game& g, int i, MenuPress press) {
     case MenuPress::Right:
       if (Int(u / 10.0) > page) {
         c.WS2 += 10;
-        MenuSound(g, "24");
+        MenuSound(g, kSoundCursor);
       }
       break;
     case MenuPress::Left:
       if (c.WS2 > 9) {
         c.WS2 -= 10;
-        MenuSound(g, "24");
+        MenuSound(g, kSoundCursor);
       }
       break;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/numbers.h"
+#include "engine/ids/sound_ids.h"
 #include "gfx/text.h"
 #include "replay/replay.h"
 #include "audio/sound.h"
@@ -62,8 +63,8 @@ void StartGame(Game& g, int i) {
   g.StageChangeFlag = kTrue;
   g.Chara[i].InUse = kFalse;
   g.InputScripted = kFalse;
-  PlaySoundEffect(g, "26", "4");
-  PlaySoundEffect(g, "33", "6");
+  PlaySoundEffect(g, kSoundGameStart, "4");
+  PlaySoundEffect(g, kSoundVoiceLetsGo, "6");
   for (int k = 0; k <= kCharaLast; ++k) g.Chara.at_unchecked(k).InUse = kFalse;
   g.ActionHistory = "0000";
   g.TransitionCounter = 0;
@@ -73,17 +74,17 @@ void StartGame(Game& g, int i) {
 
 // Up (value 1) or down (value 2) on the current page: the heroine shows it at once.
 void Highlight(Game& g, int page, int value) {
-  PlaySoundEffect(g, "24", "3");
+  PlaySoundEffect(g, kSoundCursor, "3");
   if (page == 0) {
     g.PlayerButtons = g.ShotButton;
     PageChoice(g, 0) = value;
-    PlaySoundEffect(g, value == 1 ? "35" : "34", "6");
+    PlaySoundEffect(g, value == 1 ? kSoundVoiceGenocide : kSoundVoiceDestroy, "6");
   } else {
     // A long run of slow presses in the history keeps the secondary weapon charging.
     g.ActionHistory = "1111111111";
     g.PlayerButtons = g.SlowButton;
     PageChoice(g, 1) = value;
-    PlaySoundEffect(g, value == 1 ? "36" : "37", "6");
+    PlaySoundEffect(g, value == 1 ? kSoundVoiceLaser : kSoundVoiceNapalm, "6");
   }
 }
 
@@ -99,7 +100,7 @@ void BehaviourSorcerySelectScreen(Game& g, int i) {
   const int page = c.WK2 == 0 ? 0 : 1;
   if (c.WK2 == 0) g.Chara[0].Point = 1999;  // the heroine shows the primary at full power
   if (!g.InputScripted) {
-    PlaySoundEffect(g, "30", "6");
+    PlaySoundEffect(g, kSoundVoiceChooseSorcery, "6");
     g.InputScripted = kTrue;
     g.Chara[0].x = 400;
     g.Chara[0].Y = 1600;
@@ -156,8 +157,8 @@ void BehaviourSorcerySelectScreen(Game& g, int i) {
       g.BackgroundScrollSpeed = 240;
       if (c.WK2 == 1) {
         g.PlayerButtons = g.SlowButton;
-        PlaySoundEffect(g, "25", "4");
-        PlaySoundEffect(g, "31", "6");
+        PlaySoundEffect(g, kSoundConfirm, "4");
+        PlaySoundEffect(g, kSoundVoiceSecondSorcery, "6");
       } else {
         StartGame(g, i);
       }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/text_codec.h"
+#include "engine/ids/sound_ids.h"
 #include "ui/front_end_internal.h"
 #include "gfx/text.h"
 #include "audio/sound.h"
@@ -77,7 +78,7 @@ void DrawClosingScreen(Game& g, CharaRecord&) {
 
 void PromptAction(Game& g, int i, MenuPress press) {
   if (press != MenuPress::Select) return;
-  MenuSound(g, "04");
+  MenuSound(g, kSoundTitleAccepted);
   g.Chara[i].WK2 = menu::kStart;
 }
 
@@ -86,7 +87,7 @@ void MainMenuAction(Game& g, int i, MenuPress press) {
   const double state = c.WK2;
   switch (press) {
     case MenuPress::Select:
-      MenuSound(g, "25");
+      MenuSound(g, kSoundConfirm);
       if (state == menu::kStart) {
         // To the sorcery selection; its heroine is driven by the screen itself.
         g.StageText = "99";
@@ -104,7 +105,7 @@ void MainMenuAction(Game& g, int i, MenuPress press) {
     case MenuPress::Back:
       // BACK jumps to EXIT; on EXIT itself it does nothing, silently.
       if (state != menu::kExit) {
-        MenuSound(g, "24");
+        MenuSound(g, kSoundCursor);
         c.WK2 = menu::kExit;
       }
       break;

@@ -13,6 +13,7 @@
 
 #include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
       for (const auto& [speaker, page] : Pages(GameText(dialogues[k]))) {
         Run r(assets, b);
         const int w = FindFreeSlot(r.g, 1, false, false);
-        SpawnCharacter(r.g, w, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 20,
+        SpawnCharacter(r.g, w, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0,
+                                .AnimeNumber = kSpritePortraits,
                                 .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = static_cast<double>(speaker),
                                 .WT1 = page});
         // Keeps the last frame that shows the whole page, just before the window closes.
@@ -182,15 +184,15 @@ int main(int argc, char** argv) {
     for (const HudState& s : states) {
       Run r(assets, b);
       const int boss = FindFreeSlot(r.g, 1, false, false);
-      SpawnCharacter(r.g, boss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = 81,
+      SpawnCharacter(r.g, boss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = kSpriteStageTwoBoss,
                                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
                                  .AI = kAiIdle, .x = 1440, .Y = 900, .WK1 = 20, .WT2 = "BOSS"});
       int32_t slot = 0;
-      SpawnSimple(r.g, kKindPlayer, kAiBossTimeLimit, 0, 0, 0, 0, 0, false, slot);
+      SpawnSimple(r.g, kKindPlayer, kAiBossTimeLimit, 0, 0, kSpriteNone, 0, 0, false, slot);
       r.g.Chara[slot].WL6 = boss;
       r.g.Chara[slot].WK3 = 2000;
       slot = 0;  // a fresh slot for the caption
-      SpawnSimple(r.g, kKindPlayer, kAiCaptionBanner, 0, 0, 0, 0, 0, false, slot);
+      SpawnSimple(r.g, kKindPlayer, kAiCaptionBanner, 0, 0, kSpriteNone, 0, 0, false, slot);
       r.g.Chara[slot].WK1 = 184 + b.stage;
       for (int f = 0; f < 420; ++f) {
         r.Frame(f, false);

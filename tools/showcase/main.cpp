@@ -13,6 +13,7 @@
 #include "core/text_codec.h"
 #include "bosses/boss_framework.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
 #include "game/initialize_game.h"
@@ -41,15 +42,15 @@ struct Scene {
 int Spawn(Game& g, int sprite, double x, double y, double vx, double vy, int life) {
   const int s = FindFreeSlot(g, 1, false, false);
   SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .AnimeNumber = sprite,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = 9,
-                        .x = x, .Y = y, .WK1 = vx, .WK2 = vy});
+                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
+                        .AI = kAiProjectile, .x = x, .Y = y, .WK1 = vx, .WK2 = vy});
   g.Chara[s].WT2 = "SHOWCASE";  // keeps the projectile mover from treating it as a fresh bullet
   return s;
 }
 
 void Ring(Game& g, int enemy, int sprite, double speed, int count, double phase) {
   const CharaRecord& e = g.Chara[enemy];
-  if (!e.InUse || e.AI != 9) return;
+  if (!e.InUse || e.AI != kAiProjectile) return;
   for (int k = 0; k < count; ++k)
     FireBullet(g, speed, sprite, CLng(e.CenterX()), CLng(e.CenterY()), phase + 360.0 * k / count);
 }
@@ -58,7 +59,8 @@ void Ring(Game& g, int enemy, int sprite, double speed, int count, double phase)
 // screenshots of its attacks start each attack as the boss itself does.
 int StillBoss(Game& g, double phase) {
   const int b = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = 81, .AnimeLoop = kTrue,
+  SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = kSpriteStageTwoBoss,
+                        .AnimeLoop = kTrue,
                         .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiIdle, .x = 1440,
                         .Y = 250, .WK1 = phase, .WT2 = "BOSS"});
   return b;
@@ -66,7 +68,7 @@ int StillBoss(Game& g, double phase) {
 
 void StartBossAttack(Game& g, int ai, int boss) {
   int32_t slot = 0;
-  SpawnSimple(g, kKindPlayer, ai, g.Chara[boss].x, g.Chara[boss].Y, 0, 0, 0, false, slot);
+  SpawnSimple(g, kKindPlayer, ai, g.Chara[boss].x, g.Chara[boss].Y, kSpriteNone, 0, 0, false, slot);
   if (ai == kAiBossAttackOne)
     g.Chara[slot].WL6 = boss;
   else
@@ -191,7 +193,7 @@ int main(int argc, char** argv) {
       g.Chara[0].Y = 2000;
       for (double x : {0.0, 1280.0, 2560.0}) {
         int32_t slot = 0;
-        SpawnSimple(g, kKindEnemy, 89, x, 0, 0, 0, 0, false, slot);
+        SpawnSimple(g, kKindEnemy, kAiRisingCarrier, x, 0, kSpriteNone, 0, 0, false, slot);
       }
     }
     g.InputButtons = f > 3 ? g.ShotButton : 0;
@@ -204,9 +206,10 @@ int main(int argc, char** argv) {
     if (f == 3) {
       g.Chara[0].x = 2200;
       g.Chara[0].Y = 2000;
-      SpawnSimple(g, kKindPlayer, 94, -5000, -5000, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindPlayer, kAiBigFairySpawner, -5000, -5000, kSpriteNone, 0, 0, false, slot);
     }
-    if (f == 60 || f == 75 || f == 90 || f == 105) SpawnSimple(g, kKindEnemy, 92, -5000, -5000, 0, 0, 0, false, slot);
+    if (f == 60 || f == 75 || f == 90 || f == 105) SpawnSimple(g, kKindEnemy, kAiArcFairy, -5000, -5000, kSpriteNone, 0,
+                                                               0, false, slot);
     g.InputButtons = f > 3 ? g.ShotButton : 0;
     g.InputDX = (f / 30) % 2 ? 1 : -1;
     g.InputDY = 0;
@@ -225,7 +228,7 @@ int main(int argc, char** argv) {
   scenes.push_back({"screenshot-stage3-dialogue", 3, {1, 1, 2}, 200, [](Game& g, int f) {
     if (f == 3) {
       int32_t slot = 0;
-      SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, kSpriteNone, 0, 0, false, slot);
       g.Chara[0].Y = 2000;
     }
     g.Chara[0].Life = 2000;
@@ -247,7 +250,7 @@ int main(int argc, char** argv) {
                         CharaRecord& b = g.Chara[kBoss];
                         if (f == 3) {
                           int32_t slot = kBoss;
-                          SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, 0, 0, 0, false, slot);
+                          SpawnSimple(g, kKindEnemy, kAiStageThreeBoss, -5000, -5000, kSpriteNone, 0, 0, false, slot);
                           g.Chara[0].Y = 2000;
                         }
                         if (f > 3) {

@@ -5,6 +5,9 @@
 
 #include "core/numbers.h"
 #include "actors/heroine/aura.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/text.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -29,29 +32,29 @@ void BehaviourPlayerAura(Game& g, int i) {
   c.x = p.x + p.Width / 2.0 - c.Width / 2.0;
   c.Y = p.Y + p.Height / 2.0 - c.Height / 2.0;
   if (c.WK1 != 0 && p.InUse) {
-    c.AnimeNumber = 85;
+    c.AnimeNumber = kSpriteAura;
     c.WK1 = 2;
   } else {
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
   }
   if (p.Point < 1998) {
     c.WK1 = 0;
   } else if (c.WK1 == 0) {
     // Power has just become full: a flash and, in play, a chime.
     c.WK1 = 1;
-    if (g.StageNumber() < 99) PlaySoundEffect(g, "50", "6");
+    if (g.StageNumber() < 99) PlaySoundEffect(g, kSoundPowerFull, "6");
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                    {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimePattern = 1,
-                    .AnimeCount = 1, .AI = 24, .x = c.CenterX(), .Y = c.CenterY(), .WK1 = 1, .WK2 = 1,
+                    .AnimeCount = 1, .AI = kAiExplosionFlash, .x = c.CenterX(), .Y = c.CenterY(), .WK1 = 1, .WK2 = 1,
                     .WS2 = 30});
   }
   if (p.WT1 == "ON") {
-    c.AnimeNumber = 58;
+    c.AnimeNumber = kSpriteSorceryAura;
   } else if (c.WT1 == "RED") {
     c.WT1.clear();
-    c.AnimeNumber = 84;
+    c.AnimeNumber = kSpriteChargeAura;
   }
-  if (c.AnimeNumber == 84) {
+  if (c.AnimeNumber == kSpriteChargeAura) {
     // The red charge hurts what overlaps the aura's inner part.
     c.Width -= 160;
     c.Height -= 160;
@@ -83,9 +86,10 @@ namespace {
 
 void CompanionShot(Game& g, double x, double y, double wk1, double wk2, float ws1, int32_t mode) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindShot, .InUse = kTrue, .Life = 0, .AnimeNumber = 74, .AnimeLoop = kFalse,
-                  .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kFalse, .AI = 1, .x = x, .Y = y, .WK1 = wk1,
-                  .WK2 = wk2, .WK3 = 1, .WS1 = ws1, .WL1 = mode});
+                 {.Kind = kKindShot, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteCompanionShot,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiMagicShot, .x = x, .Y = y,
+                  .WK1 = wk1, .WK2 = wk2, .WK3 = 1, .WS1 = ws1, .WL1 = mode});
 }
 
 }  // namespace
@@ -96,7 +100,7 @@ void BehaviourCompanion(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& p = g.Chara[0];
   if (c.WK1 == 0) {
-    SetAnime(g, i, 75);
+    SetAnime(g, i, kSpriteCompanion);
     c.ShotHantei = kFalse;
     c.PlayerHantei = kFalse;
     c.Kind = kKindPlayer;
@@ -167,7 +171,7 @@ void BehaviourCapturedBullet(Game& g, int i) {
     const double dx = p.CenterX() - c.CenterX();
     const double dy = p.CenterY() - c.CenterY();
     const double d = std::sqrt(dx * dx + dy * dy);
-    c.AI = 1;
+    c.AI = kAiMagicShot;
     c.WL1 = 0;  // straight flight, whatever the bullet kept in its mode field
     c.WK1 = d * dy / 1000.0;
     c.WK2 = -d * dx / 1000.0;

@@ -5,6 +5,9 @@
 #include "actors/heroine/magic_shot.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/chara.h"
 
@@ -44,8 +47,8 @@ int SectorOf(double a) {
 }
 
 void BurstConversion(CharaRecord& c) {
-  c.AI = 3;
-  c.AnimeNumber = 0;
+  c.AI = kAiParticleBurst;
+  c.AnimeNumber = kSpriteNone;
   c.WK2 = 50.0;
   c.WK3 = 20.0;
   c.WS1 = 0.9f;
@@ -54,8 +57,8 @@ void BurstConversion(CharaRecord& c) {
 
 void LightningStrike(Game& g, int i) {
   const double ox = g.Chara[i].x, oy = g.Chara[i].Y;
-  const SpawnParams bolt{.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = 0,
-                         .AnimeLoop = kTrue, .AI = 5, .x = ox + 160, .Y = oy};
+  const SpawnParams bolt{.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = kSpriteNone,
+                         .AnimeLoop = kTrue, .AI = kAiLightning, .x = ox + 160, .Y = oy};
   int s = FindFreeSlot(g, 1, false, false);
   if (s == -1) s = 1;
   SpawnCharacter(g, s, bolt);
@@ -69,14 +72,14 @@ void LightningStrike(Game& g, int i) {
   g.Chara[s].WS3 = static_cast<float>(Int(NextRandom(g) * 101.0) - 50.0);
 
   s = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 13,
-                        .AI = 6, .x = ox - 160, .Y = oy - 320});
+  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDamageCloud,
+                        .AI = kAiDamageCloud, .x = ox - 160, .Y = oy - 320});
   CharaRecord& cloud = g.Chara[s];
   cloud.WK1 = 24.0;
   cloud.WK3 = 1.0;
   cloud.WS1 = static_cast<float>(NextRandom(g) * 11.0 - 5.0);
   cloud.WS2 = static_cast<float>(NextRandom(g) * 11.0 - 5.0);
-  PlaySoundEffect(g, "16", "2");
+  PlaySoundEffect(g, kSoundLightningStrike, "2");
   CharaRecord& c = g.Chara[i];
   c.x += 160;
   c.WK1 = 10.0;
@@ -100,7 +103,7 @@ void BehaviourMagicShot(Game& g, int i) {
       }
       break;
     case 1:
-      c.AnimeNumber = 5;
+      c.AnimeNumber = kSpriteHomingShot;
       c.WL1 = 2;
       c.AnimeCount = 0;
       c.AnimeLoop = kFalse;
@@ -145,16 +148,16 @@ void BehaviourMagicShot(Game& g, int i) {
   CharaRecord& e = g.Chara[t];
   e.Life -= c.WK3;
   e.HitFlash += 1;
-  if (c.AnimeNumber == 42) {
+  if (c.AnimeNumber == kSpriteCapturedBullet) {
     // A released captured bullet leaves an item where it strikes.
-    c.AI = 61;
+    c.AI = kAiItem;
     c.Life = 1.0;
     c.WK1 = 0;
     c.WK2 = NextRandom(g) * 10.0 - 30.0;
     c.WK3 = 0;
     c.WS1 = 0.5f;
     c.WS2 = 18.0f;
-    c.AnimeNumber = 56;
+    c.AnimeNumber = kSpriteItem;
     c.WT2 = e.WT2;
     return;
   }
@@ -167,13 +170,13 @@ void BehaviourMagicShot(Game& g, int i) {
   } else if (c.WK3 == 10.0) {
     LightningStrike(g, i);
   } else {
-    c.AI = 9;
+    c.AI = kAiProjectile;
     c.WK1 = 0;
     c.WK2 = -30.0;
     c.WK3 = 0;
     c.WS1 = 0.5f;
     c.WS2 = 5.0f;
-    c.AnimeNumber = 56;
+    c.AnimeNumber = kSpriteItem;
   }
 }
 
@@ -226,7 +229,7 @@ void BehaviourLaser(Game& g, int i) {
     s.x = p.x;
     s.Y = p.Y - 160.0 * (k + 1);
     s.AnimePattern = c.AnimePattern;
-    s.AnimeNumber = 88;
+    s.AnimeNumber = kSpriteLaserSegment;
   }
 
   // The lowest shootable character standing in the beam's column.
@@ -251,16 +254,16 @@ void BehaviourLaser(Game& g, int i) {
     e.Life -= 2;
     const double n = Int((p.Y - (e.Y + e.Height)) / 160.0);
     for (int k = 2; k <= 15; ++k)
-      if (n < k - 1) g.Chara[seg[k]].AnimeNumber = 0;
+      if (n < k - 1) g.Chara[seg[k]].AnimeNumber = kSpriteNone;
     const int tip = (n >= 1 && n <= 14) ? seg[static_cast<int>(n) + 1] : seg[1];
-    g.Chara[tip].AnimeNumber = 87;
+    g.Chara[tip].AnimeNumber = kSpriteLaserTip;
     g.Chara[tip].Y -= NextRandom(g) * 50.0;
     const int s = FindFreeSlot(g, 1, false, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
     ty = (160.0 * n + 440.0 > 0) ? p.Y - 160.0 * n - 280.0 : p.Y;
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 37,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 4,
+    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteLaserSpark,
+                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle,
                           .x = p.x + r1 * 80.0, .Y = ty, .WK1 = 0, .WK2 = r2 * 10.0 - 40.0, .WK3 = 10});
   }
 
@@ -268,9 +271,9 @@ void BehaviourLaser(Game& g, int i) {
     const int s = FindFreeSlot(g, 1, true, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 8, .Point = 1, .AnimeNumber = 0,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 21, .x = p.x + 80,
-                          .Y = ty, .WK1 = r1 * 160.0 + p.x, .WK2 = p.Y + 80.0 - r2 * 1600.0, .WK3 = 0});
+    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 8, .Point = 1, .AnimeNumber = kSpriteNone,
+                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiLightningTrail,
+                          .x = p.x + 80, .Y = ty, .WK1 = r1 * 160.0 + p.x, .WK2 = p.Y + 80.0 - r2 * 1600.0, .WK3 = 0});
   }
 }
 

@@ -6,6 +6,9 @@
 
 #include "core/numbers.h"
 #include "actors/heroine/weapons.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "replay/replay.h"
 #include "audio/sound.h"
 #include "core/game.h"
@@ -37,7 +40,7 @@ void SetButtonFlags(Game& g, bool slow, bool special, bool shot) {
 
 void ReleaseLaser(Game& g, CharaRecord& p) {
   p.WS2 = 0;
-  if (!g.SoundEffectsOff) PlaySoundEffect(g, "21", "0");
+  if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundLaserRelease, "0");
 }
 
 // The sorcery's end when the power runs dry: everything hostile on screen is
@@ -45,12 +48,12 @@ void ReleaseLaser(Game& g, CharaRecord& p) {
 void SorceryBlast(Game& g) {
   CharaRecord& p = g.Chara[0];
   p.WS3 = 50;
-  PlaySoundEffect(g, "12", "4");  // heard even with the effects switched off
+  PlaySoundEffect(g, kSoundSorceryBlast, "4");  // heard even with the effects switched off
   // The player's WK2 serves as the loop counter and keeps its final value.
   for (p.WK2 = 1; p.WK2 <= kCharaLast; p.WK2 += 1) {
     CharaRecord& c = g.Chara.at_unchecked(static_cast<int>(p.WK2));
     if (c.PlayerHantei) c.Life = -1.0;
-    if (c.AnimeNumber == 42) c.InUse = kFalse;
+    if (c.AnimeNumber == kSpriteCapturedBullet) c.InUse = kFalse;
   }
   p.WK1 = 50;
   const double cx = p.x + p.Width / 2.0;
@@ -61,31 +64,31 @@ void SorceryBlast(Game& g) {
     const float r2 = NextRandom(g);
     const float r3 = NextRandom(g);
     const float r4 = NextRandom(g);
-    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 0,
+    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
                              .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = 43, .NextAI = 0, .x = cx, .Y = cy, .WK1 = r1 * 200.0 - 100.0,
+                             .AI = kAiBlastSpark, .NextAI = 0, .x = cx, .Y = cy, .WK1 = r1 * 200.0 - 100.0,
                              .WK2 = r2 * 200.0 - 100.0, .WK3 = 15, .WS1 = 0,
                              .WS2 = static_cast<float>(Int(r3 * 10.0 + 10.0)),
                              .WS3 = static_cast<float>(Int(r4 * 5.0 + 5.0)), .WT1 = "0"});
   }
   {
     const int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 0,
+    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
                              .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = 43, .NextAI = 0, .x = cx, .Y = cy, .WK3 = 15, .WS1 = 1, .WS2 = 10,
+                             .AI = kAiBlastSpark, .NextAI = 0, .x = cx, .Y = cy, .WK3 = 15, .WS1 = 1, .WS2 = 10,
                              .WS3 = 7, .WT1 = "20"});
     CharaRecord& s = g.Chara[slot];  // slot -1 is the write sink
     s.WK1 = s.x < 1600 ? 25 : -25;
     s.WK2 = s.Y < 1200 ? 25 : -25;
   }
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 20, .AnimeNumber = 0,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = cx, .Y = cy, .WK3 = 20,
-                  .WS1 = 20, .WS2 = 16777215.0f, .WS3 = 1});
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 20, .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
+                  .WK3 = 20, .WS1 = 20, .WS2 = 16777215.0f, .WS3 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 100, .AnimeNumber = 0,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = 22, .x = cx, .Y = cy, .WK3 = 0,
-                  .WS1 = 20, .WS2 = 255, .WS3 = 0});
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 100, .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
+                  .WK3 = 0, .WS1 = 20, .WS2 = 255, .WS3 = 0});
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ void UpdatePlayer(Game& g, int index) {
   // WT1 "ON" while the sorcery runs, Point the sorcery gauge (0-2000).
   (void)index;  // the heroine always lives in slot 0
   CharaRecord& p = g.Chara[0];
-  if (p.AI != 0) return;
+  if (p.AI != kAiPlayer) return;
   if (g.ReduceCpu && g.platform.clock) g.platform.clock->SleepMs(1);
   g.PrevInputFlags = g.InputFlags;
   const int stage = g.StageNumber();
@@ -124,7 +127,7 @@ void UpdatePlayer(Game& g, int index) {
   // Otherwise a scripted scene has written PlayerDX, PlayerDY and PlayerButtons.
 
   // Sprite.
-  p.AnimeNumber = g.PlayerDX < 0 ? 99 : (g.PlayerDX == 0 ? 100 : 98);
+  p.AnimeNumber = g.PlayerDX < 0 ? kSpriteHeroineLeft : (g.PlayerDX == 0 ? kSpriteHeroine : kSpriteHeroineRight);
 
   // Movement: diagonals as long as straight lines, sideways faster than up and down.
   double s = g.SorceryChoice[0] == 2 ? 27.0 : 20.0;

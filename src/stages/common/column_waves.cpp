@@ -34,6 +34,7 @@
 #include "core/numbers.h"
 #include "engine/difficulty.h"
 #include "core/game.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -51,9 +52,6 @@ constexpr int kDiverWait = 30;
 constexpr int kGunshipWait = 120;
 constexpr int kShooterWait = 120;
 
-constexpr int kDiverSprite = 30;
-constexpr int kGunshipSprite = 77;
-constexpr int kShooterSprite = 80;
 
 // Entry number `index` (counted from 0) of a comma-separated list, as a number.
 double ColumnAt(std::string_view list, int index) {
@@ -89,7 +87,7 @@ int NextRelease(Game& g, int i, const char* columns) {
     c.Y = -100;
     c.Width = 0;
     c.Height = 0;
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
     c.Kind = kKindPlayer;
     c.Life = 8;
     c.WT1 = columns;
@@ -115,7 +113,7 @@ void BehaviourDiverColumnWave(Game& g, int i) {
   const int n = NextRelease(g, i, kDiverColumns);
   if (n < 0) return;
   CharaRecord& c = g.Chara[i];
-  SpawnWaveEnemy(g, kAiBurstDiver, 11, kDiverSprite, ColumnAt(c.WT1, 8 - n % 9), -320);
+  SpawnWaveEnemy(g, kAiBurstDiver, 11, kSpriteFairy, ColumnAt(c.WT1, 8 - n % 9), -320);
   c.WK2 = kDiverWait;
 }
 
@@ -125,8 +123,8 @@ void BehaviourGunshipColumnWave(Game& g, int i) {
   if (n < 0) return;
   CharaRecord& c = g.Chara[i];
   // The shooter trails its gunship by one column of the list.
-  SpawnWaveEnemy(g, kAiSpiralGunship, 50, kGunshipSprite, ColumnAt(c.WT1, 4 - n % 5), -640);
-  SpawnWaveEnemy(g, kAiAimedShooter, 5, kShooterSprite, ColumnAt(c.WT1, 4 - (n + 1) % 5), -160);
+  SpawnWaveEnemy(g, kAiSpiralGunship, 50, kSpriteGunship, ColumnAt(c.WT1, 4 - n % 5), -640);
+  SpawnWaveEnemy(g, kAiAimedShooter, 5, kSpriteShooter, ColumnAt(c.WT1, 4 - (n + 1) % 5), -160);
   c.WK2 = kGunshipWait;
 }
 
@@ -135,7 +133,7 @@ void BehaviourShooterColumnWave(Game& g, int i) {
   const int n = NextRelease(g, i, kShooterColumns);
   if (n < 0) return;
   CharaRecord& c = g.Chara[i];
-  SpawnWaveEnemy(g, kAiAimedShooter, 5, kShooterSprite, ColumnAt(c.WT1, 3 - n % 4), -160);
+  SpawnWaveEnemy(g, kAiAimedShooter, 5, kSpriteShooter, ColumnAt(c.WT1, 3 - n % 4), -160);
   c.WK2 = kShooterWait;
 }
 
@@ -153,7 +151,7 @@ void BehaviourBurstDiver(Game& g, int i) {
       const float r1 = NextRandom(g);
       const float r2 = NextRandom(g);
       const float r3 = NextRandom(g);
-      FireBullet(g, 25 + 15.0 * r1, 15, CLng(c.x + 320.0 * r2), CLng(c.Y + 320.0 * r3), a);
+      FireBullet(g, 25 + 15.0 * r1, kSpriteSmallBlueBullet, CLng(c.x + 320.0 * r2), CLng(c.Y + 320.0 * r3), a);
     }
   } else if (c.WK1 == 1) {
     c.x += c.WK3;
@@ -198,8 +196,8 @@ void BehaviourSpiralGunship(Game& g, int i) {
     const bool fire = c.WS3 == 0;
     const int32_t gunY = CLng(c.Y + 100);
     if (fire) {
-      FireBullet(g, 15, 16, CLng(c.x + 100), gunY, c.WK2);
-      if (hard) FireBullet(g, 20, 16, CLng(c.x + 100), gunY, c.WK2);
+      FireBullet(g, 15, kSpriteAimedBullet, CLng(c.x + 100), gunY, c.WK2);
+      if (hard) FireBullet(g, 20, kSpriteAimedBullet, CLng(c.x + 100), gunY, c.WK2);
     }
     c.WS2 += 2;
     c.WS1 = static_cast<float>(c.WS1 + 1.5);
@@ -209,8 +207,8 @@ void BehaviourSpiralGunship(Game& g, int i) {
     }
     if (c.WS1 > 360) c.WS1 -= 360;
     if (fire) {
-      FireBullet(g, 15, 16, CLng(c.x + 540), gunY, c.WS1);
-      if (hard) FireBullet(g, 20, 16, CLng(c.x + 540), gunY, c.WS1);
+      FireBullet(g, 15, kSpriteAimedBullet, CLng(c.x + 540), gunY, c.WS1);
+      if (hard) FireBullet(g, 20, kSpriteAimedBullet, CLng(c.x + 540), gunY, c.WS1);
     }
   }
 }
@@ -230,7 +228,7 @@ void BehaviourAimedShooter(Game& g, int i) {
     c.WS1 = 7;
     c.WK3 -= 1;
     if (c.WK3 > 20) {
-      FireBullet(g, 15, 18, CLng(c.x + 80), CLng(c.Y + 80), c.WK2);
+      FireBullet(g, 15, kSpriteNeedle, CLng(c.x + 80), CLng(c.Y + 80), c.WK2);
     } else if (c.WK3 <= 0) {
       c.WK3 = 40;
       c.WK2 = AngleToPlayer(g, CLng(c.x + 80), CLng(c.Y + 80));

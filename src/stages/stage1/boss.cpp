@@ -12,6 +12,8 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "bosses/boss_caption.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/stage1/boss.h"
 #include "dialogue/dialogue_texts.h"
 #include "audio/sound.h"
@@ -51,11 +53,7 @@ constexpr double kWatcher = 200;
 constexpr double kMarkerSetUp = 201;
 constexpr double kMarker = 202;
 
-constexpr int kBossSprite = 3;
 constexpr int kBossLife = 5000;
-constexpr int kMarkerSprite = 69;
-constexpr int kCutInPortrait = 50;
-constexpr int kFirstCaption = 181;
 constexpr int kTimeLimit = 7200;  // frames: two minutes
 constexpr int kEntryFrames = 700;
 
@@ -86,7 +84,7 @@ void StartDialogue(Game& g, int slot, std::string_view text) { StartBossDialogue
 // Portrait sliding across and the attack's name plate; the plate's slot goes to WL6.
 void AnnouncePhase(Game& g, CharaRecord& c, int caption) {
   const int portrait = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, portrait, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kCutInPortrait,
+  SpawnCharacter(g, portrait, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteStageOneBossPortrait,
                                .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
   c.WL6 = FindFreeSlot(g, 1, false, false);
   SpawnCharacter(g, c.WL6, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(caption)});
@@ -110,7 +108,7 @@ void PlaceBoss(Game& g, int i) {
   c.WS1 = 0;
   c.MaxLife = c.Life = kBossLife;
   c.AnimeLoop = kTrue;
-  SetAnime(g, i, kBossSprite);
+  SetAnime(g, i, kSpriteStageOneBoss);
   c.Kind = kKindEnemy;
   c.RateBase = CLng(c.Life / 1.7 / 2 + 100);
   c.PlayerHantei = kFalse;
@@ -137,7 +135,7 @@ void Entry(Game& g, CharaRecord& c) {
 // The music starts, the first attack is named, and the boss can be hit.
 void Introduction(Game& g, CharaRecord& c) {
   if (c.WK2 == 5) PlayMusic(g, 5);
-  if (c.WK2 == 55) AnnouncePhase(g, c, kFirstCaption);
+  if (c.WK2 == 55) AnnouncePhase(g, c, kSpriteCaptionBossOnePhaseOne);
   c.WK2 += 1;
   c.ShotHantei = kTrue;
   if (c.WK2 > 300) {
@@ -162,13 +160,15 @@ void CheckPhaseChange(Game& g, int i) {
   RemoveLinked(g, c.WL6);
   c.WS3 = 0;
   c.WK1 = next;
-  PlaySoundEffect(g, "8", "3");
+  PlaySoundEffect(g, kSoundBigExplosion, "3");
   AttackWonBursts(g, i, kDuelBursts, BossSlots::kAnyFree);
 }
 
 // 4.5 and 8.5: the new phase is named, then four seconds' rest.
 void PhaseCaption(Game& g, CharaRecord& c) {
-  if (c.WS3 == 0) AnnouncePhase(g, c, c.WK1 == kSecondPhaseCaption ? 182 : 183);
+  if (c.WS3 == 0)
+    AnnouncePhase(g, c,
+                  c.WK1 == kSecondPhaseCaption ? kSpriteCaptionBossOnePhaseTwo : kSpriteCaptionBossOnePhaseThree);
   c.WS3 += 1;
   if (c.WS3 > 240) {
     c.WS3 = 0;
@@ -336,7 +336,7 @@ void RunTimeLimit(Game& g, int i) {
     c.ShotHantei = kFalse;
     // The limit character only shows "TIME IS UP": it runs out one frame after it starts.
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, 0, 0, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, 0, 0, kSpriteNone, 0, 0, false, slot);
     g.Chara[slot].WL6 = i;
     g.Chara[slot].WK3 = 1.0;
   }
@@ -356,7 +356,8 @@ void DropReward(Game& g, int i) {
   const double r2 = NextRandom(g);
   const double x = untouched ? r1 * 420 + c.CenterX() - 110 : r1 * 320 + c.CenterX() - 60;
   const double wk2 = untouched ? r2 * 20 - 40 : r2 * 5 - 30;
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = untouched ? 72 : 71,
+  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue,
+                        .AnimeNumber = untouched ? kSpriteBigScoreItem : kSpriteExtraLifeItem,
                         .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiItem, .x = x, .Y = c.Y,
                         .WK2 = wk2, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
 }
@@ -442,7 +443,7 @@ void ColumnMarker(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == kMarkerSetUp) {
     c.Life = 0;
-    c.AnimeNumber = kMarkerSprite;
+    c.AnimeNumber = kSpriteBossMarker;
     c.AnimeLoop = kFalse;
     c.AnimeCount = 1;
     c.AnimePattern = 1;
@@ -456,7 +457,7 @@ void ColumnMarker(Game& g, int i) {
     return;
   }
   c.x = g.Chara[CLng(c.WK2)].x;
-  c.AnimeNumber = c.AnimeNumber == kMarkerSprite ? 0 : kMarkerSprite;
+  c.AnimeNumber = c.AnimeNumber == kSpriteBossMarker ? kSpriteNone : kSpriteBossMarker;
   const double px = g.Chara[0].x + 80;
   c.AnimePattern = px > c.x && px < c.x + 320 ? 2 : 1;
 }

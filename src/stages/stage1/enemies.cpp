@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/stage1/enemies.h"
 #include "core/game.h"
 #include "engine/motion.h"
@@ -28,7 +29,7 @@ struct FairyStart {
 
 void SpawnFairy(Game& g, const FairyStart& f) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .Point = 10, .AnimeNumber = 30,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .Point = 10, .AnimeNumber = kSpriteFairy,
                   .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue, .AI = kAiFairy,
                   .NextAI = 0, .x = f.x, .Y = f.y, .WK1 = f.vx, .WK2 = f.vy, .WK3 = f.ax, .WS1 = f.ay});
 }
@@ -90,7 +91,7 @@ void BehaviourCarrier(Game& g, int i) {
     if (s >= 1) {
       // Bursts of ten, speed 15 rising by one per shot, with no pause between bursts.
       SpawnCharacter(g, s,
-                     {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = 0,
+                     {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteNone,
                       .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
                       .AI = kAiAimedTurret, .x = 0, .Y = 0, .WK1 = static_cast<double>(i), .WK2 = 10, .WK3 = 10,
                       .WS1 = 1.0f, .WS2 = CSng(Val(c.WT1)), .WS3 = 9999, .WT1 = "15"});
@@ -143,9 +144,9 @@ void BehaviourScenerySpawner(Game& g, int i) {
       } else {
         c.WT2 = "1";
       }
-      if (piece.AnimeNumber == 43 || piece.AnimeNumber == 44) {
+      if (piece.AnimeNumber == kSpriteFarBranchRight || piece.AnimeNumber == kSpriteFarBranchRightTwo) {
         piece.x = (NextRandom(g) * 128.0 + 160.0) * 10.0;
-      } else if (piece.AnimeNumber == 45 || piece.AnimeNumber == 46) {
+      } else if (piece.AnimeNumber == kSpriteFarBranchLeft || piece.AnimeNumber == kSpriteFarBranchLeftTwo) {
         piece.x = NextRandom(g) * -128.0 * 10.0;
       }
       // Faster pieces are nearer: larger pictures.
@@ -180,7 +181,7 @@ void BehaviourFairyWave(Game& g, int i) {
     c.ShotHantei = kFalse;
     c.PlayerHantei = kFalse;
     c.Kind = kKindPlayer;
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
     c.WK1 = 1.0;
     c.WK2 = 0;
   }
@@ -202,7 +203,7 @@ void BehaviourFairy(Game& g, int i) {
     c.WS3 = 1;
     // Three aimed shots, ten frames apart, once.
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = 0,
+                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
                     .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiAimedTurret, .x = 0, .Y = 0,
                     .WK1 = static_cast<double>(i), .WK2 = 3, .WK3 = 10, .WS1 = 0, .WS2 = 16.0f, .WS3 = 0,
                     .WT1 = "10", .WL1 = 20000, .WL4 = 1});

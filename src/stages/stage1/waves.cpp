@@ -13,6 +13,7 @@
 #include "core/numbers.h"
 #include "engine/difficulty.h"
 #include "core/game.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -36,7 +37,7 @@ struct TurretPlan {
 
 void SpawnTurret(Game& g, int parent, const TurretPlan& t) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = 0, .AnimeLoop = kFalse,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteNone, .AnimeLoop = kFalse,
                   .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiAimedTurret, .x = t.mx,
                   .Y = t.my, .WK1 = static_cast<double>(parent), .WK2 = t.shots, .WK3 = t.gap, .WS1 = t.step,
                   .WS2 = t.sprite, .WT1 = t.speed, .WT2 = t.spread, .WL1 = t.wait, .WL4 = 1, .WL5 = t.locked});
@@ -106,7 +107,7 @@ void BehaviourTileRowGenerator(Game& g, int i) {
   if (c.WS1 != 0) return;
   c.WS1 = 1;
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = 0, .AnimeLoop = kFalse,
+                 {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteNone, .AnimeLoop = kFalse,
                   .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiBossDuel, .x = -5000,
                   .Y = -5000, .WK1 = 100});
 }
@@ -119,7 +120,7 @@ void BehaviourPlaneFormation(Game& g, int i) {
     c.WK1 -= 1;
     c.WK2 = 10;
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEnemy, .InUse = kTrue, .Life = 15, .AnimeNumber = 48, .AnimeLoop = kTrue,
+                   {.Kind = kKindEnemy, .InUse = kTrue, .Life = 15, .AnimeNumber = kSpritePlane, .AnimeLoop = kTrue,
                     .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiRedPlane, .x = c.WK3,
                     .Y = 800.0 * NextRandom(g) + 800});
   }
@@ -213,7 +214,7 @@ void BehaviourSkullGenerator(Game& g, int i) {
   if (c.WS3 > 0) c.WS3 += 1;
   if (c.WS3 > 40) {
     const int32_t sprite = CInt(c.WK2);
-    const bool gunner = sprite == 32;
+    const bool gunner = sprite == kSpriteAimedGunSkull;
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s,
                    {.Kind = kKindEnemy, .InUse = kTrue, .Life = gunner ? 90 : 150, .AnimeNumber = sprite,
@@ -236,14 +237,14 @@ void BehaviourSkull(Game& g, int i) {
     c.WK1 *= 0.98;
   } else if (c.WK2 != 999) {
     c.WK2 = 999;
-    if (c.AnimeNumber == 32) {
+    if (c.AnimeNumber == kSpriteAimedGunSkull) {
       SpawnTurret(g, i, {.shots = c.WK3, .gap = 5, .step = 5.0f, .sprite = 16,
                          .speed = std::to_string(CLng(c.WS1)), .wait = 30});
     } else {
       const double d = IsHard(g) ? 3 : 2;
       const double turn = CInt(c.WS1 / d);
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 120, .AnimeNumber = 0, .AnimeLoop = kTrue,
+                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 120, .AnimeNumber = kSpriteNone, .AnimeLoop = kTrue,
                       .AnimePattern = 4, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiFiveWayTurret, .x = 0,
                       .Y = 0, .WK1 = static_cast<double>(i), .WK2 = turn, .WK3 = turn,
                       .WS1 = static_cast<float>(CInt(c.WK3 / d)), .WS2 = 0, .WL1 = 5});
@@ -318,7 +319,7 @@ void BehaviourNutChain(Game& g, int i) {
   const int s = FindFreeSlot(g, 1, false, false);
   c.WK3 = s;
   SpawnCharacter(g, s,
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 80, .AnimeNumber = 34, .AnimeLoop = kFalse,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 80, .AnimeNumber = kSpriteNut, .AnimeLoop = kFalse,
                   .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiNut,
                   .Y = static_cast<double>(CLng(c.WS1)), .WK1 = 0});
   CharaRecord& nut = g.Chara[s];
@@ -404,7 +405,7 @@ void BehaviourRisingPlaneGenerator(Game& g, int i) {
   if (c.WK2 >= 260) {
     if (CLng(c.WK2) % 20 == 0) {
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEnemy, .InUse = kTrue, .Life = 11, .AnimeNumber = 48, .AnimeLoop = kFalse,
+                     {.Kind = kKindEnemy, .InUse = kTrue, .Life = 11, .AnimeNumber = kSpritePlane, .AnimeLoop = kFalse,
                       .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiRisingPlane,
                       .x = 3200.0 * NextRandom(g), .Y = 2400});
     }

@@ -15,6 +15,8 @@
 #include "engine/difficulty.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -25,12 +27,7 @@ namespace zk {
 
 namespace {
 
-constexpr int kBouncingFamiliarSprite = 102;
-constexpr int kFamiliarSprite = 103;  // a strip of 37 still pictures
 constexpr int kLargeFamiliarPattern = 37;
-constexpr int kOrbitOrbSprite = 107;
-constexpr int kBossSprite = 81;
-constexpr int kExplosionSprite = 9;
 constexpr int kExplosionDone = 10;  // the explosion's picture that ends a familiar
 
 constexpr double kRingCentreX = 1520;
@@ -49,7 +46,7 @@ bool MultipleOf(double v, double n) { return std::fmod(v, n) == 0; }
 // keeps drifting; the tag is cleared so nothing counts it again.
 void Explode(CharaRecord& c, double state) {
   c.AnimeLoop = kTrue;
-  c.AnimeNumber = kExplosionSprite;
+  c.AnimeNumber = kSpriteExplosion;
   c.AnimeCount = 0;
   c.AnimePattern = 1;
   c.WT2.clear();
@@ -93,7 +90,7 @@ void BehaviourBossAttackOne(Game& g, int i) {
     // ...then eight rings, each faster than the last...
     const double speed = (c.WK1 - 100) * 0.7 + 5;
     const int32_t cx = CLng(boss.CenterX()), cy = CLng(boss.CenterY());
-    for (int k = 0; k < 10; ++k) FireBullet(g, speed, 16, cx, cy, 360.0 * NextRandom(g));
+    for (int k = 0; k < 10; ++k) FireBullet(g, speed, kSpriteAimedBullet, cx, cy, 360.0 * NextRandom(g));
   } else if (c.WK1 >= 250) {
     c.WK1 = 0;  // ...and a pause.
   }
@@ -105,7 +102,7 @@ void BehaviourBouncingFamiliar(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const bool hard = IsHard(g);
   if (c.WK1 == 0) {
-    c.AnimeNumber = kBouncingFamiliarSprite;
+    c.AnimeNumber = kSpriteBouncingFamiliar;
     c.WT2 = "BOSS";
     c.Width = 160;
     c.Height = 160;
@@ -130,7 +127,7 @@ void BehaviourBouncingFamiliar(Game& g, int i) {
       c.WK3 *= 0.001;  // keeps only its direction
     }
     if (hard && NextRandom(g) > 0.95)
-      FireBullet(g, 5, 14, CLng(c.x + 80), CLng(c.Y + 80), 80 + 20.0 * NextRandom(g));
+      FireBullet(g, 5, kSpriteSmallRedBullet, CLng(c.x + 80), CLng(c.Y + 80), 80 + 20.0 * NextRandom(g));
   } else if (c.WK1 == 2) {
     c.Y += c.WK2;
     c.x += c.WK3;
@@ -141,7 +138,8 @@ void BehaviourBouncingFamiliar(Game& g, int i) {
       c.WS1 = 0;
       const int32_t a = AngleBetween(0, 0, c.WK3, c.WK2);
       if (c.WK2 > 10 || c.WT1 == "SHOT")
-        FireBullet(g, hard ? c.WK2 / 2 : c.WK2, 18, CLng(c.x + 80 - 5 * c.WK3), CLng(c.Y + 80 - 5 * c.WK2), a);
+        FireBullet(g, hard ? c.WK2 / 2 : c.WK2, kSpriteNeedle, CLng(c.x + 80 - 5 * c.WK3), CLng(c.Y + 80 - 5 * c.WK2),
+                   a);
     }
     if (c.Y > 2400) c.InUse = kFalse;
   }
@@ -159,13 +157,13 @@ void BehaviourBossAttackTwo(Game& g, int i) {
     c.WS1 = 0;
     c.WK2 = 0;
     c.Kind = kKindPlayer;
-    c.AnimeNumber = 0;
+    c.AnimeNumber = kSpriteNone;
     c.ShotHantei = kFalse;
   } else if (c.WK1 == 3) {
     c.WS1 += 1;
     if (MultipleOf(c.WS1, 5) && c.WS1 < 500) {
       int32_t slot = 0;
-      SpawnSimple(g, kKindEnemy, kAiSmallFamiliar, c.x + 160, c.Y + 160, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindEnemy, kAiSmallFamiliar, c.x + 160, c.Y + 160, kSpriteNone, 0, 0, false, slot);
     } else if (c.WS1 > 550) {
       c.WK1 = 1;
       c.WS1 = 0;
@@ -173,14 +171,14 @@ void BehaviourBossAttackTwo(Game& g, int i) {
   } else if (c.WK1 == 1) {
     if (c.WS1 == 0) {
       int32_t flash = 0;
-      SpawnSimple(g, kKindPlayer, kAiExplosionFlash, c.x + 160, c.Y + 160, 0, 70, 0, false, flash);
+      SpawnSimple(g, kKindPlayer, kAiExplosionFlash, c.x + 160, c.Y + 160, kSpriteNone, 70, 0, false, flash);
       CharaRecord& f = g.Chara[flash];
       f.WK1 = 100;
       f.WK2 = 1;
       f.WS2 = 10;
     } else if (c.WS1 == 30) {
       c.WL6 = FindFreeSlot(g, 1, false, false);
-      SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, c.x + 160, 400, 0, 0, 0, false, c.WL6);
+      SpawnSimple(g, kKindPlayer, kAiLargeFamiliar, c.x + 160, 400, kSpriteNone, 0, 0, false, c.WL6);
       g.Chara[c.WL6].WL5 = i;
       c.WK1 = 2;
     }
@@ -204,7 +202,7 @@ void BehaviourSmallFamiliar(Game& g, int i) {
     c.AnimeLoop = kFalse;
     c.ShotHantei = kTrue;
     c.PlayerHantei = kFalse;
-    SetAnime(g, i, kFamiliarSprite);
+    SetAnime(g, i, kSpriteFamiliars);
     c.AnimePattern = IntL(35.0 * NextRandom(g) + 1);  // one still picture of the strip
     c.Life = 75;
     if (c.Y == 0) {
@@ -220,12 +218,13 @@ void BehaviourSmallFamiliar(Game& g, int i) {
       if (c.WT2 == "BOSS") {
         const double speed = 15.0 * NextRandom(g) + 5;
         const double spread = IsHard(g) ? 30.0 * NextRandom(g) - 15 : 0;
-        FireBullet(g, speed, c.AnimePattern == 2 ? 106 : 15, CLng(c.x + 80), CLng(c.Y + 80), 90 + spread);
+        FireBullet(g, speed, c.AnimePattern == 2 ? kSpriteSmallGreenBullet : kSpriteSmallBlueBullet, CLng(c.x + 80),
+                   CLng(c.Y + 80), 90 + spread);
       }
       c.WS1 = 0;
     }
     if (c.WT2 == "DEAD") {
-      PlaySoundEffect(g, "01", "3");
+      PlaySoundEffect(g, kSoundSmallKill, "3");
       Explode(c, 2);
     }
   } else if (c.WK1 == 2) {
@@ -242,7 +241,7 @@ void BehaviourLargeFamiliar(Game& g, int i) {
   // Shot down, worn out, or its attack is over: it explodes. Once exploding it is
   // left alone, or it would restart its explosion every frame and never go.
   if (c.WK1 != kLargeFamiliarExploding && (c.WT2 == "DEAD" || !g.Chara[c.WL5].InUse)) {
-    PlaySoundEffect(g, "01", "3");
+    PlaySoundEffect(g, kSoundSmallKill, "3");
     c.Life = 0;
     c.InUse = kTrue;
     g.Chara.NoteInUse(i);
@@ -257,7 +256,7 @@ void BehaviourLargeFamiliar(Game& g, int i) {
     c.AnimeLoop = kFalse;
     c.ShotHantei = kTrue;
     c.PlayerHantei = kFalse;
-    c.AnimeNumber = kFamiliarSprite;
+    c.AnimeNumber = kSpriteFamiliars;
     c.AnimePattern = kLargeFamiliarPattern;
     c.Life = 500;
     if (c.x == 0 && c.Y == 0) {
@@ -296,7 +295,7 @@ void BehaviourLargeFamiliar(Game& g, int i) {
     if (MultipleOf(c.WS1, 5)) {
       const int32_t gx = CLng(c.x + 80), gy = CLng(c.Y + 160);
       const double a = c.WS3 + c.WK2;
-      for (double offset : {0.0, 30.0, 60.0, -30.0, -60.0}) FireBullet(g, c.WS2, 18, gx, gy, a + offset);
+      for (double offset : {0.0, 30.0, 60.0, -30.0, -60.0}) FireBullet(g, c.WS2, kSpriteNeedle, gx, gy, a + offset);
     }
     // The fan sweeps one way, back across, and home again, then the familiar is spent.
     if (c.WS1 == 200) c.WK3 = 0.6;
@@ -317,13 +316,13 @@ void BehaviourOrbitOrb(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const bool hard = IsHard(g);
   if (c.WK1 == 0) {
-    SetAnime(g, i, kOrbitOrbSprite);
+    SetAnime(g, i, kSpriteOrbitOrb);
     if (c.x == 0) c.x = 1440;
     if (c.Y == 0) c.Y = 1000;
     if (c.WL5 == 0) {
       // Run on its own: circle a still picture of the boss.
       const int s = FindFreeSlot(g, 1, false, false);
-      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = kBossSprite, .AnimeLoop = kTrue,
+      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = kSpriteStageTwoBoss, .AnimeLoop = kTrue,
                             .ShotHantei = kFalse, .AI = kAiStageTwoBoss, .x = c.x, .Y = c.Y, .WK1 = -1});
       c.WL5 = s;
     }
@@ -333,7 +332,7 @@ void BehaviourOrbitOrb(Game& g, int i) {
     c.WT2 = "BOSS";
     c.WK1 = 1;
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, kOrbitOrbSprite, 0, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, kSpriteOrbitOrb, 0, 0, false, slot);
     CharaRecord& next = g.Chara[slot];
     next.WL5 = c.WL5;
     switch (c.WL6) {
@@ -395,7 +394,7 @@ void BehaviourOrbitOrb(Game& g, int i) {
     if (MultipleOf(c.WS3, 3)) {
       const double speed = (hard ? 7 : 3) * std::fabs(static_cast<double>(c.WS2)) + 20.0 * NextRandom(g) + 2;
       const double angle = c.WK3 + 20.0 * NextRandom(g) - 10;
-      FireBullet(g, speed, 109, CLng(c.x + 160), CLng(c.Y + 250), angle);
+      FireBullet(g, speed, kSpriteOrbBullet, CLng(c.x + 160), CLng(c.Y + 250), angle);
     }
   }
   if (centre.WK1 >= kBossPastAttackThree) LeaveScreen(c);
@@ -409,7 +408,7 @@ void BehaviourRingOrb(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const CharaRecord& boss = g.Chara[c.WL5];
   if (c.WK1 == 0) {
-    SetAnime(g, i, kFamiliarSprite);
+    SetAnime(g, i, kSpriteFamiliars);
     c.AnimeLoop = kFalse;
     c.AnimePattern = kLargeFamiliarPattern;
     c.x = kRingCentreX;
@@ -422,7 +421,7 @@ void BehaviourRingOrb(Game& g, int i) {
     c.WK1 = 1;
     c.Life = c.MaxLife;
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, kFamiliarSprite, 0, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, kSpriteFamiliars, 0, 0, false, slot);
     CharaRecord& next = g.Chara[slot];
     next.WL5 = c.WL5;
     c.WS1 = static_cast<float>(60 * c.WL6);
@@ -466,8 +465,8 @@ void BehaviourRingOrb(Game& g, int i) {
     // frame at full speed.
     const int period = 7 - IntL(2.0 * std::fabs(c.WS2));
     if (period > 0 && MultipleOf(c.WS3, period)) {
-      FireBullet(g, 17, 16, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
-      if (IsHard(g)) FireBullet(g, 10, 18, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
+      FireBullet(g, 17, kSpriteAimedBullet, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
+      if (IsHard(g)) FireBullet(g, 10, kSpriteNeedle, CLng(c.x + 80), CLng(c.Y + 80), c.WK3);
     }
     if (BossTag(boss) == "DEAD") {
       c.WK1 = 4;

@@ -16,6 +16,8 @@
 #include "dialogue/dialogue_texts.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -57,8 +59,6 @@ constexpr int kPhaseClosingWait = 53;
 constexpr int kPhaseFadeWait = 54;
 constexpr int kPhaseNextStage = 55;
 
-constexpr int kBossSprite = 81;
-constexpr int kPortraitSprite = 51;
 constexpr int kBossLife = 6400;
 constexpr int kBreakPause = 240;  // frames a caption is shown before its attack starts
 
@@ -81,8 +81,8 @@ int StartDialogue(Game& g, int boss, std::string_view text) {
 
 void SpawnPortrait(Game& g, int boss) {
   SpawnCharacter(g, FreeSlot(g, boss),
-                 {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kPortraitSprite, .AI = kAiPortraitCutIn,
-                  .x = -5000, .Y = -5000});
+                 {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteStageTwoBossPortrait,
+                  .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
 }
 
 int SpawnCaption(Game& g, int boss, int banner) {
@@ -102,8 +102,8 @@ void DropReward(Game& g, int i) {
     const double rx = NextRandom(g);
     const double rv = NextRandom(g);
     SpawnCharacter(g, FreeSlot(g, i),
-                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = big ? 72 : 71,
-                    .AnimeLoop = kTrue, .AI = kAiItem,
+                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0,
+                    .AnimeNumber = big ? kSpriteBigScoreItem : kSpriteExtraLifeItem, .AnimeLoop = kTrue, .AI = kAiItem,
                     .x = big ? boss.x - 110 + 420 * rx : boss.x - 60 + 320 * rx, .Y = boss.Y,
                     .WK2 = big ? 20 * rv - 40 : 5 * rv - 30, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
   }
@@ -141,12 +141,12 @@ void Descend(Game& g, int i) {
     c.Kind = kKindEnemy;
     c.ShotHantei = kFalse;
     c.WT2 = "BOSS";
-    SetAnime(g, i, kBossSprite);
+    SetAnime(g, i, kSpriteStageTwoBoss);
     c.x = 1600 - c.Width / 2.0;
     c.Y = -c.Height;
     c.WK2 = 24;
     int marker = FreeSlot(g, i);
-    SpawnSimple(g, kKindPlayer, kAiBossMarker, c.x, c.Y, 0, 0, 0, false, marker);
+    SpawnSimple(g, kKindPlayer, kAiBossMarker, c.x, c.Y, kSpriteNone, 0, 0, false, marker);
     g.Chara[marker].WL6 = i;
   }
   c.Y += c.WK2;
@@ -177,11 +177,11 @@ void Introduce(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WS3 == 0) {
     int limit = FreeSlot(g, i);
-    SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, c.x, c.Y, 0, 0, 0, false, limit);
+    SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, c.x, c.Y, kSpriteNone, 0, 0, false, limit);
     g.Chara[limit].WL6 = i;
     PlayMusic(g, 6);
     SpawnPortrait(g, i);
-    c.WL6 = SpawnCaption(g, i, 184);
+    c.WL6 = SpawnCaption(g, i, kSpriteCaptionBossTwoAttackOne);
   }
   c.WS3 = CSng(c.WS3 + 1.0);
   if (c.WS3 > kBreakPause) c.WK1 = kPhaseStartAttackOne;
@@ -201,25 +201,25 @@ void StartAttack(Game& g, int i) {
     case kPhaseStartAttackTwo: {
       c.WK1 = kPhaseAttackTwo;
       c.WL5 = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiBossAttackTwo, c.x, c.Y, 0, 0, 0, false, c.WL5);
+      SpawnSimple(g, kKindPlayer, kAiBossAttackTwo, c.x, c.Y, kSpriteNone, 0, 0, false, c.WL5);
       g.Chara[c.WL5].WL5 = i;
       break;
     }
     case kPhaseStartAttackThree: {
       int slot = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, kSpriteNone, 0, 0, false, slot);
       c.WL5 = slot;
       g.Chara[slot].WL5 = i;
       c.WK1 = kPhaseAttackThree;
       c.WK2 = 0;
-      PlaySoundEffect(g, "49", "6");
+      PlaySoundEffect(g, kSoundBossWarning, "6");
       break;
     }
     default: {  // attack four
       // The ring's first orb is kept in WL5 like every other controller, so a
       // time-up removes it and never a stale slot some other character took since.
       int slot = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, 0, 0, 0, false, slot);
+      SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, kSpriteNone, 0, 0, false, slot);
       c.WL5 = slot;
       g.Chara[slot].WL5 = i;
       c.WK1 = kPhaseAttackFour;
@@ -270,7 +270,7 @@ void Break(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   Remove(g, c.WL6);
   if (c.WS3 == 0) {
-    PlaySoundEffect(g, "8", "3");
+    PlaySoundEffect(g, kSoundBigExplosion, "3");
     AttackWonBursts(g, i, kBossBursts, BossSlots::kNotOwn);
   } else {
     c.WK1 += 1;
@@ -283,7 +283,9 @@ void Break(Game& g, int i) {
 void Announce(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const int phase = static_cast<int>(c.WK1);
-  const int banner = phase == kPhaseAnnounceTwo ? 185 : (phase == kPhaseAnnounceThree ? 186 : 187);
+  const int banner = phase == kPhaseAnnounceTwo     ? kSpriteCaptionBossTwoAttackTwo
+                     : phase == kPhaseAnnounceThree ? kSpriteCaptionBossTwoAttackThree
+                                                    : kSpriteCaptionBossTwoAttackFour;
   SpawnPortrait(g, i);
   c.WL6 = SpawnCaption(g, i, banner);
   c.WK1 += 1;

@@ -7,6 +7,7 @@
 
 #include "core/numbers.h"
 #include "engine/difficulty.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/stage3/boss.h"
 #include "core/game.h"
 #include "engine/motion.h"
@@ -19,17 +20,6 @@ namespace zk {
 
 namespace {
 
-constexpr int32_t kPodSprite = 110;
-constexpr int32_t kCannonSprite = 111;
-constexpr int32_t kFireballSprite = 112;
-constexpr int32_t kEmitterSprite = 113;
-constexpr int32_t kSmallBulletSprite = 14;  // 14 or 15 (16 for the fireball sprays)
-constexpr int32_t kAimedBulletSprite = 16;
-constexpr int32_t kShowerLeadSprite = 17;
-constexpr int32_t kShowerSprite = 15;
-constexpr int32_t kRingBulletSprite = 109;
-constexpr int32_t kNeedleSprite = 18;
-constexpr int32_t kReversedNeedleSprite = 114;
 
 // Positions reach the emitters as whole units, halves to even.
 void Fire(Game& g, double speed, int32_t sprite, double x, double y, double angle) {
@@ -76,8 +66,8 @@ void FollowBoss(Game& g, int i, double offsetX) {
 void PodBursts(Game& g, CharaRecord& c) {
   c.WS2 = static_cast<float>(c.WS2 + 1.0);
   if (static_cast<int32_t>(c.WS2) % 3 != 0) return;
-  Fire(g, c.WS2 + 20.0, kAimedBulletSprite, c.x, c.Y, c.WS3);
-  Fire(g, c.WS2 + 20.0, kAimedBulletSprite, c.x + 640, c.Y, c.WS3);
+  Fire(g, c.WS2 + 20.0, kSpriteAimedBullet, c.x, c.Y, c.WS3);
+  Fire(g, c.WS2 + 20.0, kSpriteAimedBullet, c.x + 640, c.Y, c.WS3);
   if (c.WS2 <= 15) return;
   c.WS2 = 0;
   // Re-aim from the middle, the right gun or the left gun.
@@ -96,19 +86,19 @@ void PodFan(Game& g, CharaRecord& c) {
   c.WS3 = static_cast<float>(c.WS3 + 1.0);
   if (IntL(c.WS3) % 4 != 0) return;
   const double spread = c.WS3 - 3.9;
-  Fire(g, 30, kReversedNeedleSprite, c.x + 320, c.Y + 320, 90 + spread);
-  Fire(g, 30, kReversedNeedleSprite, c.x + 320, c.Y + 320, 90 - spread);
+  Fire(g, 30, kSpriteReversedNeedle, c.x + 320, c.Y + 320, 90 + spread);
+  Fire(g, 30, kSpriteReversedNeedle, c.x + 320, c.Y + 320, 90 - spread);
   if (c.WS3 > 20) c.WS3 = 0;
 }
 
 void CannonRing(Game& g, const CharaRecord& c) {
-  for (int k = 1; k <= 25; ++k) Fire(g, 15, kRingBulletSprite, c.x + 480, c.Y, 14.4 * k);
+  for (int k = 1; k <= 25; ++k) Fire(g, 15, kSpriteOrbBullet, c.x + 480, c.Y, 14.4 * k);
 }
 
 void CannonFan(Game& g, const CharaRecord& c) {
   for (int k = 1; k <= 5; ++k) {
     int32_t sx = -512, sy = -512;
-    FireAtPlayer(g, 20, kAimedBulletSprite, c.x + 480, c.Y, 9.0 * (k - 3), sx, sy);
+    FireAtPlayer(g, 20, kSpriteAimedBullet, c.x + 480, c.Y, 9.0 * (k - 3), sx, sy);
   }
 }
 
@@ -123,19 +113,19 @@ void SwingBoss(CharaRecord& c, CharaRecord& boss, double strength) {
 void CannonShower(Game& g, const CharaRecord& c, const CharaRecord& boss, double column) {
   const double y = c.Y + 370;
   int32_t flash = 0;
-  SpawnSimple(g, kKindPlayer, kAiExplosionFlash, column, y, 0, 40, 0, false, flash);
+  SpawnSimple(g, kKindPlayer, kAiExplosionFlash, column, y, kSpriteNone, 40, 0, false, flash);
   CharaRecord& f = g.Chara[flash];
   f.WK1 = 100;
   f.WK2 = 0.5;
   f.WK3 = BossVelocityX(boss) / 10.0;
   f.WS1 = 1;
   f.WS2 = 10;
-  Fire(g, 65, kShowerLeadSprite, column, y, 90);
+  Fire(g, 65, kSpriteShowerLeadBullet, column, y, 90);
   for (int k = 0; k < 20; ++k) {
     const double speed = 30.0 * NextRandom(g) + 20.0;
     const double sx = column - 80 + 160.0 * NextRandom(g);
     const double sy = y - 80 + 160.0 * NextRandom(g);
-    Fire(g, speed, kShowerSprite, sx, sy, 90);
+    Fire(g, speed, kSpriteSmallBlueBullet, sx, sy, 90);
   }
 }
 
@@ -147,7 +137,7 @@ void BehaviourTwinGunPod(Game& g, int i) {
   FollowBoss(g, i, 160);
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == 0) {
-    ArmTarget(g, i, kPodSprite, 700);
+    ArmTarget(g, i, kSpriteTwinGunPod, 700);
     c.WS3 = static_cast<float>(AngleToPlayer(g, c.x + 320, c.Y + 160));
     return;
   }
@@ -166,7 +156,7 @@ void BehaviourRingCannon(Game& g, int i) {
   CharaRecord& boss = g.Chara[c.WL6];
   switch (static_cast<int>(c.WK1)) {
     case 0:
-      ArmTarget(g, i, kCannonSprite, 3000);
+      ArmTarget(g, i, kSpriteRingCannon, 3000);
       c.WS3 = 0.1f;
       BossVelocityX(boss) = 7;  // off to the right
       break;
@@ -226,7 +216,7 @@ void BehaviourFireballVolley(Game& g, int i) {
       for (int k = 30; k <= 330; k += 60) {
         int32_t s = 0;
         SpawnSimple(g, kKindPlayer, kAiConvergingFireball, PolarX(px - 80, k + 200, 3200),
-                    PolarY(py, k + 200, 3200), kFireballSprite, 0, 0, false, s);
+                    PolarY(py, k + 200, 3200), kSpriteFireball, 0, 0, false, s);
         g.Chara[s].WK1 = PolarX(px - 80, k, 320);
         g.Chara[s].WK2 = PolarY(py, k, 320);
       }
@@ -251,7 +241,7 @@ void BehaviourConvergingFireball(Game& g, int i) {
   switch (static_cast<int>(c.WK3)) {
     case 0:
       c.WK3 = 1;
-      SetAnime(g, i, kFireballSprite);
+      SetAnime(g, i, kSpriteFireball);
       c.Life = 120;
       break;
     case 1:
@@ -264,7 +254,7 @@ void BehaviourConvergingFireball(Game& g, int i) {
       c.InUse = kFalse;
       for (int k = 0; k < 20; ++k) {
         const double speed = 150.0 * NextRandom(g) + 1.0;
-        const int32_t sprite = kSmallBulletSprite + IntL(3.0 * NextRandom(g));
+        const int32_t sprite = kSpriteSmallRedBullet + IntL(3.0 * NextRandom(g));
         const double sx = c.x + 320.0 * NextRandom(g);
         const double sy = c.Y + 320.0 * NextRandom(g);
         Fire(g, speed, sprite, sx, sy, 270);
@@ -282,7 +272,7 @@ void BehaviourClosingCircle(Game& g, int i) {
     case 0: c.WK1 = 1; break;
     case 1: {
       int32_t s = 0;
-      SpawnSimple(g, kKindPlayer, kAiConvergingBullet, 0, 0, 0, 0, 0, false, s);
+      SpawnSimple(g, kKindPlayer, kAiConvergingBullet, 0, 0, kSpriteNone, 0, 0, false, s);
       c.WK2 += 1;
       if (c.WK2 > 240) c.WK2 = 0, c.WK1 = 2;
       break;
@@ -297,7 +287,7 @@ void BehaviourClosingCircle(Game& g, int i) {
       const double bx = boss.x + boss.Width / 2.0, by = boss.Y;
       for (int k = 0; k < 500; ++k) {
         const double speed = Int(360.0 * NextRandom(g) / 6.0) + 1.0;
-        const int32_t sprite = kSmallBulletSprite + IntL(2.0 * NextRandom(g));
+        const int32_t sprite = kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g));
         const double angle = 360.0 * NextRandom(g);
         Fire(g, speed, sprite, bx, by, angle);
       }
@@ -319,7 +309,7 @@ void BehaviourConvergingBullet(Game& g, int i) {
     case 0: {
       // Appears on a circle of radius 2500 about (1600, 600), mostly off screen.
       c.WK3 = 1;
-      SetAnime(g, i, kSmallBulletSprite + IntL(2.0 * NextRandom(g)));
+      SetAnime(g, i, kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g)));
       c.Kind = kKindBullet;
       c.Life = 150;
       c.PlayerHantei = kTrue;
@@ -351,7 +341,7 @@ void BehaviourDriftingEmitter(Game& g, int i) {
   c.Y += c.WK3;
   if (c.WK1 == 0) {
     c.WK1 = 1;
-    SetAnime(g, i, kEmitterSprite);
+    SetAnime(g, i, kSpriteDriftingEmitter);
     if (c.WK2 == 0 && c.WK3 == 0) {
       // Spawned without a velocity: out from the middle in a random direction.
       c.x = 1600;
@@ -373,12 +363,12 @@ void BehaviourDriftingEmitter(Game& g, int i) {
   if (c.WS2 > 12) {
     c.WS2 = 0;
     int32_t s = 0;
-    SpawnSimple(g, kKindBullet, kAiAcceleratingNeedle, c.x + 80, c.Y + 80, kNeedleSprite, 0, 0, false, s);
+    SpawnSimple(g, kKindBullet, kAiAcceleratingNeedle, c.x + 80, c.Y + 80, kSpriteNeedle, 0, 0, false, s);
     CharaRecord& n = g.Chara[s];
     n.WK2 = PolarX(0, c.WS1, 15);
     n.WK3 = PolarY(0, c.WS1, 15);
     n.WT1 = "30";
-    if (c.WT1 == "R") n.AnimeNumber = kReversedNeedleSprite;
+    if (c.WT1 == "R") n.AnimeNumber = kSpriteReversedNeedle;
   }
 }
 
@@ -430,7 +420,7 @@ void BehaviourEmitterSpiral(Game& g, int i) {
       c.WS2 = 0;
       auto emit = [&](int32_t angle, bool reversed) {
         int32_t s = 0;
-        SpawnSimple(g, kKindPlayer, kAiDriftingEmitter, c.x, c.Y, 0, 0, 0, false, s);
+        SpawnSimple(g, kKindPlayer, kAiDriftingEmitter, c.x, c.Y, kSpriteNone, 0, 0, false, s);
         CharaRecord& e = g.Chara[s];
         e.WK2 = PolarX(0, angle, 30);
         e.WK3 = PolarY(0, angle, 30);

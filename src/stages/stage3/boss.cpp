@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "bosses/boss_framework.h"
+#include "engine/ids/sprite_ids.h"
 #include "stages/stage3/boss.h"
 #include "dialogue/dialogue_texts.h"
 #include "core/game.h"
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int32_t kBossLife = 7200;
 constexpr int32_t kBossTimeLimit = 12000;
-constexpr int32_t kBossSprite = 82;
-constexpr int32_t kBossPortrait = 52;
-constexpr int32_t kFirstCaption = 188;
 constexpr int32_t kBossAttacks = 5;
 
 // Where the boss rests between attacks.
@@ -36,7 +34,7 @@ constexpr double kRestX = 1440, kRestY = 640;
 void StartController(Game& g, int i, int32_t ai) {
   CharaRecord& c = g.Chara[i];
   AttackSlot(c) = 0;
-  SpawnSimple(g, kKindPlayer, ai, 0, 0, 0, 0, 0, false, AttackSlot(c));
+  SpawnSimple(g, kKindPlayer, ai, 0, 0, kSpriteNone, 0, 0, false, AttackSlot(c));
   g.Chara[AttackSlot(c)].WL6 = i;
 }
 
@@ -140,9 +138,9 @@ void BehaviourStageThreeBoss(Game& g, int i) {
   static const std::string closing = GameText(dialogue::kStage3BossClosing);
   const BossPlan plan{.life = kBossLife,
                       .timeLimit = kBossTimeLimit,
-                      .sprite = kBossSprite,
-                      .portrait = kBossPortrait,
-                      .captionBase = kFirstCaption,
+                      .sprite = kSpriteStageThreeBoss,
+                      .portrait = kSpriteStageThreeBossPortrait,
+                      .captionBase = kSpriteCaptionBossThreeAttackOne,
                       .attacks = kBossAttacks,
                       .opening = opening,
                       .closing = closing};

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "engine/difficulty.h"
 #include "core/game.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
@@ -31,10 +32,6 @@ constexpr double kStart = 0;
 constexpr double kRunning = 1;
 constexpr double kFinishing = 2;
 
-constexpr int32_t kCarrierSprite = 76;
-constexpr int32_t kBigFairySprite = 79;
-constexpr int32_t kArcFairySprite = 80;
-constexpr int32_t kExtraLifeSprite = 71;
 constexpr int32_t kBottomEdge = 2400;
 constexpr double kMiddleX = 1600;
 
@@ -61,12 +58,12 @@ double ListEntry(const std::string& list, int k) {
 
 void SpawnCarrier(Game& g, double x) {
   int32_t slot = 0;
-  SpawnSimple(g, kKindEnemy, kAiRisingCarrier, x, 0, 0, 0, 0, false, slot);
+  SpawnSimple(g, kKindEnemy, kAiRisingCarrier, x, 0, kSpriteNone, 0, 0, false, slot);
 }
 
 // A turret of carrier c at slot s: it fires from (x, Y), moved along by its carrier.
 void SpawnTurret(Game& g, int carrier, int32_t slot, double x, double y) {
-  SpawnSimple(g, kKindPlayer, kAiCarrierTurret, x, y, 0, 0, 0, false, slot);
+  SpawnSimple(g, kKindPlayer, kAiCarrierTurret, x, y, kSpriteNone, 0, 0, false, slot);
   g.Chara[slot].WL6 = carrier;
 }
 
@@ -80,7 +77,7 @@ void CarrierRising(Game& g, int i) {
   // The frame just before it stops: a flash as its engines turn over.
   if (c.WK2 >= -2 && c.WK2 < -1.9) {
     int32_t slot = 0;
-    SpawnSimple(g, kKindPlayer, kAiExplosionFlash, c.x + 320, c.Y + 160, 0, 40, 0, false, slot);
+    SpawnSimple(g, kKindPlayer, kAiExplosionFlash, c.x + 320, c.Y + 160, kSpriteNone, 40, 0, false, slot);
     CharaRecord& f = g.Chara[slot];
     f.WK1 = 100;
     f.WK2 = 1;
@@ -106,7 +103,7 @@ void BehaviourRisingCarrier(Game& g, int i) {
     SetLife(g, i, 250);
     c.ShotHantei = kTrue;
     c.Kind = kKindEnemy;
-    SetAnime(g, i, kCarrierSprite);
+    SetAnime(g, i, kSpriteCarrier);
     c.WK1 = kCarrierRising;
     c.WK2 = -20;
     c.WK3 = kMiddleX - c.Width / 2.0 > c.x ? 5 : -5;  // towards the middle
@@ -151,7 +148,7 @@ void BehaviourCarrierTurret(Game& g, int i) {
     c.WS1 += 1;
     if (c.WS1 == 3) {
       c.WS1 = 0;
-      FireBullet(g, c.WK3 * 5 + 30, 18, CLng(c.x), CLng(c.Y), c.WK2);
+      FireBullet(g, c.WK3 * 5 + 30, kSpriteNeedle, CLng(c.x), CLng(c.Y), c.WK2);
       c.WK3 += 1;
       if (IsHard(g) ? c.WK3 > 5 : c.WK3 > 9) c.WK1 = kTurretAim;
     }
@@ -201,7 +198,7 @@ void BehaviourArcFairy(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == kStart) {
     c.WK1 = kRunning;
-    ArmFairy(g, i, kArcFairySprite, 5);
+    ArmFairy(g, i, kSpriteShooter, 5);
     c.x = NextRandom(g) * (3200.0 - c.Width);
     c.Y = -c.Height;
     c.WK2 = (kMiddleX - c.Width - c.x) / 100;
@@ -248,7 +245,7 @@ void BigFairyFan(Game& g, CharaRecord& c) {
   for (const FanShot& f : kFan) {
     if (c.WS1 != f.counter) continue;
     const double angle = f.spread ? 180.0 * NextRandom(g) : 80.0 + 20.0 * NextRandom(g);
-    FireBullet(g, 10, 14, CLng(c.x) + f.dx, CLng(c.Y) + f.dy, angle);
+    FireBullet(g, 10, kSpriteSmallRedBullet, CLng(c.x) + f.dx, CLng(c.Y) + f.dy, angle);
     if (f.counter == 120) c.WS1 = 0;
     break;
   }
@@ -263,8 +260,8 @@ void BigFairyCrosses(Game& g, CharaRecord& c) {
   if (c.WS3 > 360) c.WS3 -= 360;
   const int32_t x = CLng(c.x), y = CLng(c.Y);
   const double a = c.WS3, b = 360.0 - c.WS3;
-  for (double turn : {0.0, -180.0, -90.0, -270.0}) FireBullet(g, 30, 16, x + 1200, y + 160, a + turn);
-  for (double turn : {0.0, -180.0, -90.0, -270.0}) FireBullet(g, 30, 16, x + 400, y + 160, b + turn);
+  for (double turn : {0.0, -180.0, -90.0, -270.0}) FireBullet(g, 30, kSpriteAimedBullet, x + 1200, y + 160, a + turn);
+  for (double turn : {0.0, -180.0, -90.0, -270.0}) FireBullet(g, 30, kSpriteAimedBullet, x + 400, y + 160, b + turn);
 }
 
 }  // namespace
@@ -275,7 +272,7 @@ void BehaviourBigFairy(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   if (c.WK1 == kStart) {
     c.WK1 = kRunning;
-    ArmFairy(g, i, kBigFairySprite, 600);
+    ArmFairy(g, i, kSpriteBigFairy, 600);
     if (g.Chara[0].x + 80 > kMiddleX) {
       c.x = 3200;
       c.WK2 = -20;
@@ -311,7 +308,7 @@ void BehaviourBigFairySpawner(Game& g, int i) {
     c.WK2 += 1;
     c.WL6 = FindFreeSlot(g, 1, false, false);
     int32_t slot = c.WL6;
-    SpawnSimple(g, kKindEnemy, kAiBigFairy, 0, 0, 0, 0, 0, false, slot);
+    SpawnSimple(g, kKindEnemy, kAiBigFairy, 0, 0, kSpriteNone, 0, 0, false, slot);
     // From the third one on, a big fairy leaves an extra life behind.
     if (c.WK2 >= 3) g.Chara[c.WL6].NextAI = kAiLifeItemDrop;
     c.WK1 = kFinishing;
@@ -330,7 +327,7 @@ void BehaviourLifeItemDrop(Game& g, int i) {
   const float r = NextRandom(g);
   // WT2 "BOSS": the pickup does not count towards the item rate.
   SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .Point = 0,
-                           .AnimeNumber = kExtraLifeSprite, .AnimeLoop = kTrue, .AnimePattern = 0,
+                           .AnimeNumber = kSpriteExtraLifeItem, .AnimeLoop = kTrue, .AnimePattern = 0,
                            .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiItem, .NextAI = 0,
                            .x = c.x + c.Width / 2.0, .Y = c.Y + c.Height / 2.0, .WK1 = 0, .WK2 = 5.0 * r - 30.0,
                            .WK3 = 0, .WS1 = 1.0f, .WS2 = 10.0f, .WS3 = 0, .WT2 = "BOSS"});

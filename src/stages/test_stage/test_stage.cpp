@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/platform.h"
 #include "engine/chara.h"
+#include "engine/ids/sprite_ids.h"
 #include "gfx/text.h"
 
 namespace zk {
@@ -73,7 +74,7 @@ void BehaviourTestTarget(Game& g, int i) {
   if (c.WT1 != "1") {
     c.InUse = kTrue;
     g.Chara.NoteInUse(i);
-    SetAnime(g, i, 20);
+    SetAnime(g, i, kSpritePortraits);
     c.WK1 = 8;
     c.Kind = kKindPlayer;
     c.PlayerHantei = kFalse;
