@@ -178,6 +178,8 @@ TEST(FreeIndex, SearchesAgreeWithAWalkOverEverySlot) {
     }
     return -1;
   };
+  // Slot -1 free ends the search there: no slot is taken over by the second pass.
+  auto sinkFree = [&] { return !g.Chara[-1].InUse && g.Chara[-1].Kind == kKindFree; };
   for (int round = 0; round < 30; ++round) {
     // Mostly taken tables, as in a spawn burst, with free slots few and scattered.
     const int freeShare = 2 + pick(30);
@@ -224,6 +226,8 @@ TEST(FreeIndex, SearchesAgreeWithAWalkOverEverySlot) {
       for (int start : {kCharaFirst - 3, kCharaFirst, 0, 1, 62, 63, 64, 700, 1437, 1500, kSearchTop, kCharaLast}) {
         ASSERT_EQ(FindFreeSlot(g, start, true, false), walk(start, false)) << "round " << round << " from " << start;
         ASSERT_EQ(FindFreeSlot(g, start, true, true), walk(start, true)) << "round " << round << " from " << start;
+        if (start <= kCharaFirst && sinkFree() && walk(start, false) == -1)
+          ASSERT_EQ(FindFreeSlot(g, start, false, false), -1) << "round " << round;
       }
     }
     g.Chara.EndLiveIndex();

@@ -29,15 +29,16 @@ bool CharaTable::IsFreeSlot(int i) const {
 int CharaTable::FirstFreeSlot(int start, int top, bool reverse) const {
   if (start < kCharaFirst) start = kCharaFirst;
   if (top > kCharaLast) top = kCharaLast;
-  if (start > top) return -1;
+  if (start > top) return kNoSlot;
   // The candidates: the slots with a bit, and the slot being updated. A bit whose
   // slot's Kind is no longer free is dropped on the way (only a Kind turning free
   // brings it back); a slot with a free Kind keeps its bit even in use, as it frees
   // by its InUse alone.
-  int found = -1;
+  // kNoSlot until found: slot -1 (the write sink) may be the answer too.
+  int found = kNoSlot;
   const auto first = static_cast<size_t>(start - kCharaFirst), last = static_cast<size_t>(top - kCharaFirst);
   if (!reverse) {
-    for (size_t w = first >> 6; w <= last >> 6 && found < 0; ++w) {
+    for (size_t w = first >> 6; w <= last >> 6 && found == kNoSlot; ++w) {
       uint64_t word = free_[w];
       if (w == first >> 6) word &= ~uint64_t{0} << (first & 63);
       if (w == last >> 6 && (last & 63) != 63) word &= (uint64_t{1} << ((last & 63) + 1)) - 1;
@@ -52,10 +53,10 @@ int CharaTable::FirstFreeSlot(int start, int top, bool reverse) const {
         if (at_unchecked(i).Kind != kKindFree) free_[w] &= ~(uint64_t{1} << bit);
       }
     }
-    if (updating_ >= start && updating_ <= top && (found < 0 || updating_ < found) && IsFreeSlot(updating_))
+    if (updating_ >= start && updating_ <= top && (found == kNoSlot || updating_ < found) && IsFreeSlot(updating_))
       found = updating_;
   } else {
-    for (size_t w = (last >> 6) + 1; w-- > (first >> 6) && found < 0;) {
+    for (size_t w = (last >> 6) + 1; w-- > (first >> 6) && found == kNoSlot;) {
       uint64_t word = free_[w];
       if (w == first >> 6) word &= ~uint64_t{0} << (first & 63);
       if (w == last >> 6 && (last & 63) != 63) word &= (uint64_t{1} << ((last & 63) + 1)) - 1;
@@ -70,7 +71,7 @@ int CharaTable::FirstFreeSlot(int start, int top, bool reverse) const {
         if (at_unchecked(i).Kind != kKindFree) free_[w] &= ~(uint64_t{1} << bit);
       }
     }
-    if (updating_ >= start && updating_ <= top && (found < 0 || updating_ > found) && IsFreeSlot(updating_))
+    if (updating_ >= start && updating_ <= top && (found == kNoSlot || updating_ > found) && IsFreeSlot(updating_))
       found = updating_;
   }
   return found;

@@ -149,7 +149,7 @@ class CharaTable {
     updating_ = kNoSlot;
   }
   // The first free slot (not in use, Kind free) from start up to top, or from top
-  // down to start when reverse; -1 when there is none. Only while the index is on.
+  // down to start when reverse; kCharaFirst - 1 if none (slot -1 may be free).
   int FirstFreeSlot(int start, int top, bool reverse) const;
 
   // The first slot at or after start that is in use and satisfies pred, or -1.

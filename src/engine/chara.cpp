@@ -10,6 +10,10 @@ namespace zk {
 
 namespace {
 
+// What the free-slot searches answer when there is no free slot: slot -1, the
+// write sink, may itself be free.
+constexpr int kNoFreeSlot = kCharaFirst - 1;
+
 int FirstFreeSlotInEverySlot(const Game& g, int start, int top, bool reverse) {
   if (!reverse) {
     for (int i = start; i <= top; ++i) {
@@ -22,7 +26,7 @@ int FirstFreeSlotInEverySlot(const Game& g, int start, int top, bool reverse) {
       if (c.InUse == 0 && c.Kind == kKindFree) return i;
     }
   }
-  return -1;
+  return kNoFreeSlot;
 }
 
 #ifdef ZK_CHECK_LIVE_INDEX
@@ -43,11 +47,13 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
   // Pass 1: a free slot. In a frame the table's free index answers at once; a
   // search outside frames walks the slots.
   const bool indexed = g.Chara.liveIndexOn();
-  const int found = indexed ? g.Chara.FirstFreeSlot(start, top, reverse) : FirstFreeSlotInEverySlot(g, start, top, reverse);
+  const int found =
+      indexed ? g.Chara.FirstFreeSlot(start, top, reverse) : FirstFreeSlotInEverySlot(g, start, top, reverse);
 #ifdef ZK_CHECK_LIVE_INDEX
   if (indexed && found != FirstFreeSlotInEverySlot(g, start, top, reverse)) MissedFreeSlot(start, found);
 #endif
-  if (found >= 0 || noReclaim) return found;
+  if (found != kNoFreeSlot) return found;  // slot -1 too, when the search starts there
+  if (noReclaim) return -1;
   // Pass 2: take over something harmless and decorative, live or not. Characters
   // the game's progress hangs on can look harmless too (a boss between attacks or
   // after its time ran out, the heroine's beam) and are never taken, whatever state
