@@ -29,7 +29,7 @@ TEST(BadInput, AbsurdStageLengthsAreRefusedAndTheGameRunsOn) {
         << t.errors.errors[0];
     EXPECT_NE(t.errors.errors[0].find("script line 3"), std::string::npos) << t.errors.errors[0];
     EXPECT_EQ(t.g.StageLength, 4000);
-    EXPECT_EQ(t.g.WKpicture.height(), 4002);
+    EXPECT_EQ(t.g.BackgroundRows, 4002);
     t.Frames(60);  // and the frames after it draw from the picture it kept
   }
   // The largest allowed length still loads.

@@ -5,6 +5,7 @@
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
+#include "game/frame_loop.h"
 
 namespace zk {
 namespace {
@@ -72,6 +73,18 @@ TEST_F(ItemsTest, PulledToANearPlayerAndCollected) {
   const auto pops = WithAI(kAiItemPopup);
   ASSERT_EQ(pops.size(), 1u);
   EXPECT_EQ(g.Chara[pops[0]].WK3, 10);
+}
+
+// In a frame the free-slot search goes by the table's free index. An item collected
+// there frees its own slot in the middle of its update, and the popup takes that
+// slot, as a walk over every slot finds it.
+TEST_F(ItemsTest, CollectedInAFrameItsPopupTakesTheItemsOwnSlot) {
+  const int s = SpawnItem(P().x, P().Y, 56, 0);
+  ASSERT_EQ(s, 1);
+  g.Chara[s].Life = 3.0;
+  RunFrame(g);
+  EXPECT_TRUE(WithAI(kAiItem).empty());
+  EXPECT_EQ(WithAI(kAiItemPopup), std::vector<int>{s});
 }
 
 TEST_F(ItemsTest, TopQuarterPullsFromAnywhere) {

@@ -65,6 +65,46 @@ TEST(Surface, CopyOntoItselfReadsTheSourceFirst) {
   EXPECT_EQ(s.at(3, 3), 15u);
 }
 
+// A sprite is drawn in one pass over the screen; its pixels are those of the mask
+// blit followed by the picture blit, at every edge and with the hit flash, and
+// with sheets of different sizes (which clip apart).
+TEST(Surface, SpritePassGivesTheTwoBlitsPixels) {
+  uint32_t seed = 99;
+  auto noise = [&](Surface& s) {
+    // Whole 32-bit values: the top byte must never reach the screen.
+    for (int y = 0; y < s.height(); ++y)
+      for (int x = 0; x < s.width(); ++x) s.row(y)[x] = seed = seed * 1664525u + 1013904223u;
+  };
+  Surface mask(64, 48), picture(64, 48), shortPicture(64, 40), screen(40, 30);
+  noise(mask);
+  noise(picture);
+  noise(shortPicture);
+  noise(screen);
+  struct Case { int dx, dy, w, h, sx, sy; };
+  const Case cases[] = {{5, 6, 16, 12, 3, 4},    {-7, -3, 16, 12, 0, 0},  {30, 25, 16, 12, 10, 10},
+                        {0, 0, 64, 48, 0, 0},     {4, 4, 16, 12, 56, 40},  {4, 4, 16, 12, -5, -6},
+                        {4, 4, 0, 12, 0, 0},      {4, 4, 16, -2, 0, 0},    {45, 2, 8, 8, 0, 0},
+                        {2, 2, 33, 17, 31, 29}};
+  for (const Surface* pic : {&picture, &shortPicture}) {
+    for (const Case& c : cases) {
+      for (bool flash : {false, true}) {
+        Surface expected = screen, got = screen;
+        Blit(expected, c.dx, c.dy, c.w, c.h, mask, c.sx, c.sy, flash ? Rop::MergePaint : Rop::And);
+        Blit(expected, c.dx, c.dy, c.w, c.h, *pic, c.sx, c.sy, Rop::Or);
+        BlitSprite(got, c.dx, c.dy, c.w, c.h, mask, *pic, c.sx, c.sy, flash);
+        EXPECT_TRUE(got == expected) << c.dx << "," << c.dy << " " << c.w << "x" << c.h << " from " << c.sx << ","
+                                     << c.sy << (flash ? " flash" : "") << (pic == &shortPicture ? " short" : "");
+      }
+    }
+  }
+  // A screen whose pixel work is skipped stays as it is.
+  Surface skipped = screen;
+  skipped.SetPixelWorkSkipped(true);
+  BlitSprite(skipped, 0, 0, 16, 16, mask, picture, 0, 0, false);
+  skipped.SetPixelWorkSkipped(false);
+  EXPECT_TRUE(skipped == screen);
+}
+
 TEST(Vector, LinesAndBoxesIncludeBothEnds) {
   TestGame t;
   Game& g = t.g;

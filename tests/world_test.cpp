@@ -1,6 +1,7 @@
 // Character table, random and angle helpers, and the per-character update.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -158,6 +159,79 @@ TEST(LiveIndex, SearchesAgreeWithAWalkOverEverySlot) {
       seen += g.Chara[i].InUse ? 1 : 0;
     for (int i = kCharaFirst; i <= kCharaLast; ++i) inUse += g.Chara[i].InUse ? 1 : 0;
     EXPECT_EQ(seen, inUse);
+    g.Chara.EndLiveIndex();
+  }
+}
+
+// The free index answers the free-slot search in a frame. Against a walk over
+// every slot, on random tables changed as a frame changes them: spawns of any kind
+// (a free one too), slots released, Kinds aged to free with a note, and a character
+// freeing its own slot while it is updated.
+TEST(FreeIndex, SearchesAgreeWithAWalkOverEverySlot) {
+  TestGame t;
+  Game& g = t.g;
+  std::mt19937 rng(2718);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto walk = [&](int start, bool reverse) {
+    start = std::max(start, kCharaFirst);
+    for (int k = 0; k <= kSearchTop - start; ++k) {
+      const int i = reverse ? kSearchTop - k : start + k;
+      if (!g.Chara[i].InUse && g.Chara[i].Kind == kKindFree) return i;
+    }
+    return -1;
+  };
+  // Slot -1 free ends the search there: no slot is taken over by the second pass.
+  auto sinkFree = [&] { return !g.Chara[-1].InUse && g.Chara[-1].Kind == kKindFree; };
+  for (int round = 0; round < 30; ++round) {
+    // Mostly taken tables, as in a spawn burst, with free slots few and scattered.
+    const int freeShare = 2 + pick(30);
+    for (int i = kCharaFirst; i <= kCharaLast; ++i) {
+      CharaRecord& c = g.Chara[i];
+      c.Kind = pick(100) < freeShare ? kKindFree : 1 + pick(9);
+      c.InUse = ToVBool(c.Kind == kKindFree ? pick(100) < 5 : pick(100) < 80);
+    }
+    g.Chara.BeginLiveIndex();
+    for (int step = 0; step < 400; ++step) {
+      const int s = pick(kCharaCount) + kCharaFirst;
+      switch (pick(5)) {
+        case 0:
+          SpawnCharacter(g, s, {.Kind = pick(10) == 0 ? kKindFree : kKindBullet, .InUse = ToVBool(pick(4) != 0)});
+          break;
+        case 1: g.Chara[s].InUse = kFalse; break;
+        case 2:
+          if (g.Chara[s].Kind == kKindDead) {
+            g.Chara[s].Kind = kKindFree;
+            g.Chara.NoteKindFree(s);
+          } else if (!g.Chara[s].InUse) {
+            g.Chara[s].Kind = kKindDead;
+          }
+          break;
+        case 3: {
+          // A search from inside the update of s, before and after s frees itself.
+          g.Chara.BeginUpdate(s);
+          const int from = pick(kSearchTop + 1);
+          ASSERT_EQ(FindFreeSlot(g, from, true, false), walk(from, false)) << "round " << round;
+          g.Chara[s].InUse = kFalse;
+          g.Chara[s].Kind = kKindFree;
+          ASSERT_EQ(FindFreeSlot(g, from, true, false), walk(from, false)) << "round " << round << " slot " << s;
+          ASSERT_EQ(FindFreeSlot(g, from, true, true), walk(from, true)) << "round " << round << " slot " << s;
+          g.Chara.EndUpdate();
+          break;
+        }
+        default: {
+          const bool reverse = pick(2) == 1;
+          const int taken = FindFreeSlot(g, 1, true, reverse);
+          ASSERT_EQ(taken, walk(1, reverse)) << "round " << round << " step " << step;
+          if (taken >= 0) SpawnCharacter(g, taken, {.Kind = kKindEffect, .InUse = kTrue});
+        }
+      }
+      for (int start : {kCharaFirst - 3, kCharaFirst, 0, 1, 62, 63, 64, 700, 1437, 1500, kSearchTop, kCharaLast}) {
+        ASSERT_EQ(FindFreeSlot(g, start, true, false), walk(start, false)) << "round " << round << " from " << start;
+        ASSERT_EQ(FindFreeSlot(g, start, true, true), walk(start, true)) << "round " << round << " from " << start;
+        if (start <= kCharaFirst && sinkFree() && walk(start, false) == -1)
+          ASSERT_EQ(FindFreeSlot(g, start, false, false), -1) << "round " << round;
+      }
+    }
     g.Chara.EndLiveIndex();
   }
 }

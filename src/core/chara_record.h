@@ -131,6 +131,27 @@ class CharaTable {
     }
     return Checked(i, static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(word))) + kCharaFirst);
   }
+  // The free index, kept with the live index: while it is on, every slot whose Kind
+  // is kKindFree has its bit set, but for the slot being updated (BeginUpdate); a
+  // bit may outlive its slot's Kind. So whatever sets a Kind to kKindFree in a frame
+  // must call NoteKindFree: SpawnCharacter and the frame loop's update pass do,
+  // and a character that frees its own slot while it is updated is noted when its
+  // update ends.
+  void NoteKindFree(int i) {
+    if (i < kCharaFirst || i > kCharaLast) return;
+    const auto b = static_cast<size_t>(i - kCharaFirst);
+    free_[b >> 6] |= uint64_t{1} << (b & 63);
+  }
+  // The slot being updated, or kNoSlot. Its Kind may turn free at any moment.
+  void BeginUpdate(int i) { updating_ = i; }
+  void EndUpdate() {
+    if (updating_ >= kCharaFirst && at_unchecked(updating_).Kind == kKindFree) NoteKindFree(updating_);
+    updating_ = kNoSlot;
+  }
+  // The first free slot (not in use, Kind free) from start up to top, or from top
+  // down to start when reverse; kCharaFirst - 1 if none (slot -1 may be free).
+  int FirstFreeSlot(int start, int top, bool reverse) const;
+
   // The first slot at or after start that is in use and satisfies pred, or -1.
   // For searches that change nothing while they look: the index words are read
   // once each.
@@ -176,8 +197,13 @@ class CharaTable {
   static int Checked(int, int found) { return found; }
 #endif
   static constexpr size_t kLiveWords = (kCharaCount + 63) / 64;
+  static constexpr int kNoSlot = kCharaFirst - 1;
+  bool IsFreeSlot(int i) const;
   std::array<CharaRecord, kCharaCount> slots_{};
   std::array<uint64_t, kLiveWords> live_{};
+  // Searches drop the bits of slots they find taken: mutable, as a cache is.
+  mutable std::array<uint64_t, kLiveWords> free_{};
+  int updating_ = kNoSlot;
   bool liveOn_ = false;
 };
 

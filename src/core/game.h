@@ -151,7 +151,13 @@ struct Game {
   std::shared_ptr<const GameAssets> Assets;
   const Surface* WKchip = nullptr;  // the sheet pair in use
   const Surface* WKmsk = nullptr;
-  Surface WKpicture;                // work copy of the current stage picture
+  // The stage background, drawn straight from the stage picture: rows 0 ...
+  // BackgroundRows - 1, taken from the picture of stage BackgroundStage down to row
+  // BackgroundPictureRows - 1 and across its width, white beyond (all white when
+  // BackgroundStage is -1: no picture).
+  int32_t BackgroundStage = -1;
+  int32_t BackgroundRows = 0;
+  int32_t BackgroundPictureRows = 0;
   Surface Screen{320, 240};         // the frame being composed
   Surface Screen2x;                 // the 640 x 480 stretch when DoubleSize is set
 

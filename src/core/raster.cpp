@@ -68,6 +68,50 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
 
 namespace {
 
+// One row of a sprite. Plain restricted pointers and one expression, so the
+// compiler widens the loop.
+template <bool kFlash>
+void SpriteRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict c, int w) {
+  for (int x = 0; x < w; ++x) {
+    const uint32_t under = kFlash ? (d[x] | ~m[x]) : (d[x] & m[x]);
+    d[x] = (under | c[x]) & 0xFFFFFFu;
+  }
+}
+
+}  // namespace
+
+void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx,
+                int sy, bool flash) {
+  const bool sameSheets = mask.width() == picture.width() && mask.height() == picture.height();
+  if (!sameSheets || &dst == &mask || &dst == &picture) {
+    // The rectangle clips differently against the two sheets, or the destination
+    // is a sheet: the two blits themselves.
+    Blit(dst, dx, dy, w, h, mask, sx, sy, flash ? Rop::MergePaint : Rop::And);
+    Blit(dst, dx, dy, w, h, picture, sx, sy, Rop::Or);
+    return;
+  }
+  if (w <= 0 || h <= 0 || dst.pixelWorkSkipped()) return;
+  // Clipped as Blit clips, against the sheets (both alike) and the destination.
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx + w > mask.width()) w = mask.width() - sx;
+  if (sy + h > mask.height()) h = mask.height() - sy;
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx + w > dst.width()) w = dst.width() - dx;
+  if (dy + h > dst.height()) h = dst.height() - dy;
+  if (w <= 0 || h <= 0) return;
+  for (int yy = 0; yy < h; ++yy) {
+    uint32_t* d = dst.row(dy + yy) + dx;
+    const uint32_t* m = mask.row(sy + yy) + sx;
+    const uint32_t* c = picture.row(sy + yy) + sx;
+    if (flash) SpriteRow<true>(d, m, c, w);
+    else SpriteRow<false>(d, m, c, w);
+  }
+}
+
+namespace {
+
 // The round pen: the pixel offsets one dab of a pen `width` pixels wide covers, one
 // horizontal span per row. Thick lines and arcs cover the union of dabs centred on
 // their single-pixel path.
@@ -361,14 +405,18 @@ void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, Pe
   y1 = std::max(y1, 0);
   x2 = std::min(x2, s.width() - 1);
   y2 = std::min(y2, s.height() - 1);
+  if (x1 > x2) return;
+  // The pen mode chosen once per row, so each row is one plain loop.
   for (int y = y1; y <= y2; ++y) {
     uint32_t* p = s.row(y);
-    for (int x = x1; x <= x2; ++x) {
-      switch (mode) {
-        case PenMode::Copy: p[x] = rgb & 0xFFFFFFu; break;
-        case PenMode::And: p[x] &= rgb; break;
-        case PenMode::Or: p[x] = (p[x] | rgb) & 0xFFFFFFu; break;
-      }
+    switch (mode) {
+      case PenMode::Copy: std::fill(p + x1, p + x2 + 1, rgb & 0xFFFFFFu); break;
+      case PenMode::And:
+        for (int x = x1; x <= x2; ++x) p[x] &= rgb;
+        break;
+      case PenMode::Or:
+        for (int x = x1; x <= x2; ++x) p[x] = (p[x] | rgb) & 0xFFFFFFu;
+        break;
     }
   }
 }

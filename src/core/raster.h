@@ -39,6 +39,13 @@ inline constexpr uint32_t ToGameColor(uint32_t rgb) { return FromGameColor(rgb);
 // copy then behaves as if the source were read first.
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop);
 
+// A sprite drawn through its mask: Blit of the mask with Rop::And (Rop::MergePaint
+// when `flash`: the hit flash whitens the sprite's shape) and then Blit of the
+// picture with Rop::Or, from the same rectangle of two sheets, in one pass over the
+// destination. The pixels are those of the two blits.
+void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx,
+                int sy, bool flash);
+
 // Combines one pixel value into dst with a pen mode.
 inline void PlotPixel(Surface& s, int x, int y, uint32_t rgb, PenMode mode) {
   if (s.pixelWorkSkipped()) return;

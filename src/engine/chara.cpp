@@ -1,15 +1,21 @@
 #include "engine/chara.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 
 namespace zk {
 
-int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
-  const int top = kSearchTop;
-  if (start < kCharaFirst) start = kCharaFirst;
-  // Pass 1: a free slot.
+namespace {
+
+// What the free-slot searches answer when there is no free slot: slot -1, the
+// write sink, may itself be free.
+constexpr int kNoFreeSlot = kCharaFirst - 1;
+
+int FirstFreeSlotInEverySlot(const Game& g, int start, int top, bool reverse) {
   if (!reverse) {
     for (int i = start; i <= top; ++i) {
       const CharaRecord& c = g.Chara.at_unchecked(i);
@@ -21,6 +27,33 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
       if (c.InUse == 0 && c.Kind == kKindFree) return i;
     }
   }
+  return kNoFreeSlot;
+}
+
+#ifdef ZK_CHECK_LIVE_INDEX
+// Checking builds: a free slot the index missed is a Kind set free without
+// NoteKindFree.
+[[noreturn]] void MissedFreeSlot(int start, int found) {
+  std::fprintf(stderr, "free index: a search from slot %d answered %d, not the first free slot (NoteKindFree missing)\n",
+               start, found);
+  std::abort();
+}
+#endif
+
+}  // namespace
+
+int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse) {
+  const int top = kSearchTop;
+  if (start < kCharaFirst) start = kCharaFirst;
+  // Pass 1: a free slot. In a frame the table's free index answers at once; a
+  // search outside frames walks the slots.
+  const bool indexed = g.Chara.liveIndexOn();
+  const int found =
+      indexed ? g.Chara.FirstFreeSlot(start, top, reverse) : FirstFreeSlotInEverySlot(g, start, top, reverse);
+#ifdef ZK_CHECK_LIVE_INDEX
+  if (indexed && found != FirstFreeSlotInEverySlot(g, start, top, reverse)) MissedFreeSlot(start, found);
+#endif
+  if (found != kNoFreeSlot) return found;  // slot -1 too, when the search starts there
   if (noReclaim) return -1;
   // Pass 2: take over something harmless and decorative, live or not. Characters
   // the game's progress hangs on can look harmless too (a boss between attacks or
@@ -76,6 +109,7 @@ void SpawnCharacter(Game& g, int s, const SpawnParams& p) {
   c.WL5 = p.WL5;
   c.WL6 = p.WL6;
   c.Kind = p.Kind;
+  if (p.Kind == kKindFree) g.Chara.NoteKindFree(s);
   c.HitFlash = 0;
   c.Width = row.SizeW * 10;
   c.Height = row.SizeH * 10;
@@ -101,7 +135,10 @@ void SetLife(Game& g, int index, int32_t life) {
 }
 
 void MarkAllFree(Game& g) {
-  for (int i = 0; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).Kind = kKindFree;
+  for (int i = 0; i <= kCharaLast; ++i) {
+    g.Chara.at_unchecked(i).Kind = kKindFree;
+    g.Chara.NoteKindFree(i);
+  }
 }
 
 }  // namespace zk

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/numbers.h"
-#include "core/raster.h"
 #include "core/game.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
@@ -70,17 +69,12 @@ void StageCommand(Game& g, const std::vector<std::string_view>& v) {
     auto it = g.Assets->StagePictures.find(stage);
     if (it != g.Assets->StagePictures.end()) picture = &it->second;
   }
-  // Work picture: white, with the stage picture combined into it with AND. White AND
-  // a pixel is the pixel, so the part the picture covers is copied and only the rest
-  // is whitened: one pass over the 5 MB picture instead of two.
+  // The background is drawn from the stage picture itself (gfx/draw_character.cpp):
+  // loading a stage only says which picture and how much of it, never copies it.
   const int length = static_cast<int>(asked);
-  const int coveredW = picture ? std::min(320, picture->width()) : 0;
-  const int coveredH = picture ? std::min(length, picture->height()) : 0;
-  Surface& work = g.WKpicture;
-  work.ResizeForOverwrite(322, length + 2);
-  if (picture) Blit(work, 0, 0, coveredW, coveredH, *picture, 0, 0, Rop::Copy);
-  RasterFillRect(work, coveredW, 0, 321, coveredH - 1, 0xFFFFFF, PenMode::Copy);
-  RasterFillRect(work, 0, coveredH, 321, length + 1, 0xFFFFFF, PenMode::Copy);
+  g.BackgroundStage = picture ? stage : -1;
+  g.BackgroundRows = length + 2;
+  g.BackgroundPictureRows = picture ? std::min(length, picture->height()) : 0;
   g.StageLength = static_cast<int32_t>(asked);
   g.StagePosition = static_cast<float>(ToDouble(Field(v, 2)) - 240.0);
   g.BackgroundScrollSpeed = ToSingle(Field(v, 3));

@@ -1,5 +1,7 @@
 #include "game/frame_loop.h"
 
+#include <array>
+#include <cstdint>
 #include <exception>
 
 #include "core/numbers.h"
@@ -105,31 +107,101 @@ void LoadStage(Game& g) {
 
 namespace {
 
-template <typename Pred>
-bool DrawLayer(Game& g, Pred pred) {
-  for (int i = g.Chara.NextMaybeLive(1); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1)) {
-    CharaRecord& c = g.Chara.at_unchecked(i);
-    if (c.InUse && pred(c)) {
+// The drawing layers: the characters of each, in slot order. One walk over the
+// live characters sorts them all. Drawing a character changes nothing of any other
+// (its picture, hit flash and animation only), and the layers' kinds exclude each
+// other, so the lists hold just what a walk per layer would have met; the layers
+// drawn after the update pass are sorted after it.
+enum Layer : uint8_t {
+  kLayerBg,
+  kLayerGroundUnder,  // ground characters that cannot be hit
+  kLayerGroundOver,   // ground characters that can (drawn again by the update pass)
+  kLayerPlayer,
+  kLayerEnemy,
+  kLayerShot,
+  kLayerEffect,
+  kLayerBullet,
+  kLayerCount,
+  kLayerNone = kLayerCount,
+};
+
+class LayerLists {
+ public:
+  // Sorts the live characters from slot 1 on into the layers first ... last.
+  template <typename LayerOf>
+  void Sort(Game& g, Layer first, Layer last, LayerOf layerOf) {
+    int count[kLayerCount + 1] = {};
+    int n = 0;
+    for (int i = g.Chara.NextMaybeLive(1); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1)) {
+      const CharaRecord& c = g.Chara.at_unchecked(i);
+      if (!c.InUse) continue;
+      const Layer l = layerOf(c);
+      if (l < first || l > last) continue;
+      slot_[n] = static_cast<int16_t>(i);
+      layer_[n] = l;
+      ++count[l];
+      ++n;
+    }
+    int at = 0;
+    for (int l = first; l <= last; ++l) {
+      begin_[l] = at;
+      end_[l] = at;
+      at += count[l];
+    }
+    for (int k = 0; k < n; ++k) sorted_[end_[layer_[k]]++] = slot_[k];
+  }
+  // Draws the characters of one layer.
+  bool Draw(Game& g, Layer l) const {
+    for (int k = begin_[l]; k < end_[l]; ++k) {
+      const int i = sorted_[k];
       if (!Guard(g, [&] { DrawCharacter(g, i); })) return false;
     }
+    return true;
   }
-  return true;
+
+ private:
+  std::array<int16_t, kCharaCount> slot_, sorted_;
+  std::array<uint8_t, kCharaCount> layer_;
+  int begin_[kLayerCount] = {}, end_[kLayerCount] = {};
+};
+
+Layer LayerUnder(const CharaRecord& c, bool noEffects) {
+  if (c.Kind == kKindBg) return kLayerBg;
+  if (c.Kind != kKindGround) return kLayerNone;
+  if (c.ShotHantei != 0) return kLayerGroundOver;
+  return !noEffects || c.AnimeNumber == kSpriteNearBranchRight || c.AnimeNumber == kSpriteNearBranchLeft ? kLayerGroundUnder : kLayerNone;
+}
+
+Layer LayerOver(const CharaRecord& c) {
+  switch (c.Kind) {
+    case kKindPlayer: return kLayerPlayer;
+    case kKindEnemy: return kLayerEnemy;
+    case kKindShot: return kLayerShot;
+    case kKindEffect: return kLayerEffect;
+    case kKindBullet: return kLayerBullet;
+    default: return kLayerNone;
+  }
 }
 
 bool UpdatePass(Game& g) {
   if (g.Paused) return true;
   for (int i = 0; i <= kCharaLast; ++i) {
     CharaRecord& c = g.Chara.at_unchecked(i);
-    if (c.Kind == kKindDead)
+    if (c.Kind == kKindDead) {
       c.Kind = kKindFree;
-    else if (c.InUse == 0 && c.Kind != kKindFree)
+      g.Chara.NoteKindFree(i);
+    } else if (c.InUse == 0 && c.Kind != kKindFree) {
       c.Kind = kKindDead;
+    }
     if (c.InUse) {
-      if (!Guard(g, [&] {
-            UpdateCharacter(g, i);
-            if (c.Kind == kKindGround && c.ShotHantei) DrawCharacter(g, i);
-          }))
-        return false;
+      // A character may free its own slot while it runs (an item collected).
+      g.Chara.BeginUpdate(i);
+      const bool ok = Guard(g, [&] {
+        UpdateCharacter(g, i);
+        if (c.Kind == kKindGround && c.ShotHantei) DrawCharacter(g, i);
+      });
+      g.Chara.EndUpdate();
+      if (!ok) return false;
     }
   }
   return true;
@@ -200,19 +272,14 @@ void RunFrame(Game& g) {
     if (!UpdatePass(g)) return;
   } else {
     // 6. Layers and the update pass.
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindBg; })) return;
+    LayerLists layers;
     const bool noEffects = g.NoEffectPictures != 0;
-    if (!DrawLayer(g, [noEffects](const CharaRecord& c) {
-          return c.Kind == kKindGround && c.ShotHantei == 0 &&
-                 (!noEffects || c.AnimeNumber == kSpriteNearBranchRight || c.AnimeNumber == kSpriteNearBranchLeft);
-        }))
-      return;
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindGround && c.ShotHantei != 0; })) return;
+    layers.Sort(g, kLayerBg, kLayerGroundOver, [noEffects](const CharaRecord& c) { return LayerUnder(c, noEffects); });
+    if (!layers.Draw(g, kLayerBg) || !layers.Draw(g, kLayerGroundUnder) || !layers.Draw(g, kLayerGroundOver)) return;
     if (!UpdatePass(g)) return;
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindPlayer; })) return;
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindEnemy; })) return;
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindShot; })) return;
-    if (!noEffects && !DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindEffect; })) return;
+    layers.Sort(g, kLayerPlayer, kLayerBullet, LayerOver);
+    if (!layers.Draw(g, kLayerPlayer) || !layers.Draw(g, kLayerEnemy) || !layers.Draw(g, kLayerShot)) return;
+    if (!noEffects && !layers.Draw(g, kLayerEffect)) return;
     CharaRecord& player = g.Chara[0];
     if (player.InUse && ProtectionFrames(player) > 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
     if (ScreenShake(player) > 0 && !g.Paused) {
@@ -227,7 +294,7 @@ void RunFrame(Game& g) {
         return;
     }
     if (player.InUse && ProtectionFrames(player) == 0 && !Guard(g, [&] { DrawCharacter(g, 0); })) return;
-    if (!DrawLayer(g, [](const CharaRecord& c) { return c.Kind == kKindBullet; })) return;
+    if (!layers.Draw(g, kLayerBullet)) return;
     if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == kAiPlayer &&
         player.InUse) {
       if (!Guard(g, [&] { DrawSpriteAt(g, 70, player.x, player.Y); })) return;

@@ -20,12 +20,14 @@ void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
   g.DisplayScale = 1;
   g.StageText = "0";
   g.Assets = std::move(assets);
-  // The work picture grows to the longest stage picture once, here, so that no
-  // stage load later pays for fresh memory in the middle of play.
+  // Until a stage says otherwise, the background is white as far down as the
+  // longest stage picture reaches.
   int longest = 240;
   if (g.Assets)
     for (const auto& [stage, picture] : g.Assets->StagePictures) longest = std::max(longest, picture.height());
-  g.WKpicture.Resize(322, longest + 2, 0xFFFFFF);
+  g.BackgroundStage = -1;
+  g.BackgroundRows = longest + 2;
+  g.BackgroundPictureRows = 0;
   if (g.Assets) {
     // Assets without sheets still give the drawing code a pair to draw from (an
     // empty one), so a game draws, and decides what drawing decides, as with sheets.

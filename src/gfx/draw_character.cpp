@@ -1,5 +1,6 @@
 #include "gfx/draw_character.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/numbers.h"
@@ -59,11 +60,37 @@ void DrawRings(Game& g, int i) {
   }
 }
 
+// The 320 x 240 window of the background from its row ToPixel(StagePosition): the
+// stage picture's pixels, white right of and below it. Screen rows that fall above
+// the background's first row or below its last are left as they are.
+void DrawStageBackground(Game& g) {
+  Surface& screen = g.Screen;
+  if (screen.pixelWorkSkipped()) return;
+  const Surface* picture = nullptr;
+  if (g.BackgroundStage >= 0 && g.Assets) {
+    const auto it = g.Assets->StagePictures.find(g.BackgroundStage);
+    if (it != g.Assets->StagePictures.end()) picture = &it->second;
+  }
+  const int width = std::min(320, screen.width());
+  const int rows = std::min(240, screen.height());
+  const int pictureWidth = picture ? std::clamp(picture->width(), 0, width) : 0;
+  const int pictureRows = picture ? std::min(g.BackgroundPictureRows, picture->height()) : 0;
+  const int top = ToPixel(g.StagePosition);
+  // Screen rows [y0, y1) show picture rows, [y1, y2) white ones.
+  const int y0 = std::clamp(-top, 0, rows);
+  const int y1 = std::clamp(pictureRows - top, y0, rows);
+  const int y2 = std::clamp(g.BackgroundRows - top, y1, rows);
+  if (y1 > y0) {
+    Blit(screen, 0, y0, pictureWidth, y1 - y0, *picture, 0, top + y0, Rop::Copy);
+    if (pictureWidth < width) RasterFillRect(screen, pictureWidth, y0, width - 1, y1 - 1, 0xFFFFFF, PenMode::Copy);
+  }
+  if (y2 > y1) RasterFillRect(screen, 0, y1, width - 1, y2 - 1, 0xFFFFFF, PenMode::Copy);
+}
+
 }  // namespace
 
 void DrawBackground(Game& g) {
-  if (g.IsShownFrame())
-    Blit(g.Screen, 0, 0, 320, 240, g.WKpicture, 0, ToPixel(g.StagePosition), Rop::Copy);
+  if (g.IsShownFrame()) DrawStageBackground(g);
   if (!g.Paused) {
     const double p = g.StagePosition;
     double next = p - static_cast<double>(g.BackgroundScrollSpeed);
@@ -111,8 +138,7 @@ void DrawCharacter(Game& g, int i) {
       const int dx = ToPixel(c.x / 10.0), dy = ToPixel(c.Y / 10.0);
       const int sx = r.SrcX + r.SizeW * (c.AnimePattern - 1);
       if (c.HitFlash >= 1) {
-        Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, msk, sx, r.SrcY, Rop::MergePaint);
-        Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, chip, sx, r.SrcY, Rop::Or);
+        BlitSprite(g.Screen, dx, dy, r.SizeW, r.SizeH, msk, chip, sx, r.SrcY, true);
         if (!g.Paused) c.HitFlash = -5;
       } else if (portrait) {
         const SpriteRow& m19 = g.Sprite[kSpritePortraitMasks];
@@ -121,8 +147,7 @@ void DrawCharacter(Game& g, int i) {
         Blit(g.Screen, dx, dy, m19.SizeW, m19.SizeH, msk, m19.SrcX + m19.SizeW * m, m19.SrcY, Rop::And);
         Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, chip, psx, r.SrcY, Rop::Or);
       } else {
-        Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, msk, sx, r.SrcY, Rop::And);
-        Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, chip, sx, r.SrcY, Rop::Or);
+        BlitSprite(g.Screen, dx, dy, r.SizeW, r.SizeH, msk, chip, sx, r.SrcY, false);
         if (!g.Paused) c.HitFlash = c.HitFlash < 0 ? c.HitFlash + 1 : 0;
       }
     } else {
@@ -136,12 +161,10 @@ void DrawCharacter(Game& g, int i) {
       const int sx = 1280 - r.SrcY - r.SizeH;
       const int sy = r.SrcX + r.SizeW * (pattern - 1);
       if (c.HitFlash >= 1) {
-        Blit(g.Screen, dx, dy, r.SizeH, r.SizeW, msk, sx, sy, Rop::MergePaint);
-        Blit(g.Screen, dx, dy, r.SizeH, r.SizeW, chip, sx, sy, Rop::Or);
+        BlitSprite(g.Screen, dx, dy, r.SizeH, r.SizeW, msk, chip, sx, sy, true);
         if (!g.Paused) c.HitFlash = -5;
       } else {
-        Blit(g.Screen, dx, dy, r.SizeH, r.SizeW, msk, sx, sy, Rop::And);
-        Blit(g.Screen, dx, dy, r.SizeH, r.SizeW, chip, sx, sy, Rop::Or);
+        BlitSprite(g.Screen, dx, dy, r.SizeH, r.SizeW, msk, chip, sx, sy, false);
         if (!portrait && !g.Paused) c.HitFlash = c.HitFlash < 0 ? c.HitFlash + 1 : 0;
       }
     }
@@ -154,8 +177,7 @@ void DrawSpriteAt(Game& g, int row, double x, double y) {
   const SpriteRow& r = g.Sprite[row];
   if (!g.WKchip || !g.WKmsk) return;
   const int dx = ToPixel(x / 10.0), dy = ToPixel(y / 10.0);
-  Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, *g.WKmsk, r.SrcX, r.SrcY, Rop::And);
-  Blit(g.Screen, dx, dy, r.SizeW, r.SizeH, *g.WKchip, r.SrcX, r.SrcY, Rop::Or);
+  BlitSprite(g.Screen, dx, dy, r.SizeW, r.SizeH, *g.WKmsk, *g.WKchip, r.SrcX, r.SrcY, false);
 }
 
 }  // namespace zk

@@ -19,19 +19,16 @@ namespace {
 struct Runner {
   std::shared_ptr<zk::GameAssets> assets = [] {
     auto a = zk::test::MakeFixtureAssets();
-    // A short picture: the stage line whitens the rest of the length it asks for,
-    // and no 5 MB picture is copied for every input.
+    // A short picture: the stage line may ask for far more rows than it has.
     a->StagePictures[1] = zk::Surface(320, 480, 0x406080);
     return a;
   }();
   zk::test::TestGame t{assets};
 
-  // A fresh game, as TestGame makes one, with the memory of the old work picture.
+  // A fresh game, as TestGame makes one.
   void Reset() {
-    zk::Surface work = std::move(t.g.WKpicture);
     std::destroy_at(&t.g);
     std::construct_at(&t.g);
-    t.g.WKpicture = std::move(work);
     t.clock = zk::VirtualClock();
     t.input = zk::ScriptedInput();
     t.sound = zk::RecordingSound();
@@ -42,10 +39,6 @@ struct Runner {
     t.g.platform.errors = &t.errors;
     t.g.platform.sound = &t.sound;
     zk::InitializeGame(t.g, assets);
-    // The stage line whitens as many rows of the work picture as it asks for (up
-    // to 40 MB), pixel by pixel under the fuzzer's instrumentation; what is drawn
-    // there is of no interest here.
-    t.g.WKpicture.SetPixelWorkSkipped(true);
   }
 };
 
