@@ -396,6 +396,8 @@ const ZK = (() => {
       stateText: () => str(Module._zkw_test_state_text()),
       status: () => str(Module._zkw_test_status()),
       freeze: (on) => Module._zkw_test_freeze(on ? 1 : 0),
+      traceFromNow: (on) => Module._zkw_test_trace_from_now(on ? 1 : 0),
+      trace: () => str(Module._zkw_test_trace()),
       costs: () => str(Module._zkw_test_costs()),
       replayBytes: () => Array.from(replayBytes()),
       async playReplay(name, bytes, stage, debug, frames) {

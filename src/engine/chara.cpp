@@ -103,4 +103,12 @@ void MarkAllFree(Game& g) {
   for (int i = 0; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).Kind = kKindFree;
 }
 
+void ClearTableForNewGame(Game& g) {
+  for (int i = 1; i <= kCharaLast; ++i) {
+    CharaRecord& c = g.Chara.at_unchecked(i);
+    c = CharaRecord{};
+    c.Kind = kKindFree;
+  }
+}
+
 }  // namespace zk

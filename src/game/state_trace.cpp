@@ -72,6 +72,13 @@ std::string CharacterLine(int slot, const CharaRecord& c) {
   return l.str();
 }
 
+// A released slot: the fields of it the hash covers (what the slot search looks at).
+std::string ReleasedLine(int slot, const CharaRecord& c) {
+  Line l("R " + std::to_string(slot));
+  l.I("Kind", c.Kind).I("SH", c.ShotHantei).I("PH", c.PlayerHantei).I("Anime", c.AnimeNumber);
+  return l.str();
+}
+
 std::string GlobalLine(const Game& g) {
   Line l("G");
   l.T("stage", g.StageText).I("change", g.StageChangeFlag).I("length", g.StageLength);
@@ -133,6 +140,7 @@ TraceSample TakeSample(const Game& g, long long frame) {
   for (int i = kCharaFirst; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara.at_unchecked(i);
     if (c.InUse) s.lines.push_back(CharacterLine(i, c));
+    else if (c.Kind != kKindFree || c.ShotHantei || c.PlayerHantei || c.AnimeNumber) s.lines.push_back(ReleasedLine(i, c));
   }
   return s;
 }
