@@ -92,9 +92,9 @@ std::string GlobalLine(const Game& g) {
   return l.str();
 }
 
-// "C 12 AI=..." -> 12; -1 for other lines.
+// "C 12 AI=..." (or "R 12 Kind=...") -> 12; -1 for other lines.
 int SlotOf(const std::string& line) {
-  if (line.size() < 3 || line[0] != 'C' || line[1] != ' ') return -1;
+  if (line.size() < 3 || (line[0] != 'C' && line[0] != 'R') || line[1] != ' ') return -1;
   return std::atoi(line.c_str() + 2);
 }
 
@@ -195,7 +195,7 @@ bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::str
       s.hash = std::stoull(h, nullptr, 16);
       if (!out.empty() && s.frame <= out.back().frame) return fail("the sample frames must increase");
       out.push_back(std::move(s));
-    } else if (line[0] == 'G' || line[0] == 'C') {
+    } else if (line[0] == 'G' || line[0] == 'C' || line[0] == 'R') {
       if (out.empty()) return fail("a state line before the first sample");
       out.back().lines.push_back(line);
     } else {
