@@ -193,8 +193,10 @@ try {
     '; ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
   const [n, p50, p99, max] = (await page.evaluate(() => ZK.test.costs())).split(' ');
   const nativeCosts = (native.match(/frame-us (.*)/) || [])[1] || '';
-  console.log(`frame cost (update plus draw, us) of ${CORPUS_ENTRY}, ${n} frames: ` +
-    `headless Chromium p50=${p50} p99=${p99} max=${max}; native zksim --stats ${nativeCosts}`);
+  // The corpus plays in debug mode, whose overlay texts the page draws with the
+  // browser's fonts (a canvas per text): most of the page's cost here is theirs.
+  console.log(`frame cost (update plus draw, us) of ${CORPUS_ENTRY} in debug mode, ${n} frames: ` +
+    `headless Chromium p50=${p50} p99=${p99} max=${max} (wall clock); native zksim --stats ${nativeCosts} (CPU time)`);
   const errors = logs.filter((l) => /error|abort/i.test(l));
   check(errors.length === 0, 'no errors on the page console', errors.slice(0, 3).join(' | '));
 } catch (e) {
