@@ -356,7 +356,7 @@ const ZK = (() => {
       $('loading').textContent = 'ゲームのデータを読めません: ' + (e.message || e);
     }
   }
-  let laterPictures = null, titleShown = null;
+  let laterPictures = null, titleShown = null, textCanvas = null;
 
   return {
     ready,
@@ -409,7 +409,9 @@ const ZK = (() => {
     filesChanged() { syncStorage(); },
     textCoverage(text, size, italic) {
       const px = Math.max(1, Math.round(size * 96 / 72));
-      const c = document.createElement('canvas');
+      // One canvas for every text (the debug overlay draws several a frame).
+      if (!textCanvas) textCanvas = document.createElement('canvas');
+      const c = textCanvas;
       const g = c.getContext('2d', { willReadFrequently: true });
       const font = (italic ? 'italic ' : '') + px + 'px "VL Gothic", "Noto Sans CJK JP", "IPAGothic", sans-serif';
       g.font = font;
