@@ -59,14 +59,19 @@ fi
 cmake --build build -j"$JOBS" --target zksim zk_stages zk_art zk_stagepics zk_sfx zk_music
 
 # ---- pictures for the page: RGB bytes, gzip-compressed (the browser unpacks them
-# natively, far faster than it decodes PNG pictures of this size)
-mkdir -p build-web/pictures
+# natively, far faster than it decodes PNG pictures of this size). The title needs
+# only the small ones, which go into the packed data; the three tall stage pictures
+# (most of the bytes) and the vertical screen's sheets are fetched after the title
+# is up, from later/ of the site.
+mkdir -p build-web/pictures build-web/later
 for png in build/data/pictures/{chip,msk,chipr,mskr}.png build/data/pictures/stage*.png; do
   name=$(basename "$png" .png)
   size=$(identify -format '%wx%h' "$png")
-  out="build-web/pictures/$name.$size.rgb.gz"
+  dir=build-web/pictures
+  if { [ "${size#*x}" -gt 1000 ] && [[ $name == stage* ]]; } || [[ $name == *r ]]; then dir=build-web/later; fi
+  out="$dir/$name.$size.rgb.gz"
   if [ ! -f "$out" ] || [ "$png" -nt "$out" ]; then
-    rm -f "build-web/pictures/$name".*.rgb.gz
+    rm -f build-web/{pictures,later}/"$name".*.rgb.gz
     convert "$png" -depth 8 rgb:- | gzip -6 > "$out.part"
     mv "$out.part" "$out"
   fi
@@ -79,8 +84,12 @@ fi
 cmake --build build-web -j"$JOBS"
 
 SITE=build-web/site
-mkdir -p "$SITE/snd"
+mkdir -p "$SITE/snd" "$SITE/later"
 cp web/index.html web/zk.js "$SITE/"
+rm -f "$SITE"/later/*.rgb.gz
+cp build-web/later/*.rgb.gz "$SITE/later/"
+(cd "$SITE/later" && ls *.rgb.gz | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))' > list.json.part &&
+  mv list.json.part list.json)
 cp build/data/snd/zkse*.wav "$SITE/snd/"
 # Music: rendered again only when a tune changed.
 stale=0

@@ -42,6 +42,42 @@ TEST(FrameLoop, StageLoadResetsTheWorld) {
   EXPECT_EQ(t.g.BulletSpeedFactor, 10000);
 }
 
+// A game begun from the menus and its replay, which starts on a fresh table, must
+// place characters alike and hash alike: stage one starts on a fresh table.
+// Later stages keep what the game left (recorded games depend on it).
+TEST(FrameLoop, StageOneStartsOnAFreshTable) {
+  auto withRemains = [](TestGame& t) {
+    // What the selection screen leaves: a slot released this frame (its kind not
+    // yet free) and a free one that still names its picture.
+    SpawnCharacter(t.g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 88, .AI = 41, .WT1 = "x"});
+    t.g.Chara[1].InUse = kFalse;
+    t.g.Chara[2].AnimeNumber = 91;
+  };
+  TestGame fresh, menus;
+  for (TestGame* t : {&fresh, &menus}) {
+    t->AddStage(1, "stage,01,4000,0.5\n");
+    t->AddStage(2, "stage,02,4000,0.5\n");
+  }
+  withRemains(menus);
+  for (TestGame* t : {&fresh, &menus}) {
+    t->Start(1);
+    t->Frames(1);
+  }
+  EXPECT_EQ(FindFreeSlot(menus.g, 1, false, false), 1);
+  EXPECT_EQ(menus.g.Chara[1].Kind, kKindFree);
+  EXPECT_EQ(menus.g.Chara[1].WT1, "");
+  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, 0);
+  EXPECT_EQ(HashGameState(menus.g), HashGameState(fresh.g));
+
+  // Stage two: the remains stay.
+  withRemains(menus);
+  menus.g.StageText = "2";
+  menus.g.StageChangeFlag = kTrue;
+  menus.Frames(1);
+  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, 91);
+  EXPECT_EQ(menus.g.Chara[1].AnimeNumber, 88);
+}
+
 TEST(FrameLoop, ScrollWrapsAndSpeedZeroStays) {
   TestGame t;
   t.AddStage(1, "stage,01,4000,0.5\n");

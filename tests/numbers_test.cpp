@@ -1,4 +1,5 @@
 #include "core/numbers.h"
+#include "core/trig.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,34 @@ TEST(TextCodec, KanaAndTypedNamesSurviveTheRoundTrip) {
   EXPECT_EQ(static_cast<unsigned char>(GameText("｡")[0]), 0xA1);
   EXPECT_EQ(static_cast<unsigned char>(GameText("ﾟ")[0]), 0xDF);
   EXPECT_EQ(Utf8Text("\x85"), "\xEF\xBF\xBD");
+}
+
+// Arguments that the desktop's or the browser's C library rounds off by one bit
+// (each library misses some of them); every build must give the correctly rounded
+// value, or a game recorded on one plays back differently on the other.
+TEST(Numbers, TrigIsCorrectlyRoundedOnEveryBuild) {
+  struct Case { double (*f)(double); const char* name; double x, expected; };
+  const Case cases[] = {
+      {Sin, "sin", 0x1.1358e20bfc52bp+1, 0x1.ac2b6be67eddfp-1},
+      {Sin, "sin", -0x1.3e94b5d2a6a8ap+0, -0x1.e4fa4b9abc568p-1},
+      {Sin, "sin", 0x1.7a7745cf6829ap-3, 0x1.7850c280cc5dp-3},
+      {Sin, "sin", -0x1.7ceef8449efcbp+0, -0x1.fe3f39554ee7dp-1},
+      {Sin, "sin", -0x1.fe4ef3abaab91p+1, 0x1.7f06c0306b317p-1},
+      {Cos, "cos", 0x1.52438432e3afp+1, -0x1.c1971a41cd63ap-1},
+      {Cos, "cos", -0x1.51ea10ba08a48p+0, 0x1.fc4eaf33bc96bp-3},
+      {Cos, "cos", -0x1.4eadca417bc24p+2, 0x1.fa1bdcbe57b73p-2},
+      {Atan, "atan", 0x1.57cb8c2a79406p+2, 0x1.6301c43345f0dp+0},
+      {Atan, "atan", -0x1.bc70eb2017cdp+0, -0x1.0c5754f5aa13dp+0},
+      {Atan, "atan", 0x1.2fe80074395fp+0, 0x1.bdd323dc77069p-1},
+      {Atan, "atan", -0x1.c7db29a6c9348p+4, -0x1.89246ad4f6fabp+0},
+      // Exact values stay exact.
+      {Sin, "sin", 0.0, 0.0},
+      {Cos, "cos", 0.0, 1.0},
+      {Atan, "atan", 0.0, 0.0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.f(c.x), c.expected) << c.name << "(" << c.x << ")";
+  // The game's own pi (4 atan 1) is the double nearest pi.
+  EXPECT_EQ(4.0 * Atan(1.0), 0x1.921fb54442d18p+1);
 }
 
 }  // namespace

@@ -47,18 +47,33 @@ const ZK = (() => {
     return new Uint8Array(await new Response(stream).arrayBuffer());
   }
 
+  // One packed picture into the game.
+  async function addPicture(file, bytes) {
+    const [, name, w, h] = file.match(/^(.+)\.(\d+)x(\d+)\.rgb\.gz$/);
+    const rgb = await unpack(bytes);
+    if (rgb.length !== w * h * 3) throw new Error(file + ': ' + rgb.length + ' bytes');
+    const p = Module._zkw_alloc(rgb.length);
+    Module.HEAPU8.set(rgb, p);
+    withString(name, (s) => Module._zkw_add_picture(s, Number(w), Number(h), p));
+    Module._zkw_free(p);
+  }
+
+  // What the title needs is in the packed data.
   async function loadData() {
     const names = Module.FS.readdir('/data/pictures').filter((n) => /\.rgb\.gz$/.test(n));
-    await Promise.all(names.map(async (n) => {
-      const [, name, w, h] = n.match(/^(.+)\.(\d+)x(\d+)\.rgb\.gz$/);
-      const rgb = await unpack(Module.FS.readFile('/data/pictures/' + n));
-      if (rgb.length !== w * h * 3) throw new Error(n + ': ' + rgb.length + ' bytes');
-      const p = Module._zkw_alloc(rgb.length);
-      Module.HEAPU8.set(rgb, p);
-      withString(name, (s) => Module._zkw_add_picture(s, Number(w), Number(h), p));
-      Module._zkw_free(p);
-    }));
+    await Promise.all(names.map((n) => addPicture(n, Module.FS.readFile('/data/pictures/' + n))));
     withString('/data/stages', (s) => Module._zkw_load_scripts(s));
+  }
+  // The tall stage pictures come afterwards, while the panel and the title are up
+  // (a stage begun before its picture is in would scroll over a plain ground; the
+  // title and the selection screen take longer than the pictures do).
+  async function loadLaterPictures() {
+    const names = await (await fetch('later/list.json')).json();
+    await Promise.all(names.map(async (n) => {
+      const r = await fetch('later/' + n);
+      if (!r.ok) throw new Error(n + ': ' + r.status);
+      await addPicture(n, new Uint8Array(await r.arrayBuffer()));
+    }));
   }
 
   function withString(text, f) {
@@ -70,7 +85,8 @@ const ZK = (() => {
   const str = (p) => Module.UTF8ToString(p);
 
   // ---------------------------------------------------------------- sound
-  const audio = { ctx: null, gain: null, effects: {}, voices: [], music: null, musicStage: -1, tunes: {}, sfxOff: false };
+  const audio = { ctx: null, gain: null, effects: {}, voices: [], music: null, musicStage: -1, tunes: {}, decodingRest: false,
+    sfxOff: false };
   function audioContext() {
     if (!audio.ctx) {
       const AC = window.AudioContext || window.webkitAudioContext;
@@ -98,25 +114,38 @@ const ZK = (() => {
     }
     for (const n of soundManifest.effects)
       loadBuffer('snd/zkse' + n + '.wav').then((b) => { if (b) audio.effects[n] = b; }).catch(() => {});
-    for (const [n, t] of Object.entries(soundManifest.music))
-      loadBuffer('snd/' + t.file).then((b) => {
-        if (!b) return;
-        audio.tunes[n] = { buffer: b, loopStart: t.loopStart, loopEnd: t.loopEnd };
-        if (audio.musicStage === Number(n) && !audio.music) startTune(Number(n));
-      }).catch(() => {});
+    // Decoding a tune takes a good part of a second of a core: each is decoded when
+    // it is first wanted, and the others one at a time after the first one.
+    if (audio.musicStage >= 0) startTune(audio.musicStage);
+  }
+  function tune(n) {
+    const t = soundManifest && soundManifest.music[n];
+    if (!t) return Promise.resolve(null);
+    if (!audio.tunes[n]) {
+      audio.tunes[n] = loadBuffer('snd/' + t.file)
+        .then((b) => (b ? { buffer: b, loopStart: t.loopStart, loopEnd: t.loopEnd } : null))
+        .catch(() => null);
+      if (!audio.decodingRest) {
+        audio.decodingRest = true;
+        audio.tunes[n].then(async () => { for (const m of Object.keys(soundManifest.music)) await tune(m); });
+      }
+    }
+    return audio.tunes[n];
   }
   function two(n) { return String(n).padStart(2, '0'); }
   function startTune(stage) {
-    const t = audio.tunes[two(stage)];
-    if (!t || !audio.ctx) return;
-    const src = audio.ctx.createBufferSource();
-    src.buffer = t.buffer;
-    src.loop = true;
-    src.loopStart = t.loopStart;
-    src.loopEnd = t.loopEnd;
-    src.connect(audio.gain);
-    src.start();
-    audio.music = src;
+    if (!audio.ctx) return;
+    tune(two(stage)).then((t) => {
+      if (!t || audio.musicStage !== stage || audio.music) return;
+      const src = audio.ctx.createBufferSource();
+      src.buffer = t.buffer;
+      src.loop = true;
+      src.loopStart = t.loopStart;
+      src.loopEnd = t.loopEnd;
+      src.connect(audio.gain);
+      src.start();
+      audio.music = src;
+    });
   }
 
   // ---------------------------------------------------------------- the canvas
@@ -318,10 +347,16 @@ const ZK = (() => {
       $('start').disabled = false;
       $('start').focus();
       document.body.dataset.ready = '1';
+      // The tall pictures once the title is up (or the panel has waited a while), so
+      // that unpacking them does not hold up the title's first frame.
+      laterPictures = new Promise((resolve) => { titleShown = resolve; setTimeout(resolve, 3000); })
+        .then(loadLaterPictures).then(() => { document.body.dataset.pictures = '1'; });
+      laterPictures.catch((e) => status('ステージの画像を読めません: ' + (e.message || e)));
     } catch (e) {
       $('loading').textContent = 'ゲームのデータを読めません: ' + (e.message || e);
     }
   }
+  let laterPictures = null, titleShown = null, textCanvas = null;
 
   return {
     ready,
@@ -341,6 +376,7 @@ const ZK = (() => {
         dst[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
       }
       ctx2d.putImageData(image, 0, 0);
+      if (titleShown) { titleShown(); titleShown = null; }
     },
     caption(text) { document.title = 'ZELKA KALDEN ' + text; },
     playEffect(number, channel, loop) {
@@ -373,7 +409,9 @@ const ZK = (() => {
     filesChanged() { syncStorage(); },
     textCoverage(text, size, italic) {
       const px = Math.max(1, Math.round(size * 96 / 72));
-      const c = document.createElement('canvas');
+      // One canvas for every text (the debug overlay draws several a frame).
+      if (!textCanvas) textCanvas = document.createElement('canvas');
+      const c = textCanvas;
       const g = c.getContext('2d', { willReadFrequently: true });
       const font = (italic ? 'italic ' : '') + px + 'px "VL Gothic", "Noto Sans CJK JP", "IPAGothic", sans-serif';
       g.font = font;
@@ -396,9 +434,12 @@ const ZK = (() => {
       stateText: () => str(Module._zkw_test_state_text()),
       status: () => str(Module._zkw_test_status()),
       freeze: (on) => Module._zkw_test_freeze(on ? 1 : 0),
+      traceFromNow: (on) => Module._zkw_test_trace_from_now(on ? 1 : 0),
+      trace: () => str(Module._zkw_test_trace()),
       costs: () => str(Module._zkw_test_costs()),
       replayBytes: () => Array.from(replayBytes()),
       async playReplay(name, bytes, stage, debug, frames) {
+        await laterPictures;
         const msg = await addReplayFile(name, new Uint8Array(bytes));
         const ok = withString(HOME + '/' + name, (s) => Module._zkw_test_play_replay(s, stage, debug ? 1 : 0, frames));
         if (!ok) throw new Error(msg + ' ' + str(Module._zkw_message()));

@@ -141,4 +141,12 @@ void MarkAllFree(Game& g) {
   }
 }
 
+void ClearTableForNewGame(Game& g) {
+  for (int i = 1; i <= kCharaLast; ++i) {
+    CharaRecord& c = g.Chara.at_unchecked(i);
+    c = CharaRecord{};
+    c.Kind = kKindFree;
+  }
+}
+
 }  // namespace zk

@@ -19,5 +19,11 @@ void SetAnime(Game& g, int index, int sprite);
 void SetLife(Game& g, int index, int32_t life);
 // Marks every slot 0 ... 1502 free (start-up).
 void MarkAllFree(Game& g);
+// Returns slots 1 ... 1502 to the state start-up leaves them in (free, every field
+// cleared), for a game that begins now. The title and the selection screens leave
+// remains in the slots they release: sprite numbers, and kinds still on their way
+// to free, which the slot search skips for a frame or two. A game started there
+// and its replay, which starts on a fresh table, would otherwise differ.
+void ClearTableForNewGame(Game& g);
 
 }  // namespace zk

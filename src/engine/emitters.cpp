@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/trig.h"
 #include "audio/sound.h"
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
@@ -78,8 +79,8 @@ void FireBullet(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, d
   const int slot = SpawnBullet(g, sprite, cx, cy);
   if (slot == -1) return;
   CharaRecord& c = g.Chara[slot];
-  c.WK1 = std::cos(angle / kDegreesPerRadian);
-  c.WK2 = std::sin(angle / kDegreesPerRadian);
+  c.WK1 = Cos(angle / kDegreesPerRadian);
+  c.WK2 = Sin(angle / kDegreesPerRadian);
   FinishBullet(g, slot, sprite, s);
 }
 

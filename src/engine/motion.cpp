@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/numbers.h"
+#include "core/trig.h"
 #include "core/game.h"
 
 namespace zk {
@@ -21,12 +22,12 @@ float ppRnd(int32_t& state) {
 }
 
 double Atan2Rad(double x, double y) {
-  const double pi = 4.0 * std::atan(1.0);
+  const double pi = 4.0 * Atan(1.0);
   auto sgn = [](double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); };
-  if (x > 0) return std::atan(y / x);
+  if (x > 0) return Atan(y / x);
   if (x < 0) {
     if (y == 0) return pi;
-    return std::atan(y / x) + pi * sgn(y);
+    return Atan(y / x) + pi * sgn(y);
   }
   if (y != 0) return pi * sgn(y) / 2.0;
   return 0.0;
@@ -37,9 +38,9 @@ void DirectionToward(double x1, double y1, double x2, double y2, double& outCos,
     outCos = 0;
     outSin = 1;
   } else {
-    double a = std::atan((y2 - y1) / (x2 - x1));
-    outCos = std::cos(a);
-    outSin = std::sin(a);
+    double a = Atan((y2 - y1) / (x2 - x1));
+    outCos = Cos(a);
+    outSin = Sin(a);
   }
   if (x1 < x2) {
     outCos = -outCos;
@@ -61,11 +62,11 @@ int32_t AngleBetween(double px, double py, double tx, double ty) {
 }
 
 int32_t PolarX(double x0, double angleDeg, double distance) {
-  return CLng(x0 + std::cos(DegToRad(angleDeg)) * distance);
+  return CLng(x0 + Cos(DegToRad(angleDeg)) * distance);
 }
 
 int32_t PolarY(double y0, double angleDeg, double distance) {
-  return CLng(y0 - std::sin(DegToRad(angleDeg)) * distance);
+  return CLng(y0 - Sin(DegToRad(angleDeg)) * distance);
 }
 
 void UnitVector(double x1, double y1, double x2, double y2, double& outX, double& outY) {

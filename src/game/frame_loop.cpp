@@ -18,6 +18,7 @@
 #include "replay/replay.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "engine/chara.h"
 #include "engine/motion.h"
 #include "engine/loop_error.h"
 #include "engine/stage_script.h"
@@ -91,7 +92,9 @@ void LoadStage(Game& g) {
   PlayMusic(g, stage);
   g.BulletSpeedFactor = g.Difficulty == "HARD" ? 15000 : 10000;
   if (stage == 0) g.Score = 0;
-  for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
+  if (stage == 1) ClearTableForNewGame(g);  // stage one always begins a game
+  else
+    for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
   g.ScriptLines.clear();
   g.ScriptLine = 0;
   g.StageChangeFlag = kFalse;

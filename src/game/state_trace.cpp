@@ -72,6 +72,13 @@ std::string CharacterLine(int slot, const CharaRecord& c) {
   return l.str();
 }
 
+// A released slot: the fields of it the hash covers (what the slot search looks at).
+std::string ReleasedLine(int slot, const CharaRecord& c) {
+  Line l("R " + std::to_string(slot));
+  l.I("Kind", c.Kind).I("SH", c.ShotHantei).I("PH", c.PlayerHantei).I("Anime", c.AnimeNumber);
+  return l.str();
+}
+
 std::string GlobalLine(const Game& g) {
   Line l("G");
   l.T("stage", g.StageText).I("change", g.StageChangeFlag).I("length", g.StageLength);
@@ -85,9 +92,9 @@ std::string GlobalLine(const Game& g) {
   return l.str();
 }
 
-// "C 12 AI=..." -> 12; -1 for other lines.
+// "C 12 AI=..." (or "R 12 Kind=...") -> 12; -1 for other lines.
 int SlotOf(const std::string& line) {
-  if (line.size() < 3 || line[0] != 'C' || line[1] != ' ') return -1;
+  if (line.size() < 3 || (line[0] != 'C' && line[0] != 'R') || line[1] != ' ') return -1;
   return std::atoi(line.c_str() + 2);
 }
 
@@ -133,6 +140,7 @@ TraceSample TakeSample(const Game& g, long long frame) {
   for (int i = kCharaFirst; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara.at_unchecked(i);
     if (c.InUse) s.lines.push_back(CharacterLine(i, c));
+    else if (c.Kind != kKindFree || c.ShotHantei || c.PlayerHantei || c.AnimeNumber) s.lines.push_back(ReleasedLine(i, c));
   }
   return s;
 }
@@ -187,7 +195,7 @@ bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::str
       s.hash = std::stoull(h, nullptr, 16);
       if (!out.empty() && s.frame <= out.back().frame) return fail("the sample frames must increase");
       out.push_back(std::move(s));
-    } else if (line[0] == 'G' || line[0] == 'C') {
+    } else if (line[0] == 'G' || line[0] == 'C' || line[0] == 'R') {
       if (out.empty()) return fail("a state line before the first sample");
       out.back().lines.push_back(line);
     } else {

@@ -31,11 +31,13 @@ struct TraceSample {
   std::string stage;       // StageText after that frame
   int stageFrame = 0;      // FrameCounter after that frame
   uint64_t hash = 0;
-  std::vector<std::string> lines;  // "G ..." for the globals, "C slot ..." per live character
+  std::vector<std::string> lines;  // "G ..." for the globals, "C slot ..." per live character,
+                                   // "R slot ..." per released slot that is not blank
 };
 
 // The readable state that goes with a hash: the globals the hash covers on one line,
-// then one line per character in use, every field the hash covers.
+// then one line per character in use and one per released slot that still holds
+// something (what of it the slot search looks at): every field the hash covers.
 TraceSample TakeSample(const Game& g, long long frame);
 
 // The text of one sample in the trace file, and the whole file back.

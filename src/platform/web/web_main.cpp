@@ -245,6 +245,8 @@ struct Session {
   bool tabHeld = false;
   bool recordCosts = false;
   std::vector<double> costsUs;   // update plus draw per frame
+  bool tracing = false;          // test only: a trace sample after every frame
+  std::string trace;             // the samples, as zksim --trace --trace-every 1 writes them
 
   Session() {
     zk::Game& g = *game;
@@ -310,6 +312,7 @@ void RunOneFrame(Session& s) {
     s.stagesSeen = g.StagesLoaded.size();
     s.stageFrames = 1;  // the frame that loaded the stage is its first
   }
+  if (s.tracing) s.trace += zk::sim::FormatSample(zk::sim::TakeSample(g, s.frames));
   if (s.frameLimit >= 0 && s.frames >= s.frameLimit) s.frozen = true;
 }
 
@@ -524,6 +527,19 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_test_state_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE void zkw_test_freeze(int on) { S().frozen = on != 0; }
+
+// Starts (or, with on 0, stops) a trace of every frame from now on; zkw_test_trace
+// returns it with zksim's trace header, for zksim --verify or a comparison by stage
+// frame.
+EMSCRIPTEN_KEEPALIVE void zkw_test_trace_from_now(int on) {
+  Session& s = S();
+  s.tracing = on != 0;
+  s.trace.clear();
+}
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_trace() {
+  gScratch = "zksim-trace 1 every=1\n" + S().trace;
+  return gScratch.c_str();
+}
 
 // Starts a fresh game that plays the replay file at path from stage (1 to 3) the way
 // zksim --replay does, for frames frames (then it freezes), in debug mode when
