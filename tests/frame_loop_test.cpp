@@ -3,6 +3,7 @@
 
 #include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "game/state_hash.h"
 #include "gfx/draw_character.h"
 #include "gfx/hud.h"
@@ -49,9 +50,10 @@ TEST(FrameLoop, StageOneStartsOnAFreshTable) {
   auto withRemains = [](TestGame& t) {
     // What the selection screen leaves: a slot released this frame (its kind not
     // yet free) and a free one that still names its picture.
-    SpawnCharacter(t.g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = 88, .AI = 41, .WT1 = "x"});
+    SpawnCharacter(t.g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteLaserSegment, .AI = kAiTextBlink,
+                            .WT1 = "x"});
     t.g.Chara[1].InUse = kFalse;
-    t.g.Chara[2].AnimeNumber = 91;
+    t.g.Chara[2].AnimeNumber = kSpriteLargeWideShot;
   };
   TestGame fresh, menus;
   for (TestGame* t : {&fresh, &menus}) {
@@ -66,7 +68,7 @@ TEST(FrameLoop, StageOneStartsOnAFreshTable) {
   EXPECT_EQ(FindFreeSlot(menus.g, 1, false, false), 1);
   EXPECT_EQ(menus.g.Chara[1].Kind, kKindFree);
   EXPECT_EQ(menus.g.Chara[1].WT1, "");
-  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, 0);
+  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, kSpriteNone);
   EXPECT_EQ(HashGameState(menus.g), HashGameState(fresh.g));
 
   // Stage two: the remains stay.
@@ -74,8 +76,8 @@ TEST(FrameLoop, StageOneStartsOnAFreshTable) {
   menus.g.StageText = "2";
   menus.g.StageChangeFlag = kTrue;
   menus.Frames(1);
-  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, 91);
-  EXPECT_EQ(menus.g.Chara[1].AnimeNumber, 88);
+  EXPECT_EQ(menus.g.Chara[2].AnimeNumber, kSpriteLargeWideShot);
+  EXPECT_EQ(menus.g.Chara[1].AnimeNumber, kSpriteLaserSegment);
 }
 
 TEST(FrameLoop, ScrollWrapsAndSpeedZeroStays) {
