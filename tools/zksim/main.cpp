@@ -340,7 +340,6 @@ int RunSim(int argc, char** argv) {
     // Everything but the pixels: the same frames, the same state, the same hash.
     g.Screen.SetPixelWorkSkipped(true);
     g.Screen2x.SetPixelWorkSkipped(true);
-    g.WKpicture.SetPixelWorkSkipped(true);
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
