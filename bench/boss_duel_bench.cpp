@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
-#include "fixtures.h"
-#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {
@@ -45,8 +45,7 @@ void BM_BossDuelWorstFrame(benchmark::State& state) {
   std::vector<double> times;
   std::map<int, double> worstByState;  // boss state x 10 -> worst frame in it
   for (auto _ : state) {
-    auto assets =
-        test::MakeFixtureAssets(test::PlayStage("stage,01,4000,0.5\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
+    auto assets = test::MakeFixtureAssets(test::PlayStage("stage,01,4000,0.5\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
     assets->StageScripts[2] = "stage,02,4000,0.5\r\njiki\r\n";
     assets->StagePictures[2] = Surface(320, 4000, 0);
     Game g;

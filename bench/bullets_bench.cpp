@@ -5,14 +5,14 @@
 
 #include <vector>
 
-#include "game/hit_test.h"
+#include "core/game.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "fixtures.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
+#include "fixtures.h"
 #include "game/dispatch.h"
+#include "game/hit_test.h"
 
 namespace {
 
@@ -27,11 +27,22 @@ void PlaceBullets(zk::Game& g) {
     const float r1 = zk::NextRandom(g), r2 = zk::NextRandom(g);
     // Slow enough to stay on screen until the next reset; three speed texts as
     // three kinds of turrets would write them.
-    zk::SpawnCharacter(g, slot, {.Kind = zk::kKindBullet, .InUse = zk::kTrue, .Life = 1, .Point = 1,
-                                 .AnimeNumber = zk::kSpriteDirectedBullet, .AnimeLoop = zk::kFalse, .AnimePattern = 1,
-                                 .AnimeCount = 0,
-                                 .AI = zk::kAiProjectile, .x = x, .Y = y, .WK1 = (r1 - 0.5), .WK2 = (r2 - 0.5),
-                                 .WT1 = k % 3 == 0 ? "8" : (k % 3 == 1 ? "12" : "4.5"), .WT2 = "0"});
+    zk::SpawnCharacter(g, slot,
+                       {.Kind = zk::kKindBullet,
+                        .InUse = zk::kTrue,
+                        .Life = 1,
+                        .Point = 1,
+                        .AnimeNumber = zk::kSpriteDirectedBullet,
+                        .AnimeLoop = zk::kFalse,
+                        .AnimePattern = 1,
+                        .AnimeCount = 0,
+                        .AI = zk::kAiProjectile,
+                        .x = x,
+                        .Y = y,
+                        .WK1 = (r1 - 0.5),
+                        .WK2 = (r2 - 0.5),
+                        .WT1 = k % 3 == 0 ? "8" : (k % 3 == 1 ? "12" : "4.5"),
+                        .WT2 = "0"});
   }
 }
 

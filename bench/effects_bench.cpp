@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "game/initialize_game.h"
+#include "core/game.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "gfx/draw_character.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
 #include "game/dispatch.h"
+#include "game/initialize_game.h"
+#include "gfx/draw_character.h"
 
 namespace zk {
 namespace {
@@ -38,8 +38,15 @@ struct Scene {
     g.DrawCounter = 1;
     g.RandomState = 0.3333f;
     for (int row = 6; row <= 12; ++row) g.Sprite.SetSprite(row, 2, 4, 8, 8, 16 * row, 0);
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .AnimeNumber = kSpriteHeroine, .AI = -2,
-                          .x = 1440, .Y = 1800, .WK3 = 1});
+    SpawnCharacter(g, 0,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 2000,
+                    .AnimeNumber = kSpriteHeroine,
+                    .AI = -2,
+                    .x = 1440,
+                    .Y = 1800,
+                    .WK3 = 1});
   }
   void Add(const SpawnParams& p) { SpawnCharacter(g, next++, p); }
   float R() { return NextRandom(g); }
@@ -47,25 +54,58 @@ struct Scene {
   // Long-lived versions of the effects, so that every frame measured is alike.
   void Particles(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDebris + k % 7,
+      Add({.Kind = kKindEffect,
+           .InUse = kTrue,
+           .Life = 1,
+           .Point = 1,
+           .AnimeNumber = kSpriteDebris + k % 7,
            .AnimeLoop = kTrue,
-           .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle, .x = R() * 3100.0, .Y = R() * 2300.0, .WK1 = 0,
-           .WK2 = 0, .WK3 = 1e9, .WS1 = 1.0f});
+           .AnimePattern = 1,
+           .AnimeCount = 1,
+           .AI = kAiParticle,
+           .x = R() * 3100.0,
+           .Y = R() * 2300.0,
+           .WK1 = 0,
+           .WK2 = 0,
+           .WK3 = 1e9,
+           .WS1 = 1.0f});
   }
   void Bolts(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1000000000, .Point = 1, .AnimeLoop = kTrue, .AI = kAiLightning,
-           .x = 200 + R() * 2800.0, .Y = 200 + R() * 2000.0});
+      Add({.Kind = kKindEffect,
+           .InUse = kTrue,
+           .Life = 1000000000,
+           .Point = 1,
+           .AnimeLoop = kTrue,
+           .AI = kAiLightning,
+           .x = 200 + R() * 2800.0,
+           .Y = 200 + R() * 2000.0});
   }
   void Popups(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 1000000000, .AI = k % 2 ? 36 : 11, .x = R() * 3000.0,
-           .Y = R() * 2200.0, .WK1 = 8, .WK2 = 20, .WK3 = -2, .WT1 = "12345"});
+      Add({.Kind = kKindEffect,
+           .InUse = kTrue,
+           .Life = 1000000000,
+           .AI = k % 2 ? 36 : 11,
+           .x = R() * 3000.0,
+           .Y = R() * 2200.0,
+           .WK1 = 8,
+           .WK2 = 20,
+           .WK3 = -2,
+           .WT1 = "12345"});
   }
   void Trails(int n) {
     for (int k = 0; k < n; ++k)
-      Add({.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeLoop = kTrue, .AI = kAiFlashLines,
-           .x = 400 + R() * 2400.0, .Y = 400 + R() * 1600.0, .WK1 = 1600, .WK2 = 1200});
+      Add({.Kind = kKindEffect,
+           .InUse = kTrue,
+           .Life = 30,
+           .Point = 1,
+           .AnimeLoop = kTrue,
+           .AI = kAiFlashLines,
+           .x = 400 + R() * 2400.0,
+           .Y = 400 + R() * 1600.0,
+           .WK1 = 1600,
+           .WK2 = 1200});
   }
 
   void Frame() {

@@ -2,11 +2,11 @@
 // search on a full table, and script interpretation.
 #include <benchmark/benchmark.h>
 
-#include "fixtures.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/stage_script.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -19,11 +19,19 @@ void SetUpCrowd(TestGame& t, int count) {
   t.Start(1);
   t.Frames(2);
   for (int i = 1; i <= count; ++i) {
-    SpawnCharacter(t.g, i, {.Kind = i % 2 ? kKindEffect : kKindBullet, .InUse = kTrue, .Life = 1,
-                            .AnimeNumber = kSpriteCapturedBullet, .AnimeLoop = kTrue, .AnimePattern = 1,
-                            .AnimeCount = 1, .AI = kAiIdle,
-                            .x = static_cast<double>((i * 37) % 3040), .Y = static_cast<double>((i * 53) % 2240),
-                            .WK1 = static_cast<double>((i % 7) - 3), .WK2 = static_cast<double>((i % 5) - 2)});
+    SpawnCharacter(t.g, i,
+                   {.Kind = i % 2 ? kKindEffect : kKindBullet,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = kSpriteCapturedBullet,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiIdle,
+                    .x = static_cast<double>((i * 37) % 3040),
+                    .Y = static_cast<double>((i * 53) % 2240),
+                    .WK1 = static_cast<double>((i % 7) - 3),
+                    .WK2 = static_cast<double>((i % 5) - 2)});
     t.g.Chara[i].PlayerHantei = 0;  // keep the load factor out of it
   }
 }
@@ -55,8 +63,8 @@ BENCHMARK(BM_Frame)->Arg(0)->Arg(500)->Arg(1502)->Unit(benchmark::kMicrosecond);
 
 void BM_FindFreeSlotFullTable(benchmark::State& state) {
   TestGame t;
-  for (int i = 1; i <= 1501; ++i) SpawnCharacter(t.g, i, {.Kind = kKindBullet, .InUse = kTrue,
-                                                          .AnimeNumber = kSpriteDirectedBullet});
+  for (int i = 1; i <= 1501; ++i)
+    SpawnCharacter(t.g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = kSpriteDirectedBullet});
   for (auto _ : state) benchmark::DoNotOptimize(FindFreeSlot(t.g, 1, false, false));
 }
 BENCHMARK(BM_FindFreeSlotFullTable)->Unit(benchmark::kMicrosecond);

@@ -11,10 +11,10 @@
 #include <ctime>
 
 #include "bosses/boss_framework.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/emitters.h"
 
 namespace zk {
 namespace {

@@ -12,7 +12,8 @@
 //
 // Per scene: p50, p99 and the dearest frame; the K dearest frames (default 5) with
 // their stage and live characters; the busiest frame (most characters alive); the
-// frame the most characters arrive in (a spawn burst); the dearest stage load; frames per second of the playback's own CPU time.
+// frame the most characters arrive in (a spawn burst); the dearest stage load; frames per second of the playback's own
+// CPU time.
 // --fast skips the pixels as `zksim --fast` does. --screens prints a checksum of
 // every shown screen, to compare the pixels of two builds.
 // Exits with 1 when a playback differs between its runs, 2 on a usage error.
@@ -255,8 +256,8 @@ int main(int argc, char** argv) {
   while (std::getline(list, want, ',')) {
     bool found = false;
     for (const Scene& s : corpus) {
-      const bool pick = want == "all" || want == s.name || (want == "games" && s.wholeGame) ||
-                        (want == "stages" && !s.wholeGame);
+      const bool pick =
+          want == "all" || want == s.name || (want == "games" && s.wholeGame) || (want == "stages" && !s.wholeGame);
       if (pick) scenes.push_back(s);
       found = found || pick;
     }
@@ -310,8 +311,8 @@ int main(int argc, char** argv) {
       std::printf("  worst  frame=%-6zu stage=%d us=%.1f live=%d arrived=%d%s\n", f + 1, best.facts[f].stage, us[f],
                   best.facts[f].live, best.facts[f].arrived, best.facts[f].loadedStage ? " stage-load" : "");
     }
-    std::printf("  busiest frame=%-6zu stage=%d us=%.1f live=%d arrived=%d\n", busiest + 1,
-                best.facts[busiest].stage, us[busiest], best.facts[busiest].live, best.facts[busiest].arrived);
+    std::printf("  busiest frame=%-6zu stage=%d us=%.1f live=%d arrived=%d\n", busiest + 1, best.facts[busiest].stage,
+                us[busiest], best.facts[busiest].live, best.facts[busiest].arrived);
     std::printf("  burst  frame=%-6zu stage=%d us=%.1f live=%d arrived=%d\n", burst + 1, best.facts[burst].stage,
                 us[burst], best.facts[burst].live, best.facts[burst].arrived);
     if (dearestLoad != SIZE_MAX)

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <string>
 
-#include "fixtures.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {

@@ -16,8 +16,8 @@
 
 #include <time.h>
 
-#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {

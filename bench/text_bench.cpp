@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "core/game.h"
+#include "core/raster.h"
 #include "core/text_codec.h"
 #include "game/initialize_game.h"
 #include "game/keys.h"
-#include "io/system_font.h"
 #include "gfx/hud.h"
-#include "core/raster.h"
 #include "gfx/text.h"
-#include "core/game.h"
+#include "io/system_font.h"
 
 namespace {
 

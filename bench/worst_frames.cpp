@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frame_loop.h"
-#include "platform/headless/headless.h"
-#include "game/initialize_game.h"
-#include "io/assets_loader.h"
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
+#include "game/frame_loop.h"
+#include "game/initialize_game.h"
+#include "io/assets_loader.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -114,8 +114,10 @@ Result RunScene(const std::shared_ptr<const GameAssets>& assets, const std::stri
 }
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "zk_worst_frames: %s\nusage: zk_worst_frames [--frames N] [--repeat R] [--limit-us U] [--data DIR] [--only AI]\n",
-               message);
+  std::fprintf(
+      stderr,
+      "zk_worst_frames: %s\nusage: zk_worst_frames [--frames N] [--repeat R] [--limit-us U] [--data DIR] [--only AI]\n",
+      message);
   return 2;
 }
 
@@ -169,10 +171,11 @@ int main(int argc, char** argv) {
   if (only.empty() || only == "blast") {
     // The sorcery from a full gauge, held until it runs dry: the blast with its
     // sparks and rings comes about 90 frames in. Test targets stand around to be hit.
-    results.push_back(RunScene(assets, "sorcery blast", std::to_string(kAiTestTarget), frames, repeat, [](Game& g, ScriptedInput& input, long f) {
-      if (f == 1) input.Add(10, 0, 0, g.SpecialButton);
-      if (f == 10 && g.Chara[0].InUse) g.Chara[0].Point = 2000;
-    }));
+    results.push_back(RunScene(assets, "sorcery blast", std::to_string(kAiTestTarget), frames, repeat,
+                               [](Game& g, ScriptedInput& input, long f) {
+                                 if (f == 1) input.Add(10, 0, 0, g.SpecialButton);
+                                 if (f == 10 && g.Chara[0].InUse) g.Chara[0].Point = 2000;
+                               }));
   }
 
   int status = 0;

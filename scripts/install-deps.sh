@@ -22,8 +22,9 @@ PACKAGES=(
   # Measuring the desktop program under Xvfb: a window manager (full screen),
   # key presses and screenshot conversion.
   openbox xdotool imagemagick
-  # Checks that docs/ARCHITECTURE.md's behaviour map matches the code.
-  python3
+  # Checks that docs/ARCHITECTURE.md's behaviour map matches the code, and that
+  # every source follows .clang-format.
+  python3 clang-format
 )
 
 # Optional: clang for the fuzz targets and the sanitizer tree (ZK_WITH_CLANG=1).

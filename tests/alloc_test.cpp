@@ -6,10 +6,10 @@
 #include <new>
 #include <vector>
 
-#include "fixtures.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -32,11 +32,18 @@ TEST(Allocation, SteadyFramesAllocateNothing) {
   t.Start(1);
   t.Frames(3);
   for (int i = 1; i <= 600; ++i)
-    SpawnCharacter(t.g, i, {.Kind = i % 3 == 0 ? kKindEnemy : kKindEffect, .InUse = kTrue, .Life = 5,
-                            .AnimeNumber = kSpriteCapturedBullet, .AnimeLoop = kTrue, .AnimePattern = 1,
-                            .AnimeCount = 1,
-                            .ShotHantei = kTrue, .AI = kAiIdle, .x = static_cast<double>((i * 37) % 3000),
-                            .Y = static_cast<double>((i * 53) % 2200)});
+    SpawnCharacter(t.g, i,
+                   {.Kind = i % 3 == 0 ? kKindEnemy : kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 5,
+                    .AnimeNumber = kSpriteCapturedBullet,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kTrue,
+                    .AI = kAiIdle,
+                    .x = static_cast<double>((i * 37) % 3000),
+                    .Y = static_cast<double>((i * 53) % 2200)});
   t.Frames(2);
   t.sound.effects.reserve(10000);
   long before = g_allocations.load();

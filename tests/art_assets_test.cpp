@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/raster.h"
 #include "core/text_codec.h"
+#include "engine/sprite_rows.h"
 #include "glyph_cells.h"
 #include "io/png_io.h"
-#include "core/raster.h"
-#include "engine/sprite_rows.h"
 
 namespace {
 
@@ -78,16 +78,18 @@ TEST_F(ArtAssets, TableFillsTheListedRowsPlusTheStageOneTiles) {
 }
 
 TEST_F(ArtAssets, RowsOtherCodeReliesOnKeepTheirGeometry) {
-  struct Fixed { int row, interval, patterns, w, h, x, y; };
+  struct Fixed {
+    int row, interval, patterns, w, h, x, y;
+  };
   const Fixed fixed[] = {
-      {0, 100, 1, 1, 1, 0, 0},       {4, 0, 12, 16, 16, 128, 304},  {5, 0, 12, 16, 16, 128, 320},
-      {18, 0, 12, 16, 16, 128, 288}, {114, 0, 12, 16, 16, 128, 336}, {19, 1, 4, 64, 128, 752, 0},
-      {20, 1, 16, 64, 128, 752, 0},  {42, 2, 5, 16, 16, 352, 208},   {56, 3, 16, 8, 8, 224, 744},
-      {57, 3, 16, 8, 8, 224, 736},   {65, 1, 1, 176, 192, 928, 704}, {67, 1, 1, 176, 192, 1104, 704},
-      {70, 1, 1, 16, 32, 112, 0},    {85, 2, 8, 64, 64, 320, 288},   {100, 4, 4, 16, 32, 128, 0},
+      {0, 100, 1, 1, 1, 0, 0},         {4, 0, 12, 16, 16, 128, 304},    {5, 0, 12, 16, 16, 128, 320},
+      {18, 0, 12, 16, 16, 128, 288},   {114, 0, 12, 16, 16, 128, 336},  {19, 1, 4, 64, 128, 752, 0},
+      {20, 1, 16, 64, 128, 752, 0},    {42, 2, 5, 16, 16, 352, 208},    {56, 3, 16, 8, 8, 224, 744},
+      {57, 3, 16, 8, 8, 224, 736},     {65, 1, 1, 176, 192, 928, 704},  {67, 1, 1, 176, 192, 1104, 704},
+      {70, 1, 1, 16, 32, 112, 0},      {85, 2, 8, 64, 64, 320, 288},    {100, 4, 4, 16, 32, 128, 0},
       {103, 9999, 37, 16, 16, 0, 352}, {180, 25, 11, 16, 16, 288, 480}, {181, 1, 1, 128, 16, 624, 704},
-      {182, 1, 1, 128, 16, 624, 720}, {183, 1, 1, 128, 16, 624, 736}, {184, 1, 1, 152, 16, 768, 704},
-      {188, 1, 1, 152, 16, 768, 816}, {200, 1, 1, 152, 16, 768, 1008},
+      {182, 1, 1, 128, 16, 624, 720},  {183, 1, 1, 128, 16, 624, 736},  {184, 1, 1, 152, 16, 768, 704},
+      {188, 1, 1, 152, 16, 768, 816},  {200, 1, 1, 152, 16, 768, 1008},
   };
   for (const auto& f : fixed) {
     const auto& r = table_[f.row];
@@ -180,9 +182,7 @@ TEST_F(ArtAssets, PortraitMasksAlternateSolidAndStriped) {
   Rect a = PatternRect(19, 1), b = PatternRect(19, 2);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 64; ++x)
-      if (Opaque(b.x + x, b.y + y)) {
-        ASSERT_TRUE(Opaque(a.x + x, a.y + y)) << "stripes stay inside the window";
-      }
+      if (Opaque(b.x + x, b.y + y)) { ASSERT_TRUE(Opaque(a.x + x, a.y + y)) << "stripes stay inside the window"; }
 }
 
 TEST_F(ArtAssets, EveryPatternOnTheSheetHasAPicture) {
@@ -250,7 +250,10 @@ TEST_F(ArtAssets, TurnedSheetsMatchTheVerticalBlit) {
 }
 
 TEST_F(ArtAssets, EveryGlyphTheGameTextsUseHasInk) {
-  struct T { const char8_t* text; bool small; };
+  struct T {
+    const char8_t* text;
+    bool small;
+  };
   const T texts[] = {
       {u8"SCORE 0123456789       HI SCORE 9876543210", false},
       {u8"RATE 1230", false},

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/files.h"
+#include "engine/stage_script.h"
 #include "fixtures.h"
 #include "io/png_io.h"
-#include "engine/stage_script.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
+#include "fixtures.h"
 #include "game/dispatch.h"
 
 namespace zk::test {
@@ -59,9 +59,19 @@ class BehaviourTest : public ::testing::Test {
   int SpawnEnemy(double x, double y, int life, int sprite = 30, int w = 32, int h = 32, int slot = -2) {
     g.Sprite.SetSprite(sprite, 1, 1, w, h, 0, 0);
     if (slot == -2) slot = FindFreeSlot(g, 1, true, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .Point = 10, .AnimeNumber = sprite,
-                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                             .AI = kAiIdle, .x = x, .Y = y});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = life,
+                    .Point = 10,
+                    .AnimeNumber = sprite,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kTrue,
+                    .AI = kAiIdle,
+                    .x = x,
+                    .Y = y});
     return slot;
   }
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
 #include "game/frame_loop.h"
 #include "platform/headless/headless.h"
-#include "fixtures.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -115,15 +115,12 @@ TEST_F(BossDuelTest, PhaseEdgesAtTwoThirdsAndOneThird) {
   struct Case {
     double state, life, next;
   } cases[] = {
-      {3, 3300, 3},       // exactly 66 %: not yet
-      {3, 3299.9, 4.5},   // just below
-      {4, 3000, 4.5},
-      {3, 100, 4.5},      // straight below 33 % in phase one: the 66 % change comes first
-      {6, 3000, 6},       // phase two does not repeat the first change
-      {7, 1650, 7},       // exactly 33 %
-      {7, 1649.9, 8.5},
-      {8, 500, 8.5},
-      {10, 100, 10},      // phase three changes nothing
+      {3, 3300, 3},                                    // exactly 66 %: not yet
+      {3, 3299.9, 4.5},                                // just below
+      {4, 3000, 4.5},   {3, 100, 4.5},                 // straight below 33 % in phase one: the 66 % change comes first
+      {6, 3000, 6},                                    // phase two does not repeat the first change
+      {7, 1650, 7},                                    // exactly 33 %
+      {7, 1649.9, 8.5}, {8, 500, 8.5}, {10, 100, 10},  // phase three changes nothing
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(::testing::Message() << "state " << k.state << " life " << k.life);
@@ -331,8 +328,7 @@ TEST_F(BossDuelTest, WanderKeepsTheBossInsideTheScreenAndItsBand) {
 // Stage 1 is a plain strip with the heroine and the boss placed at once; stage 2 and
 // the title exist so that the hand-over has somewhere to go.
 std::shared_ptr<GameAssets> DuelAssets() {
-  auto a =
-      test::MakeFixtureAssets(test::PlayStage("stage,01,4000,1\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
+  auto a = test::MakeFixtureAssets(test::PlayStage("stage,01,4000,1\r\njiki\r\nsimple,3760,enemy,10,0,0\r\n"));
   a->StageScripts[2] = "stage,02,4000,1\r\njiki\r\n";
   a->StagePictures[2] = Surface(320, 4000, 0x101030);
   a->StageScripts[0] = "stage,00,240,0\r\n";

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/motion.h"
+#include "fixtures.h"
 #include "game/frame_loop.h"
 #include "game/state_hash.h"
-#include "fixtures.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -28,8 +28,9 @@ class ColumnWaveTest : public test::BehaviourTest {
   // A generator as a script's short-form line places it.
   int PlaceGenerator(int ai) {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeLoop = kTrue, .AnimePattern = 1, .AI = ai,
-                          .x = -5000, .Y = -5000});
+    SpawnCharacter(
+        g, s,
+        {.Kind = kKindPlayer, .InUse = kTrue, .AnimeLoop = kTrue, .AnimePattern = 1, .AI = ai, .x = -5000, .Y = -5000});
     return s;
   }
 
@@ -110,8 +111,9 @@ TEST_F(ColumnWaveTest, ReleasedEnemiesAreShootableEnemiesWithTheirOwnLifeAndPict
   struct Case {
     int generator, ai, life, sprite;
   };
-  for (const Case& k : {Case{kAiDiverColumnWave, kAiBurstDiver, 11, 30}, Case{kAiGunshipColumnWave, kAiSpiralGunship, 50, 77},
-                        Case{kAiShooterColumnWave, kAiAimedShooter, 5, 80}}) {
+  for (const Case& k :
+       {Case{kAiDiverColumnWave, kAiBurstDiver, 11, 30}, Case{kAiGunshipColumnWave, kAiSpiralGunship, 50, 77},
+        Case{kAiShooterColumnWave, kAiAimedShooter, 5, 80}}) {
     SCOPED_TRACE(k.ai);
     Fresh();
     const int gen = PlaceGenerator(k.generator);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +21,8 @@ namespace {
 class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zk_config_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("zk_config_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "config.cfg").string();
@@ -76,11 +75,10 @@ TEST(ConfigBytes, ButtonAndDifficultyByte) {
     uint8_t byte2;
   };
   const Case cases[] = {
-      {1, 2, 1, "HARD", 0x0A},    // shot field 2: the logarithm of the exchanged value 4
-      {1, 2, 4, "NORMAL", 0x00},  // the all-zero defaults
-      {1, 2, 4, "EASY", 0x00},    // only HARD has a bit: EASY comes back as NORMAL
-      {8, 8, 8, "NORMAL", 0xFC},
-      {2, 1, 2, "HARD", 0x56},    // special 1 is stored as 2, shot 2 as itself
+      {1, 2, 1, "HARD", 0x0A},                             // shot field 2: the logarithm of the exchanged value 4
+      {1, 2, 4, "NORMAL", 0x00},                           // the all-zero defaults
+      {1, 2, 4, "EASY", 0x00},                             // only HARD has a bit: EASY comes back as NORMAL
+      {8, 8, 8, "NORMAL", 0xFC}, {2, 1, 2, "HARD", 0x56},  // special 1 is stored as 2, shot 2 as itself
       {4, 4, 4, "NORMAL", 0xA0},
   };
   for (const Case& c : cases) {
@@ -148,10 +146,10 @@ TEST(ConfigBytes, LauncherOptionsFromTheFirstTwoBytes) {
     int32_t displayMode, screenSize;
   };
   const Case cases[] = {
-      {0x00, 0x00, 1, 1}, {0x80, 0x00, 3, 1}, {0x40, 0x00, 2, 1}, {0xA0, 0x00, 3, 2},
-      {0xA0, 0x40, 3, 3},  // scan lines with the large size
-      {0x80, 0x40, 3, 1},  // scan lines alone mean nothing at 320 x 240
-      {0xC0, 0x00, 2, 1},  // both mode bits: full screen 640 x 480 is set last
+      {0x00, 0x00, 1, 1}, {0x80, 0x00, 3, 1}, {0x40, 0x00, 2, 1},
+      {0xA0, 0x00, 3, 2}, {0xA0, 0x40, 3, 3},  // scan lines with the large size
+      {0x80, 0x40, 3, 1},                      // scan lines alone mean nothing at 320 x 240
+      {0xC0, 0x00, 2, 1},                      // both mode bits: full screen 640 x 480 is set last
   };
   for (const Case& c : cases) {
     Game g;

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/game.h"
 #include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
 #include "dialogue_source.h"
-#include "glyph_cells.h"
 #include "game/initialize_game.h"
-#include "io/png_io.h"
 #include "gfx/text.h"
+#include "glyph_cells.h"
+#include "io/png_io.h"
 #include "source_files.h"
-#include "core/game.h"
 
 namespace zk {
 namespace {

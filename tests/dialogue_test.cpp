@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "core/raster.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/dialogue_page.h"
-#include "core/raster.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -22,15 +22,23 @@ class DialogueTest : public test::BehaviourTest {
   static constexpr int kRunner = 200;
 
   void StartRunner(const std::string& text) {
-    SpawnCharacter(g, kRunner, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
-                                .WT1 = text});
+    SpawnCharacter(g, kRunner, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner, .WT1 = text});
   }
   // A window as a stage script places one: one speaker, up to three pages.
   int PlaceWindow(int speaker, const std::string& p1, const std::string& p2 = "", const std::string& p3 = "") {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpritePortraits,
-                          .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = double(speaker), .WT1 = p1, .WT2 = p2,
-                          .WT3 = p3});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = kSpritePortraits,
+                    .AI = kAiMessageWindow,
+                    .x = 10,
+                    .Y = 10,
+                    .WK1 = double(speaker),
+                    .WT1 = p1,
+                    .WT2 = p2,
+                    .WT3 = p3});
     return s;
   }
 };
@@ -97,7 +105,7 @@ TEST_F(DialogueTest, RunnerWaitsWhileAnotherCharacterHoldsItsSlot) {
   StartRunner("@1A@2B");
   Update(kRunner);
   const int slot = g.Chara[kRunner].Point;
-  g.Chara[slot].InUse = kFalse;  // the first window is gone at once...
+  g.Chara[slot].InUse = kFalse;                                                   // the first window is gone at once...
   SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .AI = kAiIdle});  // ...and something took the slot
   for (int f = 0; f < 5; ++f) Update(kRunner);
   EXPECT_EQ(g.Chara[slot].AI, kAiIdle);
@@ -332,12 +340,19 @@ class TimeLimitTest : public DialogueTest {
   static constexpr int kBoss = 50, kLimit = 60;
   void SetUp() override {
     DialogueTest::SetUp();
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 100, .AnimeNumber = kSpriteStageOneBoss,
-                              .AI = kAiIdle, .x = 1000, .Y = 500, .WT2 = "BOSS"});
+    SpawnCharacter(g, kBoss,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 100,
+                    .AnimeNumber = kSpriteStageOneBoss,
+                    .AI = kAiIdle,
+                    .x = 1000,
+                    .Y = 500,
+                    .WT2 = "BOSS"});
   }
   void StartLimit(double frames) {
-    SpawnCharacter(g, kLimit, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiBossTimeLimit, .WK3 = frames,
-                               .WL6 = kBoss});
+    SpawnCharacter(g, kLimit,
+                   {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiBossTimeLimit, .WK3 = frames, .WL6 = kBoss});
   }
 };
 

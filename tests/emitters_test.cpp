@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "actors/projectiles.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "fixtures.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -28,7 +28,8 @@ TEST(Emitters, FireBulletShapesAndDirectionPatterns) {
     int pattern;
   };
   // Opposite headings share a picture.
-  const Case cases[] = {{90, 6}, {-90, 6}, {0, 1}, {180, 12}, {15, 1}, {16, 2}, {-45, 9}, {135, 9}, {100, 7}, {270, 6}, {45, 3}, {-135, 3}};
+  const Case cases[] = {{90, 6},  {-90, 6}, {0, 1},   {180, 12}, {15, 1}, {16, 2},
+                        {-45, 9}, {135, 9}, {100, 7}, {270, 6},  {45, 3}, {-135, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     Game g;
@@ -150,8 +151,9 @@ TEST(Emitters, AFullTableMakesEveryEmitterANoOp) {
   g.platform.sound = &sound;
   PlaceHeroine(g);
   for (int i = 1; i <= kSearchTop; ++i)
-    SpawnCharacter(g, i, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = kSpriteDirectedBullet,
-                          .ShotHantei = kTrue});
+    SpawnCharacter(
+        g, i,
+        {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = kSpriteDirectedBullet, .ShotHantei = kTrue});
   const float state = g.RandomState;
   int32_t tx = -5120, ty = -5120, sx = -512, sy = -512, slot = 0;
   FireBullet(g, 10, kSpriteDirectedBullet, 100, 100, 0);
@@ -230,8 +232,16 @@ TEST(Projectile, OnlyEnemyBulletsOnEasyAreCalmed) {
     Game g;
     PlaceHeroine(g);
     g.Difficulty = c.difficulty;
-    SpawnCharacter(g, 5, {.Kind = c.kind, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
-                          .AI = kAiProjectile, .x = 1600, .Y = 1000, .WK1 = 12, .WK2 = 16});
+    SpawnCharacter(g, 5,
+                   {.Kind = c.kind,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = kSpriteDirectedBullet,
+                    .AI = kAiProjectile,
+                    .x = 1600,
+                    .Y = 1000,
+                    .WK1 = 12,
+                    .WK2 = 16});
     const float state = g.RandomState;
     BehaviourProjectile(g, 5);
     EXPECT_EQ(g.RandomState != state, c.draws);
@@ -249,23 +259,27 @@ TEST(Projectile, LeavingTheScreen) {
     bool removed;
   };
   const Case cases[] = {
-      {"below, moving down", 100, 2401, 0, 5, 4, true},
-      {"below, moving up", 100, 2401, 0, -5, 4, false},
-      {"left, moving right", -200, 100, 3, 0, 4, false},
-      {"left, moving left", -200, 100, -3, 0, 4, true},
-      {"right, moving right", 3201, 100, 3, 0, 4, true},
-      {"above, a spark falls back", 100, -200, 0, -3, 56, false},
-      {"above, a bullet", 100, -200, 0, -3, 4, true},
-      {"above, sprite 109", 100, -200, 0, -3, 109, true},
-      {"above, sprite 114", 100, -200, 0, -3, 114, true},
-      {"on screen", 100, 100, 0, -3, 4, false},
+      {"below, moving down", 100, 2401, 0, 5, 4, true},   {"below, moving up", 100, 2401, 0, -5, 4, false},
+      {"left, moving right", -200, 100, 3, 0, 4, false},  {"left, moving left", -200, 100, -3, 0, 4, true},
+      {"right, moving right", 3201, 100, 3, 0, 4, true},  {"above, a spark falls back", 100, -200, 0, -3, 56, false},
+      {"above, a bullet", 100, -200, 0, -3, 4, true},     {"above, sprite 109", 100, -200, 0, -3, 109, true},
+      {"above, sprite 114", 100, -200, 0, -3, 114, true}, {"on screen", 100, 100, 0, -3, 4, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Game g;
     PlaceHeroine(g);
-    SpawnCharacter(g, 5, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = c.sprite, .AI = kAiProjectile,
-                          .x = c.x, .Y = c.y, .WK1 = c.vx, .WK2 = c.vy, .WT2 = "0"});
+    SpawnCharacter(g, 5,
+                   {.Kind = kKindBullet,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = c.sprite,
+                    .AI = kAiProjectile,
+                    .x = c.x,
+                    .Y = c.y,
+                    .WK1 = c.vx,
+                    .WK2 = c.vy,
+                    .WT2 = "0"});
     BehaviourProjectile(g, 5);
     EXPECT_EQ(!g.Chara[5].InUse, c.removed);
   }
@@ -274,8 +288,20 @@ TEST(Projectile, LeavingTheScreen) {
 TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
   Game g;
   PlaceHeroine(g);
-  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteItem, .AI = kAiProjectile,
-                        .x = 100, .Y = 100, .WK1 = 1, .WK2 = 0, .WK3 = 1, .WS1 = 0.5f, .WS2 = 4.0f, .WT2 = "0"});
+  SpawnCharacter(g, 5,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteItem,
+                  .AI = kAiProjectile,
+                  .x = 100,
+                  .Y = 100,
+                  .WK1 = 1,
+                  .WK2 = 0,
+                  .WK3 = 1,
+                  .WS1 = 0.5f,
+                  .WS2 = 4.0f,
+                  .WT2 = "0"});
   BehaviourProjectile(g, 5);
   const CharaRecord& c = g.Chara[5];
   EXPECT_EQ(c.x, 101);  // moved by the old velocity
@@ -286,8 +312,15 @@ TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
   EXPECT_EQ(c.WK3, 0);
   EXPECT_EQ(c.WS1, 0);
   // Nothing stands still.
-  SpawnCharacter(g, 6, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteItem, .AI = kAiProjectile,
-                        .x = 100, .Y = 100, .WT2 = "0"});
+  SpawnCharacter(g, 6,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteItem,
+                  .AI = kAiProjectile,
+                  .x = 100,
+                  .Y = 100,
+                  .WT2 = "0"});
   BehaviourProjectile(g, 6);
   EXPECT_DOUBLE_EQ(g.Chara[6].x, 100.1);
   EXPECT_DOUBLE_EQ(g.Chara[6].Y, 100.1);
@@ -297,8 +330,15 @@ TEST(Projectile, MovesAcceleratesAndStopsAccelerating) {
 
 int SpawnParent(Game& g) {
   const int p = NextSlot(g);
-  SpawnCharacter(g, p, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 1000, .AnimeNumber = kSpriteHeroine,
-                        .ShotHantei = kTrue, .AI = kAiIdle, .x = 1000, .Y = 200});
+  SpawnCharacter(g, p,
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 1000,
+                  .AnimeNumber = kSpriteHeroine,
+                  .ShotHantei = kTrue,
+                  .AI = kAiIdle,
+                  .x = 1000,
+                  .Y = 200});
   return p;
 }
 
@@ -316,9 +356,20 @@ TEST(Turrets, AimedTurretAlternatesWaitingAndBursts) {
     g.Difficulty = difficulty;
     const int p = SpawnParent(g);
     const int t = NextSlot(g);
-    SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .x = 10,
-                          .WK1 = double(p),
-                          .WK2 = 3, .WK3 = 4, .WS1 = 2, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 20});
+    SpawnCharacter(g, t,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AI = kAiAimedTurret,
+                    .x = 10,
+                    .WK1 = double(p),
+                    .WK2 = 3,
+                    .WK3 = 4,
+                    .WS1 = 2,
+                    .WS2 = 4,
+                    .WT1 = "10",
+                    .WT2 = "0",
+                    .WL1 = 20});
     std::vector<int> shotFrames;
     for (int f = 1; f <= 60; ++f) {
       const int before = CountBullets(g);
@@ -340,8 +391,19 @@ TEST(Turrets, AimedTurretFiresItsDueShotWhenItsParentDies) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(p),
-                        .WK2 = 1, .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 20, .WL4 = 1});
+  SpawnCharacter(g, t,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiAimedTurret,
+                  .WK1 = double(p),
+                  .WK2 = 1,
+                  .WK3 = 1,
+                  .WS2 = 4,
+                  .WT1 = "10",
+                  .WT2 = "0",
+                  .WL1 = 20,
+                  .WL4 = 1});
   g.Chara[p].ShotHantei = kFalse;
   BehaviourAimedTurret(g, t);
   EXPECT_FALSE(g.Chara[t].InUse);
@@ -353,8 +415,20 @@ TEST(Turrets, LockedBurstAimsWhereTheHeroineWas) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(p),
-                        .WK2 = 3, .WK3 = 1, .WS2 = 4, .WT1 = "10", .WT2 = "0", .WL1 = 50, .WL4 = 1, .WL5 = 1});
+  SpawnCharacter(g, t,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiAimedTurret,
+                  .WK1 = double(p),
+                  .WK2 = 3,
+                  .WK3 = 1,
+                  .WS2 = 4,
+                  .WT1 = "10",
+                  .WT2 = "0",
+                  .WL1 = 50,
+                  .WL4 = 1,
+                  .WL5 = 1});
   const int first = NextSlot(g);
   BehaviourAimedTurret(g, t);
   EXPECT_EQ(g.Chara[t].WL5, 1440);
@@ -374,8 +448,18 @@ TEST(Turrets, RingTurretsFireBothRingsAndTurn) {
     PlaceHeroine(g);
     const int p = SpawnParent(g);
     const int t = NextSlot(g);
-    SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .AI = ai, .WK1 = double(p), .WK2 = 10,
-                          .WK3 = 0.5, .WS1 = 5, .WS2 = 1, .WL1 = 10, .WL2 = 355});
+    SpawnCharacter(g, t,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 100,
+                    .AI = ai,
+                    .WK1 = double(p),
+                    .WK2 = 10,
+                    .WK3 = 0.5,
+                    .WS1 = 5,
+                    .WS2 = 1,
+                    .WL1 = 10,
+                    .WL2 = 355});
     const int first = NextSlot(g);
     ai == 18 ? BehaviourFiveWayTurret(g, t) : BehaviourEightWayTurret(g, t);
     const int perVolley = ai == 18 ? 10 : 16;
@@ -387,8 +471,8 @@ TEST(Turrets, RingTurretsFireBothRingsAndTurn) {
     const int counter = first + perVolley / 2;
     EXPECT_NEAR(g.Chara[counter].WK2, 0, 1e-9);
     EXPECT_NEAR(g.Chara[counter].x, 1000 + 80 - 80, 1e-9);  // muzzle at the parent's centre
-    EXPECT_EQ(g.Chara[t].WL2, 1);  // 365 wraps to 1
-    EXPECT_EQ(g.Chara[t].WL3, 0);  // a half step rounds back to 0: never turns
+    EXPECT_EQ(g.Chara[t].WL2, 1);                           // 365 wraps to 1
+    EXPECT_EQ(g.Chara[t].WL3, 0);                           // a half step rounds back to 0: never turns
     for (int k = 0; k < 4; ++k) ai == 18 ? BehaviourFiveWayTurret(g, t) : BehaviourEightWayTurret(g, t);
     EXPECT_EQ(CountBullets(g), perVolley);
     ai == 18 ? BehaviourFiveWayTurret(g, t) : BehaviourEightWayTurret(g, t);
@@ -402,8 +486,15 @@ TEST(Turrets, RingTurretsEndWithTheirLifeOrTheirParent) {
   PlaceHeroine(g);
   const int p = SpawnParent(g);
   const int t = NextSlot(g);
-  SpawnCharacter(g, t, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .AI = kAiFiveWayTurret, .WK1 = double(p),
-                        .WS1 = 100, .WS2 = 100, .WL1 = 10});
+  SpawnCharacter(g, t,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 3,
+                  .AI = kAiFiveWayTurret,
+                  .WK1 = double(p),
+                  .WS1 = 100,
+                  .WS2 = 100,
+                  .WL1 = 10});
   BehaviourFiveWayTurret(g, t);
   BehaviourFiveWayTurret(g, t);
   EXPECT_TRUE(g.Chara[t].InUse);

@@ -4,16 +4,16 @@
 
 #include <string>
 
-#include "source_files.h"
 #include "behaviour_fixture.h"
-#include "engine/ids/sprite_ids.h"
-#include "game/frame_loop.h"
-#include "io/assets_loader.h"
-#include "text_test_support.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/stage_flow.h"
+#include "game/frame_loop.h"
+#include "io/assets_loader.h"
+#include "source_files.h"
+#include "text_test_support.h"
 
 namespace zk {
 namespace {
@@ -74,8 +74,14 @@ class EndingTest : public ::testing::Test {
   void SetUp() override {
     g.platform.sound = &sound;
     g.StageText = "4";
-    SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1500, .AnimeNumber = kSpriteHeroine,
-                          .AI = kAiPlayer, .x = 1440, .Y = 1440});
+    SpawnCharacter(g, 0,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1500,
+                    .AnimeNumber = kSpriteHeroine,
+                    .AI = kAiPlayer,
+                    .x = 1440,
+                    .Y = 1440});
     int32_t slot = 0;
     SpawnSimple(g, kKindPlayer, kAiEndingCaption, 0, 0, kSpriteNone, 0, 0, false, slot);
     ending = slot;
@@ -112,9 +118,8 @@ TEST_F(EndingTest, TypesBothCaptionsOneLetterAFrame) {
   // The four letters before the newest are still blank while the caption types;
   // the space takes a place but draws nothing.
   for (const Case& k : {Case{1, "Z", "B"}, Case{2, "E", "E"}, Case{6, "Z", "BE"}, Case{9, "ZELKL", "BEO"},
-                        Case{11, "ZELKAE", "BEOVE"}, Case{12, "ZELKAKN", "BEOVER"},
-                        Case{16, "ZELKAKALDE", "BEOVER"}, Case{17, "ZELKAKALDEN", "BEOVER"},
-                        Case{180, "ZELKAKALDEN", "BEOVER"}}) {
+                        Case{11, "ZELKAE", "BEOVE"}, Case{12, "ZELKAKN", "BEOVER"}, Case{16, "ZELKAKALDE", "BEOVER"},
+                        Case{17, "ZELKAKALDEN", "BEOVER"}, Case{180, "ZELKAKALDEN", "BEOVER"}}) {
     SetUp();
     for (int f = 1; f <= k.frame; ++f) Frame();
     EXPECT_EQ(LettersOn(100), k.top) << k.frame;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ids/behaviour_ids.h"
 #include "fixtures.h"
 #include "game/state_hash.h"
 #include "io/assets_loader.h"
-#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {
@@ -30,7 +30,7 @@ std::shared_ptr<GameAssets> RealScripts() {
 struct Scene {
   std::string name;
   int stage;
-  std::string answer;                // the test spawner's behaviour number
+  std::string answer;  // the test spawner's behaviour number
   std::vector<ScriptedInput::Change> input;
   int frames;
 };
@@ -63,8 +63,11 @@ TEST(FastMode, SkippingPixelsLeavesEveryFrameTheSame) {
   // Behaviours with drawing of their own (rings, beams, texts, sparks, the aura).
   for (BehaviourId ai : {kAiBomb, kAiExpandingRing, kAiLightningTrail, kAiExplosionFlash, kAiFloatingLabel,
                          kAiPlayerAura, kAiGameOver, kAiItem, kAiEightWayTurret, kAiTestTarget})
-    scenes.push_back({"test stage, behaviour " + std::to_string(ai), 100, std::to_string(ai),
-                      {{5, 1, -1, 4}, {200, -1, 0, 5}}, 300});
+    scenes.push_back({"test stage, behaviour " + std::to_string(ai),
+                      100,
+                      std::to_string(ai),
+                      {{5, 1, -1, 4}, {200, -1, 0, 5}},
+                      300});
   for (const Scene& s : scenes) {
     SCOPED_TRACE(s.name);
     ASSERT_TRUE(assets->StageScripts.count(s.stage)) << "no script for stage " << s.stage;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "core/text_codec.h"
 #include "behaviour_fixture.h"
 #include "bosses/boss_framework.h"
-#include "engine/ids/sound_ids.h"
-#include "engine/ids/sprite_ids.h"
-#include "stages/stage3/boss.h"
+#include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "stages/stage3/boss.h"
 
 namespace zk {
 namespace {
@@ -269,8 +269,9 @@ TEST_F(BossFrameworkTest, TimeUpDropsTheAttackAndGoesStraightToTheClosingDialogu
   EXPECT_EQ(g.Chara[B().WL5].WT1, "@2BYE");
   EXPECT_EQ(WithAI(kAiParticleBurst).size(), bursts);
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
-                                                                                                     "5"), 0);
+  EXPECT_EQ(
+      SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated, "5"),
+      0);
   EXPECT_EQ(g.Score, score);
   EXPECT_GT(B().Life, 0);  // never scored as a kill
   // The fade and the stage change follow as after a win.
@@ -495,8 +496,14 @@ class FinalBossAttackTest : public test::BehaviourTest {
   // A boss standing still at (1440, 640) as the controllers' anchor.
   void SetUp() override {
     BehaviourTest::SetUp();
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7200, .AnimeNumber = kSpriteStageThreeBoss,
-                              .AI = kAiIdle, .x = 1440, .Y = 640});
+    SpawnCharacter(g, kBoss,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 7200,
+                    .AnimeNumber = kSpriteStageThreeBoss,
+                    .AI = kAiIdle,
+                    .x = 1440,
+                    .Y = 640});
     g.Difficulty = "NORMAL";
     g.BulletSpeedFactor = 10000;
   }

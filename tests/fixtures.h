@@ -107,9 +107,21 @@ inline std::shared_ptr<GameAssets> BlankAssets() { return MakeFixtureAssets({.co
 
 // The heroine in slot 0 as the stage script's `jiki` places her.
 inline void SpawnHeroine(Game& g) {
-  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayer,
-                        .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
+  SpawnCharacter(g, 0,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 2000,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteHeroine,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = 0,
+                  .AI = kAiPlayer,
+                  .NextAI = 0,
+                  .x = 1440,
+                  .Y = 1440,
+                  .WK3 = 1.0});
 }
 
 // For long runs whose checks read the game state only (whole fights, whole stages):
@@ -143,8 +155,10 @@ struct TestGame {
   void AddStage(int stage, const std::string& script, int pictureHeight = 4000, uint32_t colour = 0x406080) {
     std::string text;
     for (char c : script) {
-      if (c == '\n') text += "\r\n";
-      else text += c;
+      if (c == '\n')
+        text += "\r\n";
+      else
+        text += c;
     }
     assets->StageScripts[stage] = GameText(text);
     assets->StagePictures[stage] = Surface(320, pictureHeight, colour);

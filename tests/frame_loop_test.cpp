@@ -1,15 +1,15 @@
 // The frame loop: stage loads, scroll, layers, pause, frame skip, load factor.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
+#include "core/raster.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "fixtures.h"
 #include "game/state_hash.h"
 #include "gfx/draw_character.h"
 #include "gfx/hud.h"
-#include "core/raster.h"
-#include "engine/motion.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -50,8 +50,9 @@ TEST(FrameLoop, StageOneStartsOnAFreshTable) {
   auto withRemains = [](TestGame& t) {
     // What the selection screen leaves: a slot released this frame (its kind not
     // yet free) and a free one that still names its picture.
-    SpawnCharacter(t.g, 1, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteLaserSegment, .AI = kAiTextBlink,
-                            .WT1 = "x"});
+    SpawnCharacter(
+        t.g, 1,
+        {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteLaserSegment, .AI = kAiTextBlink, .WT1 = "x"});
     t.g.Chara[1].InUse = kFalse;
     t.g.Chara[2].AnimeNumber = kSpriteLargeWideShot;
   };
@@ -114,8 +115,8 @@ TEST(FrameLoop, LoadFactor) {
   t.AddStage(1, "stage,01,4000,0\n");
   t.Start(1);
   t.Frames(1);
-  for (int i = 1; i <= 300; ++i) SpawnCharacter(t.g, i, {.Kind = kKindEnemy, .InUse = kTrue, .ShotHantei = kTrue,
-                                                         .AI = kAiIdle});
+  for (int i = 1; i <= 300; ++i)
+    SpawnCharacter(t.g, i, {.Kind = kKindEnemy, .InUse = kTrue, .ShotHantei = kTrue, .AI = kAiIdle});
   for (int i = 301; i <= 500; ++i) SpawnCharacter(t.g, i, {.Kind = kKindBullet, .InUse = kTrue, .AI = kAiIdle});
   t.Frames(1);
   EXPECT_EQ(t.g.LoadFactor, 1.78125f);
@@ -155,9 +156,18 @@ TEST(FrameLoop, CaptionOncePerSecondAt61Fps) {
 
 // Places a character of the given kind with the given sprite row at (x, y).
 void Put(Game& g, int slot, int32_t kind, int row, double x = 1000, double y = 1000, bool shootable = false) {
-  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 0, .AnimeNumber = row, .AnimeLoop = kTrue,
-                           .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = ToVBool(shootable), .AI = kAiIdle,
-                           .x = x, .Y = y});
+  SpawnCharacter(g, slot,
+                 {.Kind = kind,
+                  .InUse = kTrue,
+                  .Life = 0,
+                  .AnimeNumber = row,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 0,
+                  .ShotHantei = ToVBool(shootable),
+                  .AI = kAiIdle,
+                  .x = x,
+                  .Y = y});
 }
 
 TEST(FrameLoop, LayersAreDrawnInOrder) {
@@ -167,9 +177,14 @@ TEST(FrameLoop, LayersAreDrawnInOrder) {
   t.Frames(1);
   Game& g = t.g;
   // Highest slot numbers for the lowest layers, so slot order cannot explain the result.
-  struct Layer { int slot; int32_t kind; int row; bool shootable; };
-  const Layer layers[] = {{90, kKindBg, 56, false},    {80, kKindGround, 57, false}, {70, kKindGround, 100, true},
-                          {60, kKindPlayer, 70, false}, {50, kKindEnemy, 85, false},  {40, kKindShot, 42, false},
+  struct Layer {
+    int slot;
+    int32_t kind;
+    int row;
+    bool shootable;
+  };
+  const Layer layers[] = {{90, kKindBg, 56, false},      {80, kKindGround, 57, false}, {70, kKindGround, 100, true},
+                          {60, kKindPlayer, 70, false},  {50, kKindEnemy, 85, false},  {40, kKindShot, 42, false},
                           {30, kKindEffect, 103, false}, {20, kKindBullet, 180, false}};
   for (const auto& l : layers) Put(g, l.slot, l.kind, l.row, 1000, 1000, l.shootable);
   for (const auto& l : layers) g.Chara[l.slot].AnimeCount = -1000000;  // hold pattern 1

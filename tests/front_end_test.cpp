@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/game.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
-#include "ui/front_end.h"
+#include "fixtures.h"
 #include "game/frame_loop.h"
-#include "platform/headless/headless.h"
 #include "game/initialize_game.h"
 #include "game/keys.h"
 #include "game/state_hash.h"
-#include "ui/launcher/config.h"
+#include "platform/headless/headless.h"
 #include "replay/replay.h"
-#include "core/game.h"
-#include "engine/ids/behaviour_ids.h"
-#include "fixtures.h"
+#include "ui/front_end.h"
+#include "ui/launcher/config.h"
 
 namespace zk {
 namespace {
@@ -558,10 +558,8 @@ TEST_F(ReplayMenuTest, CharactersNoNameMayHoldAreRefusedWhileTyping) {
     const char* kept;
     bool refused;
   } cases[] = {
-      {"ab", "ab", false},
-      {"a/b", "ab", true},
-      {"a\\b", "ab", true},
-      {"\xC3\xA9t\xC3\xA9", "t", true},  // letters outside plain ASCII
+      {"ab", "ab", false},    {"a/b", "ab", true},
+      {"a\\b", "ab", true},   {"\xC3\xA9t\xC3\xA9", "t", true},  // letters outside plain ASCII
       {"tab\t", "tab", true},
   };
   for (const auto& c : cases) {

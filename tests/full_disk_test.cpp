@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/launcher/config.h"
-#include "replay/replay.h"
 #include "core/game.h"
+#include "replay/replay.h"
+#include "ui/launcher/config.h"
 
 namespace fs = std::filesystem;
 

@@ -22,20 +22,26 @@ inline std::vector<Rect> GlyphCells(const std::string& text, bool smallDigits) {
         static_cast<unsigned char>(text[i + 2]) == 0xAB) {  // "≫"
       cells.push_back({544, 104, 11, 8});
       i += 2;
-    } else if (ch == '%') cells.push_back({608, 24, 6, 8});
-    else if (ch == '&') cells.push_back({512, 0, 3, 8});
-    else if (ch == '!') cells.push_back({518, 0, 5, 8});
-    else if (ch == '?') cells.push_back({556, 104, 5, 7});
+    } else if (ch == '%')
+      cells.push_back({608, 24, 6, 8});
+    else if (ch == '&')
+      cells.push_back({512, 0, 3, 8});
+    else if (ch == '!')
+      cells.push_back({518, 0, 5, 8});
+    else if (ch == '?')
+      cells.push_back({556, 104, 5, 7});
     else if (ch == '\\' && i + 1 < text.size()) {
-      const Rect pics[] = {{616, 40, 70, 8}, {512, 104, 13, 8}, {525, 104, 8, 8}, {533, 104, 11, 8},
+      const Rect pics[] = {{616, 40, 70, 8},  {512, 104, 13, 8},  {525, 104, 8, 8},  {533, 104, 11, 8},
                            {616, 0, 133, 11}, {616, 11, 133, 11}, {616, 22, 133, 11}};
       int code = text[++i] - '0';
       if (code >= 0 && code <= 6) cells.push_back(pics[code]);
     } else if (ch >= '0' && ch <= '9') {
       int d = ch - '0';
       cells.push_back(smallDigits ? Rect{320 + 5 * d, 0, 5, 5} : Rect{512 + 6 * d, 112, 5, 7});
-    } else if (ch == '-') set = 0;
-    else if (ch == '+') set = 6;
+    } else if (ch == '-')
+      set = 0;
+    else if (ch == '+')
+      set = 6;
     else if (ch >= 0xA1 && ch <= 0xDF) {
       int k = ch - 157;
       cells.push_back({512 + (k % 10) * 6, (k / 10 + set) * 8, 6, 8});

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "game/hit_test.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
-#include "engine/chara.h"
+#include "game/hit_test.h"
 
 namespace zk {
 namespace {
@@ -20,10 +20,19 @@ constexpr double kCx = 1520, kCy = 1600;
 
 // A 16 x 16 bullet whose centre lies dx, dy from the heroine's centre.
 void PlaceBullet(Game& g, int slot, double dx, double dy, const std::string& speed) {
-  SpawnCharacter(g, slot, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1,
-                           .AnimeNumber = kSpriteDirectedBullet,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiProjectile,
-                           .x = kCx + dx - 80, .Y = kCy + dy - 80, .WT1 = speed});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteDirectedBullet,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiProjectile,
+                  .x = kCx + dx - 80,
+                  .Y = kCy + dy - 80,
+                  .WT1 = speed});
 }
 
 class CountingSettings : public SettingsStore {
@@ -54,7 +63,7 @@ TEST(HitTest, RadiusGrowsWithTheBulletsSpeed) {
     double distance;
     bool hit;
   };
-  const Case cases[] = {{"30", 20, true}, {"30", 20.5, false}, {"0", 10, true}, {"0", 10.5, false},
+  const Case cases[] = {{"30", 20, true},   {"30", 20.5, false}, {"0", 10, true}, {"0", 10.5, false},
                         {"12", 13.9, true}, {"12", 14.1, false}, {"0", 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.speed << " at " << c.distance);

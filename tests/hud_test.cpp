@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text_codec.h"
 #include "core/game.h"
+#include "core/text_codec.h"
 #include "text_test_support.h"
 
 namespace zk {
@@ -41,13 +41,21 @@ TEST(Hud, Texts) {
   g.Score = 1234567890;  // longer than the mask: nothing is cut off
   EXPECT_EQ(HudScoreText(g), "SCORE 12345678900       HI SCORE     123450");
 
-  struct RateCase { int32_t rate; const char* text; };
+  struct RateCase {
+    int32_t rate;
+    const char* text;
+  };
   for (auto c : {RateCase{37, "RATE   30"}, RateCase{5, "RATE    0"}, RateCase{1234, "RATE 1230"}})
     EXPECT_EQ((g.Chara[0].Rate = c.rate, HudRateText(g)), c.text);
 
-  struct LifeCase { double life; const char* text; int32_t colour; };
-  for (auto c : {LifeCase{2000, "LIFE vvv", 0x00FF00}, LifeCase{999, "LIFE v", 255}, LifeCase{1000, "LIFE vv", 255},
-                 LifeCase{1500, "LIFE vv", 0xFFFFFF}, LifeCase{2001, "LIFE vvv", 0xFFFFFF}, LifeCase{0, "LIFE v", 255}}) {
+  struct LifeCase {
+    double life;
+    const char* text;
+    int32_t colour;
+  };
+  for (auto c :
+       {LifeCase{2000, "LIFE vvv", 0x00FF00}, LifeCase{999, "LIFE v", 255}, LifeCase{1000, "LIFE vv", 255},
+        LifeCase{1500, "LIFE vv", 0xFFFFFF}, LifeCase{2001, "LIFE vvv", 0xFFFFFF}, LifeCase{0, "LIFE v", 255}}) {
     g.Chara[0].Life = c.life;
     EXPECT_EQ(HudLifeText(g), c.text) << c.life;
     EXPECT_EQ(HudLifeColour(g), c.colour) << c.life;
@@ -55,7 +63,10 @@ TEST(Hud, Texts) {
   g.Chara[0].Life = 1e12;
   EXPECT_EQ(HudLifeText(g).size(), 5u + 64u);
 
-  struct PowerCase { int32_t point; const char* text; };
+  struct PowerCase {
+    int32_t point;
+    const char* text;
+  };
   for (auto c : {PowerCase{1999, "POWER  99%"}, PowerCase{2000, "POWER 100%"}, PowerCase{0, "POWER   0%"}})
     EXPECT_EQ((g.Chara[0].Point = c.point, HudPowerText(g)), c.text);
 }
@@ -63,7 +74,10 @@ TEST(Hud, Texts) {
 TEST(Hud, GaugesMoveRightWhenThePlayerIsInTheLowerLeftQuarter) {
   TextGame t(ProbeAssets());
   Game& g = t.g();
-  struct Case { double x, y; int hx; };
+  struct Case {
+    double x, y;
+    int hx;
+  };
   for (auto c : {Case{1000, 2000, 160}, Case{1599.9, 1800.1, 160}, Case{1000, 1800, 0}, Case{1600, 2000, 0},
                  Case{2000, 2000, 0}, Case{1000, 500, 0}}) {
     SetPlayer(g, 2000, 0, 0, c.x, c.y);
@@ -122,7 +136,7 @@ TEST(Hud, DialogueHidesScoreAndRateAndADeadPlayerHasNoGauges) {
   DrawHud(g);
   for (int y = 0; y < 40; ++y) EXPECT_TRUE(ReadProbes(g.Screen, y).empty()) << y;
   EXPECT_EQ(g.Screen.at(10, 235), 0xFF0000u);  // red life bar from x 10
-  EXPECT_EQ(g.Screen.at(43, 235), 0xFF0000u);                              // 10 + 999 / 30 = 43.3
+  EXPECT_EQ(g.Screen.at(43, 235), 0xFF0000u);  // 10 + 999 / 30 = 43.3
   EXPECT_EQ(g.Screen.at(44, 235), 0u);
 
   TextGame dead(ProbeAssets());

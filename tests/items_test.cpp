@@ -15,9 +15,20 @@ class ItemsTest : public test::BehaviourTest {
   // An item as the kill sequence drops it.
   int SpawnItem(double x, double y, int sprite = 56, double wk2 = -25) {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                          .AnimePattern = 1, .AnimeCount = 1, .AI = kAiItem, .x = x, .Y = y, .WK2 = wk2, .WS1 = 0.5f,
-                          .WS2 = 18.0f});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = sprite,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiItem,
+                    .x = x,
+                    .Y = y,
+                    .WK2 = wk2,
+                    .WS1 = 0.5f,
+                    .WS2 = 18.0f});
     return s;
   }
   // Updates the item until it is collected or leaves (a collected item's slot is
@@ -116,11 +127,11 @@ TEST_F(ItemsTest, CollectionValueBySpriteAndCount) {
     double popup;
   };
   const Case cases[] = {
-      {56, 8, 0, "", 0, 9, 0},          // items 1-9 are worth nothing
-      {56, 29, 0, "", 3, 30, 30},       // n = 3
-      {72, 29, 0, "", 30, 30, 300},     // big score item: ten times
-      {56, 29, 1000, "", 2, 29, 20},    // lay too long: not counted, scored with the count
-      {56, 29, 0, "BOSS", 2, 29, 20},   // boss drops are not counted
+      {56, 8, 0, "", 0, 9, 0},         // items 1-9 are worth nothing
+      {56, 29, 0, "", 3, 30, 30},      // n = 3
+      {72, 29, 0, "", 30, 30, 300},    // big score item: ten times
+      {56, 29, 1000, "", 2, 29, 20},   // lay too long: not counted, scored with the count
+      {56, 29, 0, "BOSS", 2, 29, 20},  // boss drops are not counted
   };
   for (const Case& c : cases) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
@@ -158,16 +169,16 @@ TEST_F(ItemsTest, ExtraLifeAddsAThousandAndSaysSo) {
 }
 
 TEST_F(ItemsTest, QuickPickupsMergeIntoOnePopup) {
-  SpawnCharacter(g, 10, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 1000, .Y = 1000,
-                         .WK3 = 30});
+  SpawnCharacter(g, 10,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 1000, .Y = 1000, .WK3 = 30});
   Update(10);
   const int label = static_cast<int>(g.Chara[10].WK2);
   ASSERT_TRUE(g.Chara[label].InUse);
   EXPECT_EQ(g.Chara[label].AI, kAiFloatingLabel);
   EXPECT_EQ(g.Chara[label].WT1, "30");
   Update(label);
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500,
-                         .WK3 = 40});
+  SpawnCharacter(g, 11,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500, .WK3 = 40});
   Update(11);
   EXPECT_FALSE(g.Chara[11].InUse);
   Update(10);
@@ -178,8 +189,8 @@ TEST_F(ItemsTest, QuickPickupsMergeIntoOnePopup) {
   EXPECT_EQ(WithAI(kAiFloatingLabel).size(), 1u);
   // A late refresh keeps the total up for another 200 frames.
   for (int k = 0; k < 300; ++k) Update(label);
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500,
-                         .WK3 = 5});
+  SpawnCharacter(g, 11,
+                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiItemPopup, .x = 2000, .Y = 500, .WK3 = 5});
   Update(11);
   Update(10);
   for (int k = 0; k < 190; ++k) Update(label);

@@ -11,13 +11,13 @@
 
 #include <unistd.h>
 
+#include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
-#include "platform/headless/headless.h"
 #include "game/initialize_game.h"
-#include "core/game.h"
+#include "platform/headless/headless.h"
 #include "text_test_support.h"
 
 namespace zk {
@@ -91,8 +91,8 @@ TEST(WindowKeys, PauseAndLeaveInEveryState) {
     KeyGame k(c.stage, c.paused);
     Game& g = k.g;
     OnKeyDown(g, c.key);
-    const std::string what = std::string("stage ") + c.stage + (c.paused ? " paused" : " running") + " key " +
-                             std::to_string(c.key);
+    const std::string what =
+        std::string("stage ") + c.stage + (c.paused ? " paused" : " running") + " key " + std::to_string(c.key);
     const bool left = c.outcome == kToTitle;
     EXPECT_EQ(g.QuitRequested, c.outcome == kQuits) << what;
     EXPECT_EQ(g.StageText, left ? "0" : c.stage) << what;
@@ -151,7 +151,7 @@ TEST(WindowKeys, DebugKeysOnlyInDebugMode) {
     bool expectFlag;
   };
   const Case cases[] = {
-      {kKeyS, "1", 50, -50, 0.5f, "1", false},   {kKeyS, "1", -550, -600, 0.5f, "1", false},
+      {kKeyS, "1", 50, -50, 0.5f, "1", false},    {kKeyS, "1", -550, -600, 0.5f, "1", false},
       {kKeyS, "1", -450, -550, 0.5f, "1", false}, {kKeyD, "1", 50, 240, 0, "100", true},
       {kKeyN, "1", 50, 50, 0.5f, "2", true},      {kKeyN, "99", 50, 50, 0.5f, "100", true},
   };
@@ -247,7 +247,10 @@ TEST(CharacterDump, WritesOneLinePerLiveCharacter) {
   EXPECT_EQ(ReadAll("dump.csv"), kExpectedDump);
 
   // "L" writes LOG.csv in the working folder and replaces an older dump.
-  { std::ofstream old("LOG.csv"); old << "an older, longer dump that must disappear entirely\r\n"; }
+  {
+    std::ofstream old("LOG.csv");
+    old << "an older, longer dump that must disappear entirely\r\n";
+  }
   OnKeyDown(k.g, kKeyL);
   EXPECT_EQ(ReadAll(folder.dir() / "LOG.csv"), kExpectedDump);
   EXPECT_FALSE(fs::exists(folder.dir() / "LOG.csv.tmp"));
@@ -288,7 +291,8 @@ TEST(PauseOverlay, MeshAndRedBand) {
 // A soft gradient under the pause screen shows the mesh, the band and the texts.
 void Gradient(Surface& s) {
   for (int y = 0; y < s.height(); ++y)
-    for (int x = 0; x < s.width(); ++x) s.set(x, y, (static_cast<uint32_t>(x * 255 / 319) << 16) | ((y * 255 / 239) << 8) | 0x60);
+    for (int x = 0; x < s.width(); ++x)
+      s.set(x, y, (static_cast<uint32_t>(x * 255 / 319) << 16) | ((y * 255 / 239) << 8) | 0x60);
 }
 
 TEST(PauseOverlay, GoldenOnTheTitleAndInAStage) {
@@ -332,9 +336,9 @@ TEST(PauseInTheFrameLoop, PauseLeaveAndQuit) {
   RunFrame(g);
   RunFrame(g);
   EXPECT_EQ(g.StagePosition, position);  // the world stands still
-  EXPECT_EQ(g.Screen.at(1, 100), 0u);     // mesh
+  EXPECT_EQ(g.Screen.at(1, 100), 0u);    // mesh
   EXPECT_EQ(g.Screen.at(2, 100), 0x6080A0u);
-  EXPECT_EQ(g.Screen.at(2, 146), 0x600000u);  // band keeps the red channel
+  EXPECT_EQ(g.Screen.at(2, 146), 0x600000u);    // band keeps the red channel
   EXPECT_EQ(g.Screen.at(124, 121), 0xFFFFFFu);  // the pause title picture's corner
 
   OnKeyDown(g, kKeyEsc);  // leave

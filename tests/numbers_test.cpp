@@ -9,10 +9,13 @@ namespace zk {
 namespace {
 
 TEST(Numbers, CLngRoundsHalfToEven) {
-  struct Case { double in; int32_t out; };
-  for (auto c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2},
-                 Case{2.4999, 2}, Case{2.5001, 3}, Case{75.5, 76}, Case{3.5, 4}, Case{2147483647.4, 2147483647},
-                 Case{-2147483648.4, INT32_MIN}})
+  struct Case {
+    double in;
+    int32_t out;
+  };
+  for (auto c :
+       {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2}, Case{2.4999, 2},
+        Case{2.5001, 3}, Case{75.5, 76}, Case{3.5, 4}, Case{2147483647.4, 2147483647}, Case{-2147483648.4, INT32_MIN}})
     EXPECT_EQ(CLng(c.in), c.out) << c.in;
 }
 
@@ -35,10 +38,13 @@ TEST(Numbers, IntFloors) {
 }
 
 TEST(Numbers, ValTakesTheLeadingNumericPart) {
-  struct Case { const char* in; double out; };
-  for (auto c : {Case{"12abc", 12}, Case{"  -5000", -5000}, Case{"abc", 0}, Case{"", 0}, Case{"06", 6},
-                 Case{"1.5e2x", 150}, Case{"1e", 1}, Case{".5", 0.5}, Case{"-", 0}, Case{"3,4", 3},
-                 Case{"0.0029296875", 0.0029296875}})
+  struct Case {
+    const char* in;
+    double out;
+  };
+  for (auto c :
+       {Case{"12abc", 12}, Case{"  -5000", -5000}, Case{"abc", 0}, Case{"", 0}, Case{"06", 6}, Case{"1.5e2x", 150},
+        Case{"1e", 1}, Case{".5", 0.5}, Case{"-", 0}, Case{"3,4", 3}, Case{"0.0029296875", 0.0029296875}})
     EXPECT_DOUBLE_EQ(Val(c.in), c.out) << c.in;
 }
 
@@ -67,14 +73,17 @@ TEST(Numbers, TextToBoolean) {
 }
 
 TEST(Numbers, GeneralFormat) {
-  struct Case { double in; const char* out; };
-  for (auto c : {Case{0, "0"}, Case{-0.0, "0"}, Case{1440, "1440"}, Case{-1, "-1"}, Case{0.5, "0.5"},
-                 Case{-0.25, "-0.25"}, Case{2000, "2000"}, Case{1.0 / 3.0, "0.333333333333333"},
-                 Case{123456789012, "123456789012"}, Case{1e20, "1E+20"}, Case{0.00001, "1E-05"},
-                 Case{0.0001, "0.0001"}, Case{3.14159265358979, "3.14159265358979"},
-                 // Either side of where whole numbers stop printing as plain integers.
-                 Case{999999999999999, "999999999999999"}, Case{-999999999999999, "-999999999999999"},
-                 Case{1e15, "1E+15"}, Case{-1e15, "-1E+15"}})
+  struct Case {
+    double in;
+    const char* out;
+  };
+  for (auto c :
+       {Case{0, "0"}, Case{-0.0, "0"}, Case{1440, "1440"}, Case{-1, "-1"}, Case{0.5, "0.5"}, Case{-0.25, "-0.25"},
+        Case{2000, "2000"}, Case{1.0 / 3.0, "0.333333333333333"}, Case{123456789012, "123456789012"},
+        Case{1e20, "1E+20"}, Case{0.00001, "1E-05"}, Case{0.0001, "0.0001"}, Case{3.14159265358979, "3.14159265358979"},
+        // Either side of where whole numbers stop printing as plain integers.
+        Case{999999999999999, "999999999999999"}, Case{-999999999999999, "-999999999999999"}, Case{1e15, "1E+15"},
+        Case{-1e15, "-1E+15"}})
     EXPECT_EQ(FormatNumber(c.in), c.out) << c.in;
   EXPECT_EQ(FormatSingle(0.9f), "0.9");
   EXPECT_EQ(FormatSingle(0.3333f), "0.3333");
@@ -113,7 +122,11 @@ TEST(TextCodec, KanaAndTypedNamesSurviveTheRoundTrip) {
 // (each library misses some of them); every build must give the correctly rounded
 // value, or a game recorded on one plays back differently on the other.
 TEST(Numbers, TrigIsCorrectlyRoundedOnEveryBuild) {
-  struct Case { double (*f)(double); const char* name; double x, expected; };
+  struct Case {
+    double (*f)(double);
+    const char* name;
+    double x, expected;
+  };
   const Case cases[] = {
       {Sin, "sin", 0x1.1358e20bfc52bp+1, 0x1.ac2b6be67eddfp-1},
       {Sin, "sin", -0x1.3e94b5d2a6a8ap+0, -0x1.e4fa4b9abc568p-1},

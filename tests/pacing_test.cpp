@@ -1,9 +1,9 @@
 // The frame-pacing arithmetic the desktop clock is driven by.
 #include <gtest/gtest.h>
 
+#include "core/game.h"
 #include "game/frame_loop.h"
 #include "gfx/hud.h"
-#include "core/game.h"
 
 namespace zk {
 namespace {
@@ -16,7 +16,7 @@ TEST(Pacing, NextShowTimeWithTheCounter) {
   g.DrawThreshold = 1;
   g.LoadFactor = 1;
   EXPECT_DOUBLE_EQ(NextShowTime(g), 5e9 + 1e9 / 61.0);  // 16.39 ms later
-  g.DrawThreshold = 2;  // frame skip: one frame in two shown, twice the time
+  g.DrawThreshold = 2;                                  // frame skip: one frame in two shown, twice the time
   EXPECT_DOUBLE_EQ(NextShowTime(g), 5e9 + 1e9 / 61.0 * 2);
   g.DrawThreshold = 1;
   g.LoadFactor = 1.78125f;

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/game.h"
+#include "replay/replay.h"
 #include "ui/launcher/config.h"
 #include "ui/launcher/launcher_dialog.h"
-#include "replay/replay.h"
-#include "core/game.h"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +46,9 @@ class PlayerFilesTest : public ::testing::Test {
   }
   void MakeOdd(const std::string& name, Odd kind) {
     switch (kind) {
-      case Odd::Pipe:
-        ASSERT_EQ(::mkfifo(Path(name).c_str(), 0644), 0);
-        break;
-      case Odd::DeviceLink:
-        fs::create_symlink("/dev/zero", Path(name));
-        break;
-      case Odd::Folder:
-        fs::create_directory(Path(name));
-        break;
+      case Odd::Pipe: ASSERT_EQ(::mkfifo(Path(name).c_str(), 0644), 0); break;
+      case Odd::DeviceLink: fs::create_symlink("/dev/zero", Path(name)); break;
+      case Odd::Folder: fs::create_directory(Path(name)); break;
     }
   }
   fs::path dir_;
@@ -157,7 +151,7 @@ TEST_F(PlayerFilesTest, ReplayFilesAndTheirListAreBounded) {
 
 TEST_F(PlayerFilesTest, StaleTemporaryFilesOfOurSavesAreRemovedAndNothingElse) {
   const std::vector<std::string> stale = {"config.cfg.AbC123", "zelka-kalden.ini.x1Y2z3", "My Run.zkr.Q9w8E7"};
-  const std::vector<std::string> kept = {"config.cfg",     "config.cfg.tmp",      "config.cfg.ABCDEFG",
+  const std::vector<std::string> kept = {"config.cfg",       "config.cfg.tmp",    "config.cfg.ABCDEFG",
                                          "notes.txt.abcdef", "config.cfg.ab-def", "My Run.zkr",
                                          "zkr.abcdef"};
   for (const auto& name : stale) Write(name, "half");

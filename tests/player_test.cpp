@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "fixtures.h"
 #include "actors/heroine/player.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -153,12 +153,18 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
   g.platform.sound = &sound;
   PlaceHeroine(g);
   // An enemy bullet, a captured bullet and an enemy on screen.
-  SpawnCharacter(g, 10, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
-                         .AI = kAiProjectile, .x = 100});
-  SpawnCharacter(g, 11, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet,
-                         .AI = kAiCapturedBullet});
-  SpawnCharacter(g, 12, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = kSpriteHeroine,
-                         .ShotHantei = kTrue});
+  SpawnCharacter(g, 10,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteDirectedBullet,
+                  .AI = kAiProjectile,
+                  .x = 100});
+  SpawnCharacter(
+      g, 11,
+      {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet, .AI = kAiCapturedBullet});
+  SpawnCharacter(g, 12,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeNumber = kSpriteHeroine, .ShotHantei = kTrue});
   g.Chara[0].Point = 2000;
   Hold(g, 1, 0, 0, kSpecial);
   EXPECT_EQ(g.Chara[0].Point, 1483);
@@ -192,7 +198,7 @@ TEST(PlayerSorcery, HoldingDrainsTheGaugeIn88FramesToOneBlast) {
       EXPECT_EQ(c.Y, p.Y + p.Height / 2.0);
       if (c.WT1 == "20") {
         ++steered;
-        EXPECT_EQ(c.WK1, 25);  // the heroine's centre is left of the middle
+        EXPECT_EQ(c.WK1, 25);   // the heroine's centre is left of the middle
         EXPECT_EQ(c.WK2, -25);  // and below it
       } else {
         EXPECT_GE(c.WK1, -100);

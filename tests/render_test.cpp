@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "fixtures.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/ids/sprite_ids.h"
-#include "gfx/draw_character.h"
-#include "gfx/lines.h"
 #include "core/raster.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
+#include "gfx/draw_character.h"
+#include "gfx/lines.h"
 
 namespace zk {
 namespace {
@@ -28,10 +28,13 @@ TEST(Surface, RasterOperations) {
   Surface src(2, 1);
   src.set(0, 0, 0xF0F0F0);
   src.set(1, 0, 0x0F0F0F);
-  struct Case { Rop rop; uint32_t out0, out1; };
-  for (auto c : {Case{Rop::Copy, 0xF0F0F0, 0x0F0F0F}, Case{Rop::And, 0x303030, 0x030303},
-                 Case{Rop::Or, 0xF3F3F3, 0x3F3F3F}, Case{Rop::Xor, 0xC3C3C3, 0x3C3C3C},
-                 Case{Rop::MergePaint, 0x3F3F3F, 0xF3F3F3}}) {
+  struct Case {
+    Rop rop;
+    uint32_t out0, out1;
+  };
+  for (auto c :
+       {Case{Rop::Copy, 0xF0F0F0, 0x0F0F0F}, Case{Rop::And, 0x303030, 0x030303}, Case{Rop::Or, 0xF3F3F3, 0x3F3F3F},
+        Case{Rop::Xor, 0xC3C3C3, 0x3C3C3C}, Case{Rop::MergePaint, 0x3F3F3F, 0xF3F3F3}}) {
     Surface dst(2, 1, 0x333333);
     Blit(dst, 0, 0, 2, 1, src, 0, 0, c.rop);
     EXPECT_EQ(dst.at(0, 0), c.out0) << static_cast<int>(c.rop);
@@ -41,7 +44,9 @@ TEST(Surface, RasterOperations) {
 
 TEST(Surface, BlitsClipAtEveryEdge) {
   Surface src(4, 4, 0xFFFFFF);
-  struct Case { int dx, dy, sx, sy, expected; };
+  struct Case {
+    int dx, dy, sx, sy, expected;
+  };
   // Destination partly off each edge, source partly off its picture, fully outside.
   for (auto c : {Case{-2, 0, 0, 0, 8}, Case{8, 0, 0, 0, 8}, Case{0, -3, 0, 0, 4}, Case{0, 9, 0, 0, 4},
                  Case{-1, -1, 0, 0, 9}, Case{9, 9, 0, 0, 1}, Case{0, 0, -2, 0, 8}, Case{0, 0, 0, 3, 4},
@@ -59,7 +64,7 @@ TEST(Surface, CopyOntoItselfReadsTheSourceFirst) {
   Blit(s, 0, 0, 4, 4, s, 1, 1, Rop::Copy);  // shift up-left
   EXPECT_EQ(s.at(0, 0), 5u);
   EXPECT_EQ(s.at(2, 2), 15u);
-  EXPECT_EQ(s.at(3, 3), 15u);  // outside the source: unchanged
+  EXPECT_EQ(s.at(3, 3), 15u);               // outside the source: unchanged
   Blit(s, 1, 1, 3, 3, s, 0, 0, Rop::Copy);  // shift down-right
   EXPECT_EQ(s.at(1, 1), 5u);
   EXPECT_EQ(s.at(3, 3), 15u);
@@ -80,11 +85,12 @@ TEST(Surface, SpritePassGivesTheTwoBlitsPixels) {
   noise(picture);
   noise(shortPicture);
   noise(screen);
-  struct Case { int dx, dy, w, h, sx, sy; };
-  const Case cases[] = {{5, 6, 16, 12, 3, 4},    {-7, -3, 16, 12, 0, 0},  {30, 25, 16, 12, 10, 10},
-                        {0, 0, 64, 48, 0, 0},     {4, 4, 16, 12, 56, 40},  {4, 4, 16, 12, -5, -6},
-                        {4, 4, 0, 12, 0, 0},      {4, 4, 16, -2, 0, 0},    {45, 2, 8, 8, 0, 0},
-                        {2, 2, 33, 17, 31, 29}};
+  struct Case {
+    int dx, dy, w, h, sx, sy;
+  };
+  const Case cases[] = {{5, 6, 16, 12, 3, 4},   {-7, -3, 16, 12, 0, 0}, {30, 25, 16, 12, 10, 10}, {0, 0, 64, 48, 0, 0},
+                        {4, 4, 16, 12, 56, 40}, {4, 4, 16, 12, -5, -6}, {4, 4, 0, 12, 0, 0},      {4, 4, 16, -2, 0, 0},
+                        {45, 2, 8, 8, 0, 0},    {2, 2, 33, 17, 31, 29}};
   for (const Surface* pic : {&picture, &shortPicture}) {
     for (const Case& c : cases) {
       for (bool flash : {false, true}) {
@@ -157,7 +163,10 @@ TEST(Vector, TransitionFlashColours) {
   g.TransitionLength = 60;
   g.TransitionCounter = 0;
   SetPen(g, 13, 1);
-  struct Step { int counter; uint32_t colour; };
+  struct Step {
+    int counter;
+    uint32_t colour;
+  };
   auto colourAt = [&](int counter) {
     g.TransitionCounter = counter;
     g.TransitionLength = 60;
@@ -189,8 +198,16 @@ TEST(Vector, OnlyTheLastQueuedBoxIsDrawn) {
 
 // A fixture character on row 100 (16 x 32) at a world position.
 int Place(Game& g, int slot, double x, double y, int row = 100) {
-  SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = row, .AnimeLoop = kTrue,
-                           .AnimePattern = 1, .AnimeCount = 0, .AI = kAiIdle, .x = x, .Y = y});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .AnimeNumber = row,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 0,
+                  .AI = kAiIdle,
+                  .x = x,
+                  .Y = y});
   return slot;
 }
 
@@ -274,8 +291,14 @@ TEST(DrawCharacter, EnemyTimeGauge) {
     Game& g = t.g;
     g.DrawCounter = 1;
     g.Screen.Fill(0);
-    SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteNone, .AI = kAiIdle,
-                          .x = 1600, .Y = 1200});
+    SpawnCharacter(g, 5,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 150,
+                    .AnimeNumber = kSpriteNone,
+                    .AI = kAiIdle,
+                    .x = 1600,
+                    .Y = 1200});
     g.Chara[5].Width = 700;
     g.Chara[5].Height = 700;  // radius 1400/35 + 2 = 42 around (195, 156)
     g.Chara[5].Rate = rate;

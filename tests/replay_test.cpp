@@ -9,22 +9,22 @@
 
 #include <unistd.h>
 
-#include "game/state_hash.h"
+#include "actors/heroine/player.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "ui/launcher/config.h"
 #include "fixtures.h"
-#include "actors/heroine/player.h"
+#include "game/state_hash.h"
 #include "replay/replay.h"
-#include "engine/chara.h"
+#include "ui/launcher/config.h"
 
 namespace zk {
 namespace {
 
 using test::MakeFixtureAssets;
-using test::PlayStage;
 using test::PlaceHeroine;
+using test::PlayStage;
 using test::StartFixtureStage;
 
 class TempFolder {
@@ -69,22 +69,70 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // turret and both ring turrets.
 void PlaceEnemies(Game& g) {
   const int parent = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, parent, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 30000, .AnimeNumber = kSpriteHeroine,
-                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                             .AI = kAiIdle, .x = 1500, .Y = 300});
+  SpawnCharacter(g, parent,
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 30000,
+                  .AnimeNumber = kSpriteHeroine,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kTrue,
+                  .AI = kAiIdle,
+                  .x = 1500,
+                  .Y = 300});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .WK1 = double(parent), .WK2 = 3,
-                  .WK3 = 4, .WS1 = 0.5f, .WS2 = 4, .WT1 = "30", .WT2 = "0", .WL1 = 15, .WL4 = 1});
-  SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiAimedTurret, .x = -200,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiAimedTurret,
                   .WK1 = double(parent),
-                  .WK2 = 4, .WK3 = 3, .WS1 = 1, .WS2 = 5, .WT1 = "20", .WT2 = "400", .WL1 = 40, .WL5 = 1});
+                  .WK2 = 3,
+                  .WK3 = 4,
+                  .WS1 = 0.5f,
+                  .WS2 = 4,
+                  .WT1 = "30",
+                  .WT2 = "0",
+                  .WL1 = 15,
+                  .WL4 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = kAiFiveWayTurret, .WK1 = double(parent),
-                  .WK2 = 7, .WK3 = 5, .WS1 = 30, .WS2 = 1, .WL1 = 25});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiAimedTurret,
+                  .x = -200,
+                  .WK1 = double(parent),
+                  .WK2 = 4,
+                  .WK3 = 3,
+                  .WS1 = 1,
+                  .WS2 = 5,
+                  .WT1 = "20",
+                  .WT2 = "400",
+                  .WL1 = 40,
+                  .WL5 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 2000, .AI = kAiEightWayTurret, .x = 300,
-                  .WK1 = double(parent), .WK2 = 11, .WK3 = 3, .WS1 = 45, .WS2 = 20, .WL1 = 18});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 2000,
+                  .AI = kAiFiveWayTurret,
+                  .WK1 = double(parent),
+                  .WK2 = 7,
+                  .WK3 = 5,
+                  .WS1 = 30,
+                  .WS2 = 1,
+                  .WL1 = 25});
+  SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 2000,
+                  .AI = kAiEightWayTurret,
+                  .x = 300,
+                  .WK1 = double(parent),
+                  .WK2 = 11,
+                  .WK3 = 3,
+                  .WS1 = 45,
+                  .WS2 = 20,
+                  .WL1 = 18});
 }
 
 constexpr int kRunFrames = 700;
@@ -100,14 +148,14 @@ void RunFixtureGame(Game& g, int frames) {
 
 void AddVariedInput(ScriptedInput& in) {
   in.Add(5, 1, 0, 0);
-  in.Add(30, 1, 1, 4);      // diagonal while shooting
-  in.Add(60, 0, -1, 1);     // SLOW held: charge
+  in.Add(30, 1, 1, 4);        // diagonal while shooting
+  in.Add(60, 0, -1, 1);       // SLOW held: charge
   in.Add(100, -1, 0, 1 | 4);  // SLOW wins over SHOT
   in.Add(140, -1, 1, 0);
   in.Add(170, 0, 0, 4);
   in.Add(230, 1, -1, 2 | 4);  // SPECIAL wins
   in.Add(250, 0, 1, 0);
-  in.Add(305, 0, 0, 2);     // sorcery at full power, held until dry
+  in.Add(305, 0, 0, 2);  // sorcery at full power, held until dry
   in.Add(420, -1, -1, 4);
   in.Add(470, 1, 0, 1);
   in.Add(520, 0, 0, 0);
@@ -168,7 +216,7 @@ TEST(ReplayRoundTrip, RecordedGameSavedLoadedAndPlayedBackEndsInTheSameState) {
 
   // One changed event must show: the comparison above can fail.
   std::vector<uint8_t> bytes = ReadBytes(dir.file("round.zkr"));
-  const size_t record1 = 48023 + 12;  // record 0 carries "0.9999" and "NORMAL"
+  const size_t record1 = 48023 + 12;    // record 0 carries "0.9999" and "NORMAL"
   bytes[record1 + 32004 + 1] ^= 4 | 1;  // the second event: SLOW instead of SHOT
   WriteBytes(dir.file("changed.zkr"), bytes);
   EXPECT_NE(playBack(dir.file("changed.zkr")), recordedHash);
@@ -246,7 +294,13 @@ TEST(ReplayFile, BadFilesAreRefusedAndTheBufferStaysAsItWas) {
       {"short", std::vector<uint8_t>(good.begin(), good.begin() + 1000), "too short"},
       {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 1), "too short"},
       {"cut inside a text", std::vector<uint8_t>(good.begin(), good.begin() + 48023 + 8), "ends inside"},
-      {"one byte too many", [&] { auto b = good; b.push_back(0); return b; }(), "after its fourth record"},
+      {"one byte too many",
+       [&] {
+         auto b = good;
+         b.push_back(0);
+         return b;
+       }(),
+       "after its fourth record"},
       {"random", noise, ""},
       {"event count too large", patched(r1 + 32002, {0x82, 0x3E}), "event count"},  // 16002
       {"negative event count", patched(r1 + 32002, {0xFF, 0xFF}), "event count"},
@@ -439,7 +493,7 @@ TEST(InputLog, PlaybackSetsTheFlagsAtTheirFramesAndRecordsNothing) {
   UpdatePlayer(g, 0);
   UpdatePlayer(g, 0);
   EXPECT_EQ(g.Chara[0].Y, y);
-  UpdatePlayer(g, 0);  // frame 3
+  UpdatePlayer(g, 0);        // frame 3
   EXPECT_EQ(g.PlayerDY, 1);  // bit 3 moves down the screen
   EXPECT_EQ(g.PlayerDX, 0);
   EXPECT_EQ(g.PlayerButtons, g.ShotButton);

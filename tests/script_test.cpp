@@ -1,10 +1,10 @@
 // The stage script interpreter.
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/stage_script.h"
+#include "fixtures.h"
 
 namespace zk {
 namespace {
@@ -119,9 +119,12 @@ TEST(StageScript, SelectionScreenLine) {
 }
 
 TEST(StageScript, SimpleFormKinds) {
-  struct Case { const char* word; int kind; };
-  for (auto c : {Case{"player", 8}, Case{"enemy", 7}, Case{"bg", 9}, Case{"effect", 6}, Case{"ground", 1},
-                 Case{"und", 0}}) {
+  struct Case {
+    const char* word;
+    int kind;
+  };
+  for (auto c :
+       {Case{"player", 8}, Case{"enemy", 7}, Case{"bg", 9}, Case{"effect", 6}, Case{"ground", 1}, Case{"und", 0}}) {
     TestGame t;
     t.AddStage(1, std::string("stage,01,400,0\nsimple,200,") + c.word + ",92.6,-5000,12abc\n", 400);
     t.Start(1);
@@ -155,14 +158,16 @@ TEST(StageScript, CommentsCostNoFrameAndAnEmptyLineStopsForGood) {
 }
 
 TEST(StageScript, BadLinesAreReportedAndSkipped) {
-  struct Case { const char* line; const char* what; };
+  struct Case {
+    const char* line;
+    const char* what;
+  };
   for (auto c : {Case{"enemy,160,99999,0,0,false,1,1,false,false,26,0,0,0", "Overflow"},
                  Case{"enemy,160,abc,0,0,false,1,1,false,false,26,0,0,0", "Type mismatch"},
                  Case{"enemy,160,1,0,0,false,1,1,false,false,26", "Subscript"},
                  Case{"enemy,160,1,0,0,maybe,1,1,false,false,26,0,0,0", "Type mismatch"},
                  Case{"enemy,160,1,0,300,false,1,1,false,false,26,0,0,0", "Subscript"},
-                 Case{"simple,160,dragon,26,0,0", "Invalid"},
-                 Case{"simple,160,1ground,26,0,0", "Invalid"}}) {
+                 Case{"simple,160,dragon,26,0,0", "Invalid"}, Case{"simple,160,1ground,26,0,0", "Invalid"}}) {
     TestGame t;
     t.AddStage(1, std::string("stage,01,400,0\n") + c.line + "\nsimple,160,enemy,30,0,0\n", 400);
     t.Start(1);
@@ -205,9 +210,7 @@ TEST(StageScript, JikiCarriesLifeFromStageTwoAndPlacesTheCompanion) {
     EXPECT_EQ(g.Chara[1502].InUse != 0, stage != 1) << stage;
     EXPECT_EQ(g.ActionHistory, "");
     EXPECT_EQ(g.InputFlags[kFlagShot], 0);
-    if (stage <= 3) {
-      EXPECT_EQ(g.ReplayData[stage].EventCount, 0);
-    }
+    if (stage <= 3) { EXPECT_EQ(g.ReplayData[stage].EventCount, 0); }
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "behaviour_fixture.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {
@@ -17,9 +17,19 @@ class SelectionScreenTest : public test::BehaviourTest {
     g.StageText = "99";
     screen = FindFreeSlot(g, 1, false, false);
     // As the stage script places it.
-    SpawnCharacter(g, screen, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 1, .AnimePattern = 1, .AnimeCount = 1,
-                               .AI = kAiSorcerySelectScreen, .x = -500, .Y = -750, .WT1 = "PRIMARY",
-                               .WT2 = "FLAME ARROW", .WT3 = "THIRD", .WL1 = 33});
+    SpawnCharacter(g, screen,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiSorcerySelectScreen,
+                    .x = -500,
+                    .Y = -750,
+                    .WT1 = "PRIMARY",
+                    .WT2 = "FLAME ARROW",
+                    .WT3 = "THIRD",
+                    .WL1 = 33});
   }
   // One update with this live input.
   void Step(int buttons = 0, int dy = 0) {
@@ -130,11 +140,20 @@ TEST_F(SelectionScreenTest, ConfirmingBothPagesStartsStageOne) {
 
 TEST_F(SelectionScreenTest, WipeSweepsABlankFrontAndFlashesEachLetterTwice) {
   const int w = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, w, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimePattern = 1, .AnimeCount = 1,
-                        .AI = kAiTextWipe, .x = 120, .Y = 20, .WT1 = "AB"});
+  SpawnCharacter(g, w,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiTextWipe,
+                  .x = 120,
+                  .Y = 20,
+                  .WT1 = "AB"});
   // Past the end of the text a flashing letter is nothing at all, so the line
   // shortens by one as the second flash of each missing letter passes.
-  const char* expected[] = {" B", "  ", "   ", "    ", "A    ", " B    ", "      ", "       ", "        ", "A        ", " B        ", "          "};
+  const char* expected[] = {" B",     "  ",      "   ",      "    ",      "A    ",      " B    ",
+                            "      ", "       ", "        ", "A        ", " B        ", "          "};
   for (int f = 1; f <= 12; ++f) {
     Update(w);
     EXPECT_EQ(g.Chara[w].WT2, expected[f - 1]) << "frame " << f;
@@ -144,8 +163,16 @@ TEST_F(SelectionScreenTest, WipeSweepsABlankFrontAndFlashesEachLetterTwice) {
 
 TEST_F(SelectionScreenTest, BlinkEndsAfterTwentyOneFrames) {
   const int b = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, b, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimePattern = 1, .AnimeCount = 1,
-                        .AI = kAiTextBlink, .x = 120, .Y = 75, .WT1 = "LASER"});
+  SpawnCharacter(g, b,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiTextBlink,
+                  .x = 120,
+                  .Y = 75,
+                  .WT1 = "LASER"});
   for (int f = 1; f <= 21; ++f) {
     ASSERT_TRUE(g.Chara[b].InUse) << f;
     Update(b);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "behaviour_fixture.h"
 #include "actors/heroine/aura.h"
+#include "behaviour_fixture.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/prompt_box.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -24,8 +24,19 @@ class SetTwoTest : public test::BehaviourTest {
 };
 
 TEST_F(SetTwoTest, RingWaitsThenThickensAsItGrows) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 0, .AnimeLoop = kTrue,
-                        .AI = kAiExpandingRing, .x = 1600, .Y = 1200, .WK3 = 10, .WS1 = 20, .WS2 = 255, .WS3 = 10});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 40,
+                  .Point = 0,
+                  .AnimeLoop = kTrue,
+                  .AI = kAiExpandingRing,
+                  .x = 1600,
+                  .Y = 1200,
+                  .WK3 = 10,
+                  .WS1 = 20,
+                  .WS2 = 255,
+                  .WS3 = 10});
   g.NoRealtimeEffects = kTrue;  // rings are drawn regardless
   for (int k = 0; k < 10; ++k) Update(1);
   EXPECT_TRUE(ScreenBlank());
@@ -45,8 +56,17 @@ TEST_F(SetTwoTest, RingWaitsThenThickensAsItGrows) {
 }
 
 TEST_F(SetTwoTest, ExplosionFlashIsDrawnOnAllButItsLastFrame) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiExplosionFlash, .x = 1600,
-                        .Y = 1200, .WK1 = 1, .WK2 = 1, .WS2 = 30});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 30,
+                  .Point = 1,
+                  .AI = kAiExplosionFlash,
+                  .x = 1600,
+                  .Y = 1200,
+                  .WK1 = 1,
+                  .WK2 = 1,
+                  .WS2 = 30});
   int drawn = 0, updates = 0;
   while (g.Chara[1].InUse) {
     g.Screen.Fill(0);
@@ -60,15 +80,30 @@ TEST_F(SetTwoTest, ExplosionFlashIsDrawnOnAllButItsLastFrame) {
   // Without real-time effects nothing shows.
   g.NoRealtimeEffects = kTrue;
   g.Screen.Fill(0);
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiExplosionFlash, .x = 1600,
-                        .Y = 1200, .WK1 = 1, .WK2 = 1, .WS2 = 30});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 30,
+                  .Point = 1,
+                  .AI = kAiExplosionFlash,
+                  .x = 1600,
+                  .Y = 1200,
+                  .WK1 = 1,
+                  .WK2 = 1,
+                  .WS2 = 30});
   for (int k = 0; k < 10; ++k) Update(1);
   EXPECT_TRUE(ScreenBlank());
 }
 
 TEST_F(SetTwoTest, FloatingLabelStaysInsideTheRightEdge) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 10, .AI = kAiFloatingLabel, .x = 3190, .Y = -50,
-                        .WT1 = "12345678"});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 10,
+                  .AI = kAiFloatingLabel,
+                  .x = 3190,
+                  .Y = -50,
+                  .WT1 = "12345678"});
   Update(1);
   EXPECT_EQ(g.Chara[1].x, 272 - 0.5);
   EXPECT_EQ(g.Chara[1].Y, 0 + 0.5);
@@ -82,8 +117,16 @@ TEST_F(SetTwoTest, FloatingLabelStaysInsideTheRightEdge) {
 
 TEST_F(SetTwoTest, LightningTrailGrowsForksAndFades) {
   const double x0 = P().x + 80;
-  SpawnCharacter(g, 1, {.Kind = kKindShot, .InUse = kTrue, .Life = 15, .Point = 1, .AI = kAiLightningTrail, .x = x0,
-                        .Y = 150, .WK1 = P().x + 40, .WK2 = P().Y + 160});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindShot,
+                  .InUse = kTrue,
+                  .Life = 15,
+                  .Point = 1,
+                  .AI = kAiLightningTrail,
+                  .x = x0,
+                  .Y = 150,
+                  .WK1 = P().x + 40,
+                  .WK2 = P().Y + 160});
   int frames = 0;
   int maxForks = 0;
   std::vector<int> forkLives;
@@ -91,7 +134,8 @@ TEST_F(SetTwoTest, LightningTrailGrowsForksAndFades) {
     const auto before = WithAI(kAiLightningTrail);
     UpdateAll();
     for (int i : WithAI(kAiLightningTrail))
-      if (std::find(before.begin(), before.end(), i) == before.end()) forkLives.push_back(static_cast<int>(g.Chara[i].Life));
+      if (std::find(before.begin(), before.end(), i) == before.end())
+        forkLives.push_back(static_cast<int>(g.Chara[i].Life));
     maxForks = std::max(maxForks, static_cast<int>(WithAI(kAiLightningTrail).size()));
     ++frames;
   }
@@ -102,8 +146,16 @@ TEST_F(SetTwoTest, LightningTrailGrowsForksAndFades) {
   ASSERT_FALSE(forkLives.empty());
   for (int life : forkLives) EXPECT_LE(life, 6);
   // The trail holds 21 six-digit points.
-  SpawnCharacter(g, 1, {.Kind = kKindShot, .InUse = kTrue, .Life = 15, .Point = 1, .AI = kAiLightningTrail, .x = x0,
-                        .Y = 150, .WK1 = P().x + 40, .WK2 = P().Y + 160});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindShot,
+                  .InUse = kTrue,
+                  .Life = 15,
+                  .Point = 1,
+                  .AI = kAiLightningTrail,
+                  .x = x0,
+                  .Y = 150,
+                  .WK1 = P().x + 40,
+                  .WK2 = P().Y + 160});
   Update(1);
   EXPECT_EQ(g.Chara[1].WT1.size(), 126u);
   EXPECT_EQ(g.Chara[1].WT1.substr(6, 6), "148160");
@@ -111,8 +163,8 @@ TEST_F(SetTwoTest, LightningTrailGrowsForksAndFades) {
 
 TEST_F(SetTwoTest, BombClearsBulletsAndFiresThirtyBeamPairs) {
   const int bullet = FindFreeSlot(g, 1, true, false);
-  SpawnCharacter(g, bullet, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet,
-                             .AI = kAiIdle});
+  SpawnCharacter(g, bullet,
+                 {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
   SpawnCharacter(g, 1400, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBomb});
   P().Point = 2000;
   Update(1400);
@@ -169,8 +221,20 @@ TEST_F(SetTwoTest, BeamStrikesOnItsFortyNinthFrameAndIsDarkBetween) {
 
 TEST_F(SetTwoTest, MainBlastSparkStrikesOnceAfterItsDelay) {
   const int e = SpawnEnemy(3000, 100, 500);
-  SpawnCharacter(g, 1400, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBlastSpark, .x = 1600, .Y = 1200,
-                           .WK1 = 10, .WK2 = 10, .WK3 = 15, .WS1 = 1, .WS2 = 10, .WS3 = 7, .WT1 = "20"});
+  SpawnCharacter(g, 1400,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiBlastSpark,
+                  .x = 1600,
+                  .Y = 1200,
+                  .WK1 = 10,
+                  .WK2 = 10,
+                  .WK3 = 15,
+                  .WS1 = 1,
+                  .WS2 = 10,
+                  .WS3 = 7,
+                  .WT1 = "20"});
   for (int k = 0; k < 14; ++k) Update(1400);
   EXPECT_EQ(g.Chara[e].Life, 500);
   EXPECT_EQ(g.Chara[1400].x, 1600);  // waiting
@@ -178,7 +242,7 @@ TEST_F(SetTwoTest, MainBlastSparkStrikesOnceAfterItsDelay) {
   EXPECT_EQ(g.Chara[e].Life, 400);
   EXPECT_EQ(g.Chara[1400].x, 1620);  // slow sparks speed up
   for (int k = 0; k < 13; ++k) Update(1400);
-  EXPECT_EQ(g.Chara[e].Life, 400);  // one strike only
+  EXPECT_EQ(g.Chara[e].Life, 400);         // one strike only
   EXPECT_EQ(WithAI(kAiSmoke).size(), 1u);  // smoke on its 28th frame
   EXPECT_EQ(P().WK1, 20);
   EXPECT_EQ(SoundCount(kSoundMidExplosion, "1"), 1);
@@ -189,8 +253,13 @@ TEST_F(SetTwoTest, MainBlastSparkStrikesOnceAfterItsDelay) {
 
 TEST_F(SetTwoTest, AuraRedChargeHurtsWhatOverlapsItsInnerBox) {
   g.Sprite.SetSprite(85, 2, 8, 64, 64, 320, 288);
-  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteAura,
-                           .AnimeLoop = kTrue, .AI = kAiPlayerAura});
+  SpawnCharacter(g, 1501,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteAura,
+                  .AnimeLoop = kTrue,
+                  .AI = kAiPlayerAura});
   Update(1501);
   CharaRecord& aura = g.Chara[1501];
   ASSERT_EQ(aura.x, 1200);  // centred on the heroine
@@ -218,8 +287,8 @@ TEST_F(SetTwoTest, AuraRedChargeHurtsWhatOverlapsItsInnerBox) {
 }
 
 TEST_F(SetTwoTest, AuraMarksFullPowerOnce) {
-  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteAura,
-                           .AI = kAiPlayerAura});
+  SpawnCharacter(g, 1501,
+                 {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteAura, .AI = kAiPlayerAura});
   P().Point = 1997;
   Update(1501);
   EXPECT_TRUE(WithAI(kAiExplosionFlash).empty());
@@ -307,8 +376,14 @@ TEST_F(SetTwoTest, CompanionRisesFollowsAndFires) {
 
 TEST_F(SetTwoTest, CapturedBulletIsHeldThenThrownAway) {
   g.Sprite.SetSprite(42, 2, 5, 16, 16, 352, 208);
-  SpawnCharacter(g, 300, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet,
-                          .AI = kAiCapturedBullet, .x = 1440, .Y = 520});
+  SpawnCharacter(g, 300,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteCapturedBullet,
+                  .AI = kAiCapturedBullet,
+                  .x = 1440,
+                  .Y = 520});
   CharaRecord& b = g.Chara[300];
   g.ActionHistory = "2" + std::string(39, '0');
   Update(300);
@@ -330,8 +405,14 @@ TEST_F(SetTwoTest, CapturedBulletIsHeldThenThrownAway) {
   EXPECT_EQ(b.WK3, 3);
   EXPECT_EQ(b.AnimeNumber, kSpriteCapturedBullet);
   // Released on the heroine's centre: pushed until its speeds add up to 20.
-  SpawnCharacter(g, 301, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteCapturedBullet,
-                          .AI = kAiCapturedBullet, .x = 1520 - 80, .Y = 1600 - 80});
+  SpawnCharacter(g, 301,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteCapturedBullet,
+                  .AI = kAiCapturedBullet,
+                  .x = 1520 - 80,
+                  .Y = 1600 - 80});
   g.Chara[301].WK1 = 1;
   g.Chara[301].Kind = kKindPlayer;
   Update(301);
@@ -397,9 +478,9 @@ TEST_F(SetTwoTest, PromptBoxFramesTheQuestionAndKeepsThePen) {
   g.DrawWidth = 3;
   g.Screen.Fill(0x808080);
   DrawPromptBox(g, "AI number", "12");
-  EXPECT_EQ(g.Screen.at(60, 90), 0xFFFFFFu);   // frame corner
-  EXPECT_EQ(g.Screen.at(100, 115), 0u);        // the panel is cleared, not ORed
-  EXPECT_EQ(g.Screen.at(10, 10), 0x808080u);   // outside untouched
+  EXPECT_EQ(g.Screen.at(60, 90), 0xFFFFFFu);  // frame corner
+  EXPECT_EQ(g.Screen.at(100, 115), 0u);       // the panel is cleared, not ORed
+  EXPECT_EQ(g.Screen.at(10, 10), 0x808080u);  // outside untouched
   EXPECT_EQ(g.DrawMode, PenMode::Or);
   EXPECT_EQ(g.DrawWidth, 3);
 }

@@ -18,9 +18,19 @@ class ShotEffectsTest : public test::BehaviourTest {
   int SpawnShotAt(double x, double y, double power, int sprite = 90) {
     g.Sprite.SetSprite(sprite, 1, 1, 8, 8, 0, 0);
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                          .AnimePattern = 1, .AnimeCount = 1, .AI = kAiMagicShot, .x = x, .Y = y, .WK1 = 0,
-                          .WK3 = power});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindShot,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = sprite,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiMagicShot,
+                    .x = x,
+                    .Y = y,
+                    .WK1 = 0,
+                    .WK3 = power});
     return s;
   }
 };
@@ -119,8 +129,20 @@ TEST_F(ShotEffectsTest, BurstEmitterCompressesLongBursts) {
   };
   for (const Case k : {Case{48, 2, 24}, Case{12, 1, 12}}) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara[i] = CharaRecord{.Kind = kKindFree};
-    SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AI = kAiParticleBurst, .x = 1000,
-                          .Y = 1000, .WK1 = k.frames, .WK2 = 150, .WK3 = 36, .WS1 = 6.0f, .WS2 = 0.5f, .WS3 = 0.9f});
+    SpawnCharacter(g, 1,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AI = kAiParticleBurst,
+                    .x = 1000,
+                    .Y = 1000,
+                    .WK1 = k.frames,
+                    .WK2 = 150,
+                    .WK3 = 36,
+                    .WS1 = 6.0f,
+                    .WS2 = 0.5f,
+                    .WS3 = 0.9f});
     int frames = 0;
     while (g.Chara[1].InUse && frames < 100) {
       const size_t before = WithAI(kAiParticle).size();
@@ -140,17 +162,27 @@ TEST_F(ShotEffectsTest, BurstEmitterCompressesLongBursts) {
 }
 
 TEST_F(ShotEffectsTest, BurstEmitterRemovesItselfWhenTheTableIsFull) {
-  for (int i = 1; i <= 1501; ++i)
-    SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiIdle});
-  SpawnCharacter(g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiParticleBurst, .WK1 = 10, .WK2 = 50,
-                        .WK3 = 20});
+  for (int i = 1; i <= 1501; ++i) SpawnCharacter(g, i, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiIdle});
+  SpawnCharacter(
+      g, 5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiParticleBurst, .WK1 = 10, .WK2 = 50, .WK3 = 20});
   Update(5);
   EXPECT_FALSE(g.Chara[5].InUse);
 }
 
 TEST_F(ShotEffectsTest, ParticleMovesSlowsAndLeaves) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteDebris, .AI = kAiParticle,
-                        .x = 0, .Y = 0, .WK1 = 10, .WK2 = 10, .WK3 = 2, .WS1 = 0.5f, .WS3 = 1.0f});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteDebris,
+                  .AI = kAiParticle,
+                  .x = 0,
+                  .Y = 0,
+                  .WK1 = 10,
+                  .WK2 = 10,
+                  .WK3 = 2,
+                  .WS1 = 0.5f,
+                  .WS3 = 1.0f});
   Update(1);
   EXPECT_EQ(g.Chara[1].x, 10);
   EXPECT_EQ(g.Chara[1].WK1, 5);
@@ -166,8 +198,17 @@ TEST_F(ShotEffectsTest, DamageCloudHitsEveryOverlapOnElevenFrames) {
   const int a = SpawnEnemy(1000, 1000, 100);
   const int b = SpawnEnemy(1050, 1050, 100);
   g.Sprite.SetSprite(13, 1, 1, 64, 64, 0, 0);
-  SpawnCharacter(g, 50, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDamageCloud,
-                         .AI = kAiDamageCloud, .x = 900, .Y = 900, .WK1 = 24, .WK3 = 1.0});
+  SpawnCharacter(g, 50,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteDamageCloud,
+                  .AI = kAiDamageCloud,
+                  .x = 900,
+                  .Y = 900,
+                  .WK1 = 24,
+                  .WK3 = 1.0});
   P().Point = 2500;
   int updates = 0;
   while (g.Chara[50].InUse && updates < 100) {
@@ -182,8 +223,16 @@ TEST_F(ShotEffectsTest, DamageCloudHitsEveryOverlapOnElevenFrames) {
 }
 
 TEST_F(ShotEffectsTest, SmokeEmitsPuffsThenLeaves) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiSmoke, .x = 1000,
-                        .Y = 1000, .WK1 = 3, .WK2 = 10});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 30,
+                  .Point = 1,
+                  .AI = kAiSmoke,
+                  .x = 1000,
+                  .Y = 1000,
+                  .WK1 = 3,
+                  .WK2 = 10});
   for (int k = 0; k < 4; ++k) Update(1);
   EXPECT_FALSE(g.Chara[1].InUse);
   const auto puffs = WithAI(kAiParticle);
@@ -204,12 +253,36 @@ TEST_F(ShotEffectsTest, LineEffectsSkipDrawingButNotRandomDraws) {
     SpawnParams p;
   };
   const Case cases[] = {
-      {5, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiLightning, .x = 1600, .Y = 1200,
-           .WS2 = 20, .WS3 = -10}},
-      {8, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AI = kAiFlashLines, .x = 1600, .Y = 1200,
-           .WK1 = 1500, .WK2 = 1100}},
-      {21, {.Kind = kKindEffect, .InUse = kTrue, .Life = 15, .Point = 1, .AI = kAiLightningTrail, .x = 1520, .Y = 150,
-            .WK1 = 1540, .WK2 = 1600}},
+      {5,
+       {.Kind = kKindEffect,
+        .InUse = kTrue,
+        .Life = 30,
+        .Point = 1,
+        .AI = kAiLightning,
+        .x = 1600,
+        .Y = 1200,
+        .WS2 = 20,
+        .WS3 = -10}},
+      {8,
+       {.Kind = kKindEffect,
+        .InUse = kTrue,
+        .Life = 30,
+        .Point = 1,
+        .AI = kAiFlashLines,
+        .x = 1600,
+        .Y = 1200,
+        .WK1 = 1500,
+        .WK2 = 1100}},
+      {21,
+       {.Kind = kKindEffect,
+        .InUse = kTrue,
+        .Life = 15,
+        .Point = 1,
+        .AI = kAiLightningTrail,
+        .x = 1520,
+        .Y = 150,
+        .WK1 = 1540,
+        .WK2 = 1600}},
   };
   for (const Case& c : cases) {
     float state[2];
@@ -232,8 +305,16 @@ TEST_F(ShotEffectsTest, LineEffectsSkipDrawingButNotRandomDraws) {
 }
 
 TEST_F(ShotEffectsTest, FlashLinesStopOffScreenAndFadeOverTwentyOneFrames) {
-  SpawnCharacter(g, 1, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Point = 1, .AI = kAiFlashLines, .x = 100,
-                        .Y = 100, .WK1 = -10, .WK2 = 500});
+  SpawnCharacter(g, 1,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 100,
+                  .Point = 1,
+                  .AI = kAiFlashLines,
+                  .x = 100,
+                  .Y = 100,
+                  .WK1 = -10,
+                  .WK2 = 500});
   int updates = 0;
   while (g.Chara[1].InUse && updates < 100) {
     Update(1);

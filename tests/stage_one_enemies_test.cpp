@@ -5,10 +5,10 @@
 #include <map>
 
 #include "behaviour_fixture.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -21,8 +21,19 @@ class StageOneEnemiesTest : public test::BehaviourTest {
     return s;
   }
   int SpawnFairy(double x, double y, double vx, double vy, double ax, float ay) {
-    return Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .AnimeNumber = kSpriteFairy, .AnimeLoop = kTrue,
-                  .ShotHantei = kTrue, .AI = kAiFairy, .x = x, .Y = y, .WK1 = vx, .WK2 = vy, .WK3 = ax, .WS1 = ay});
+    return Spawn({.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 10,
+                  .AnimeNumber = kSpriteFairy,
+                  .AnimeLoop = kTrue,
+                  .ShotHantei = kTrue,
+                  .AI = kAiFairy,
+                  .x = x,
+                  .Y = y,
+                  .WK1 = vx,
+                  .WK2 = vy,
+                  .WK3 = ax,
+                  .WS1 = ay});
   }
   int CountKind(int kind) const {
     int n = 0;
@@ -48,8 +59,7 @@ TEST_F(StageOneEnemiesTest, FairyCarriesOneTurretAndFiresOneBurst) {
     std::vector<int> frames;  // update passes on which a shot leaves
   };
   const Case cases[] = {
-      {"NORMAL", {10, 20, 30}},
-      {"HARD", {5, 10, 15, 20, 25, 30}},  // twice the shots, half the gap
+      {"NORMAL", {10, 20, 30}}, {"HARD", {5, 10, 15, 20, 25, 30}},  // twice the shots, half the gap
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.difficulty);
@@ -112,8 +122,8 @@ TEST_F(StageOneEnemiesTest, FairyWaveReleasesItsFormationsOnlyBetweenRows240And2
     const size_t after = WithAI(kAiFairy).size();
     if (after != before) released[count] = static_cast<int>(after - before);
   }
-  const std::map<int, int> expected = {{100, 3}, {200, 3}, {400, 2}, {600, 4}, {630, 2},
-                                       {800, 3}, {1000, 3}, {1100, 3}};  // 1100: count 100 again
+  const std::map<int, int> expected = {{100, 3}, {200, 3}, {400, 2},  {600, 4},
+                                       {630, 2}, {800, 3}, {1000, 3}, {1100, 3}};  // 1100: count 100 again
   EXPECT_EQ(released, expected);
   // The first fairy of the wave at count 600 rises from the bottom left.
   const CharaRecord& rising = g.Chara[WithAI(kAiFairy)[8]];
@@ -135,17 +145,25 @@ TEST_F(StageOneEnemiesTest, DiversBrakeBelowTheirLineAndLeaveAsProjectiles) {
     int firstBrake;  // update on which braking starts
   };
   const Case cases[] = {
-      {kAiDiverUpward, 1000, -320, 10, 0, 32},   // -320 + 32 x 10 reaches 0
-      {kAiDiverUpward, 1000, 500, 10, 20, 1},    // already below its line: brakes at once
-      {kAiDiverSideways, 2500, 100, 10, 0, 1},   // right half: leaves to the left
-      {kAiDiverSideways, 200, 100, 10, 0, 1},    // left half: leaves to the right
+      {kAiDiverUpward, 1000, -320, 10, 0, 32},  // -320 + 32 x 10 reaches 0
+      {kAiDiverUpward, 1000, 500, 10, 20, 1},   // already below its line: brakes at once
+      {kAiDiverSideways, 2500, 100, 10, 0, 1},  // right half: leaves to the left
+      {kAiDiverSideways, 200, 100, 10, 0, 1},   // left half: leaves to the right
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     Fresh();
-    const int d = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 2, .AnimeNumber = kSpriteSmallDiver,
+    const int d = Spawn({.Kind = kKindEnemy,
+                         .InUse = kTrue,
+                         .Life = 2,
+                         .AnimeNumber = kSpriteSmallDiver,
                          .ShotHantei = kTrue,
-                         .AI = c.ai, .x = c.x, .Y = c.y, .WK2 = c.speed, .WK3 = 0.5, .WS1 = c.line});
+                         .AI = c.ai,
+                         .x = c.x,
+                         .Y = c.y,
+                         .WK2 = c.speed,
+                         .WK3 = 0.5,
+                         .WS1 = c.line});
     int update = 0;
     while (g.Chara[d].WK2 == c.speed && update < 100) {
       Update(d);
@@ -170,8 +188,17 @@ TEST_F(StageOneEnemiesTest, DiversBrakeBelowTheirLineAndLeaveAsProjectiles) {
 
 TEST_F(StageOneEnemiesTest, CarrierFollowsBouncesAndArmsEvery3000Frames) {
   // Pushed back down from the top edge: the frame after it crossed, it turns round.
-  const int b = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = kSpriteFairy, .ShotHantei = kTrue,
-                       .AI = kAiCarrier, .x = 2000, .Y = 10, .WK1 = 1, .WK2 = -20, .WS1 = 5000});
+  const int b = Spawn({.Kind = kKindEnemy,
+                       .InUse = kTrue,
+                       .Life = 50,
+                       .AnimeNumber = kSpriteFairy,
+                       .ShotHantei = kTrue,
+                       .AI = kAiCarrier,
+                       .x = 2000,
+                       .Y = 10,
+                       .WK1 = 1,
+                       .WK2 = -20,
+                       .WS1 = 5000});
   Update(b);
   EXPECT_LT(g.Chara[b].Y, 0);
   Update(b);
@@ -181,8 +208,18 @@ TEST_F(StageOneEnemiesTest, CarrierFollowsBouncesAndArmsEvery3000Frames) {
   Update(b);
   EXPECT_FALSE(g.Chara[b].InUse);
 
-  const int c = Spawn({.Kind = kKindEnemy, .InUse = kTrue, .Life = 50, .AnimeNumber = kSpriteFairy, .ShotHantei = kTrue,
-                       .AI = kAiCarrier, .x = 1500, .Y = 1300, .WK1 = 1, .WK2 = 1, .WS1 = 1, .WT1 = "17"});
+  const int c = Spawn({.Kind = kKindEnemy,
+                       .InUse = kTrue,
+                       .Life = 50,
+                       .AnimeNumber = kSpriteFairy,
+                       .ShotHantei = kTrue,
+                       .AI = kAiCarrier,
+                       .x = 1500,
+                       .Y = 1300,
+                       .WK1 = 1,
+                       .WK2 = 1,
+                       .WS1 = 1,
+                       .WT1 = "17"});
   // Two draws per frame, x first.
   const float before = g.RandomState;
   Update(c);
@@ -210,8 +247,18 @@ TEST_F(StageOneEnemiesTest, CarrierFollowsBouncesAndArmsEvery3000Frames) {
 class ScenerySpawnerTest : public StageOneEnemiesTest {
  protected:
   int SpawnSpawner(double every, double first, float last, float slow, float fast) {
-    return Spawn({.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AI = kAiScenerySpawner, .NextAI = 1,
-                  .x = -5000, .Y = -5000, .WK1 = every, .WK3 = first, .WS1 = last, .WS2 = slow, .WS3 = fast,
+    return Spawn({.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AI = kAiScenerySpawner,
+                  .NextAI = 1,
+                  .x = -5000,
+                  .Y = -5000,
+                  .WK1 = every,
+                  .WK3 = first,
+                  .WS1 = last,
+                  .WS2 = slow,
+                  .WS3 = fast,
                   .WT1 = "LEAF"});
   }
 };
@@ -250,9 +297,9 @@ TEST_F(ScenerySpawnerTest, BranchesAlternateSidesAndNearerOnesAreLarger) {
       if (std::find(before.begin(), before.end(), p) == before.end()) newest = p;
     if (newest < 0) continue;
     const CharaRecord& piece = g.Chara[newest];
-    const int base =
-        piece.AnimeNumber -
-        (piece.AnimeNumber >= kSpriteNearBranchRight ? 22 : piece.AnimeNumber >= kSpriteMidBranchRight ? 18 : 0);
+    const int base = piece.AnimeNumber - (piece.AnimeNumber >= kSpriteNearBranchRight  ? 22
+                                          : piece.AnimeNumber >= kSpriteMidBranchRight ? 18
+                                                                                       : 0);
     const float v = static_cast<float>(piece.WK2);
     const int nearer = v > 10 + 30 * 0.66 ? 22 : v > CSng(10 + 30 / 3.0) ? 18 : 0;
     EXPECT_EQ(piece.AnimeNumber - base, nearer);

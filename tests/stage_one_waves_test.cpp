@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 namespace {
@@ -25,18 +25,38 @@ class StageOneWavesTest : public test::BehaviourTest {
     g.BackgroundScrollSpeed = 0.5f;
   }
   // A generator as a stage script's "effect" line places it.
-  int Generator(int ai, double wk1 = 0, double wk2 = 0, double wk3 = 0, float ws1 = 0, int life = 0,
-                double x = -5000, double y = -5000) {
+  int Generator(int ai, double wk1 = 0, double wk2 = 0, double wk3 = 0, float ws1 = 0, int life = 0, double x = -5000,
+                double y = -5000) {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = life, .AnimePattern = 1, .AnimeCount = 1,
-                          .AI = ai, .x = x, .Y = y, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3, .WS1 = ws1});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = life,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = ai,
+                    .x = x,
+                    .Y = y,
+                    .WK1 = wk1,
+                    .WK2 = wk2,
+                    .WK3 = wk3,
+                    .WS1 = ws1});
     return s;
   }
   int Enemy(int ai, int sprite, int life, double x, double y) {
     const int s = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .AnimeNumber = sprite,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = ai,
-                          .x = x, .Y = y});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = life,
+                    .AnimeNumber = sprite,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kTrue,
+                    .AI = ai,
+                    .x = x,
+                    .Y = y});
     return s;
   }
   // Runs up to n updates of one character while it lives and lists the updates
@@ -78,9 +98,7 @@ TEST_F(StageOneWavesTest, TileRowsSlowTheViewAndSummonTheBossOnce) {
     const int b = static_cast<int>(WithAI(kAiBossDuel).size());
     if (b > bosses) bossAt = f;
     bosses = b;
-    if (f == 7) {
-      EXPECT_GT(g.BackgroundScrollSpeed, 0.1f);
-    }
+    if (f == 7) { EXPECT_GT(g.BackgroundScrollSpeed, 0.1f); }
   }
   EXPECT_EQ(rows, Every(16, 16, 784));  // 49 rows
   EXPECT_EQ(bossAt, 800);
@@ -107,9 +125,18 @@ TEST_F(StageOneWavesTest, TileRowMovesAnOccupantAsideAndSkipsWithoutRoom) {
   const int gen = Generator(kAiTileRowGenerator);
   g.Chara[gen].WK1 = 15;  // the next update releases a row
   // A live enemy in the third slot of the row, with its fields set apart.
-  SpawnCharacter(g, 1002, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 77, .AnimeNumber = kSpriteFairy,
-                           .ShotHantei = kTrue,
-                           .AI = kAiSkull, .x = 123, .Y = 456, .WK1 = 7.5, .WT1 = "KEEP", .WL3 = 99});
+  SpawnCharacter(g, 1002,
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 77,
+                  .AnimeNumber = kSpriteFairy,
+                  .ShotHantei = kTrue,
+                  .AI = kAiSkull,
+                  .x = 123,
+                  .Y = 456,
+                  .WK1 = 7.5,
+                  .WT1 = "KEEP",
+                  .WL3 = 99});
   Update(gen);
   EXPECT_EQ(g.Chara[1002].AnimeNumber, kSpriteTileMiddle);
   const auto skulls = WithAI(kAiSkull);
@@ -218,7 +245,7 @@ TEST_F(StageOneWavesTest, GunnerDiverWaveSendsFourRightThenFourLeft) {
 
 TEST_F(StageOneWavesTest, DiverSweepRunsTwoSweepsLeftToRight) {
   const int gen = Generator(kAiDiverSweep, 0, 2, 0, 5000);
-  std::vector<int> expected = Every(1, 10, 191);  // 20 divers from x 0
+  std::vector<int> expected = Every(1, 10, 191);        // 20 divers from x 0
   const std::vector<int> second = Every(641, 10, 821);  // 19 from x 160
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(ReleasesOver(gen, kAiDiverUpward, 1260), expected);
@@ -276,7 +303,7 @@ TEST_F(StageOneWavesTest, SkullSlowsThenArmsOnceWithItsGun) {
       {32, 20, 5, 20, "NORMAL", 115},  // aimed gun
       {31, 20, 20, 6, "NORMAL", 115},  // ring gun
       {31, 20, 20, 6, "HARD", 115},
-      {31, 2, 20, 6, "NORMAL", 1},     // already at its lowest speed
+      {31, 2, 20, 6, "NORMAL", 1},  // already at its lowest speed
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sprite * 100 + c.armsOn);

@@ -24,9 +24,7 @@ zk::Surface Load(const std::string& name) {
   return s;
 }
 
-float Luma(uint32_t p) {
-  return 0.299f * ((p >> 16) & 255) + 0.587f * ((p >> 8) & 255) + 0.114f * (p & 255);
-}
+float Luma(uint32_t p) { return 0.299f * ((p >> 16) & 255) + 0.587f * ((p >> 8) & 255) + 0.114f * (p & 255); }
 
 // Mean absolute difference per channel between row a of s and row b of t.
 double RowDiff(const zk::Surface& s, int a, const zk::Surface& t, int b) {
@@ -49,13 +47,13 @@ double MeanLuma(const zk::Surface& s, int x0, int y0, int x1, int y1) {
 struct StageCase {
   const char* file;
   int height;
-  bool scrolls;     // the view moves and wraps from row 0 back to height - 240
-  int minColours;   // a painted landscape, not a flat fill
+  bool scrolls;    // the view moves and wraps from row 0 back to height - 240
+  int minColours;  // a painted landscape, not a flat fill
 };
 
 const StageCase kStages[] = {
-    {"stage0.png", 240, false, 2000},   {"stage1.png", 4000, true, 5000}, {"stage2.png", 4000, true, 5000},
-    {"stage3.png", 4000, true, 5000},   {"stage4.png", 240, false, 2000}, {"stage99.png", 480, false, 1000},
+    {"stage0.png", 240, false, 2000}, {"stage1.png", 4000, true, 5000}, {"stage2.png", 4000, true, 5000},
+    {"stage3.png", 4000, true, 5000}, {"stage4.png", 240, false, 2000}, {"stage99.png", 480, false, 1000},
     {"stage100.png", 480, true, 12},
 };
 

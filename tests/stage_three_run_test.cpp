@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "source_files.h"
+#include "core/game.h"
 #include "core/numbers.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "fixtures.h"
 #include "game/frame_loop.h"
-#include "platform/headless/headless.h"
 #include "game/initialize_game.h"
 #include "game/state_hash.h"
 #include "io/assets_loader.h"
-#include "core/game.h"
-#include "engine/ids/behaviour_ids.h"
-#include "fixtures.h"
+#include "platform/headless/headless.h"
+#include "source_files.h"
 
 namespace zk {
 namespace {
@@ -88,12 +88,8 @@ TEST(StageThreeScript, KeepsTheFixedPlacementsInScrollOrder) {
   // breather before the boss: nothing small after the ash storm but the last big fairy.
   for (const auto& [key, values] : at)
     for (double s : values) {
-      if (s > 3400) {
-        EXPECT_EQ(key, "enemy,92") << "in the opening at " << s;
-      }
-      if (s < 900 && s > 200) {
-        EXPECT_EQ(key, "enemy,93") << "in the breather at " << s;
-      }
+      if (s > 3400) { EXPECT_EQ(key, "enemy,92") << "in the opening at " << s; }
+      if (s < 900 && s > 200) { EXPECT_EQ(key, "enemy,93") << "in the breather at " << s; }
     }
   // The sweeps' generators are not shootable and carry the sweep values 0, 2, 0, 0.
   for (const auto& c : commands)
@@ -102,7 +98,7 @@ TEST(StageThreeScript, KeepsTheFixedPlacementsInScrollOrder) {
     }
   // Nothing but these behaviours.
   for (const auto& [key, values] : at) {
-    static const std::set<std::string> known = {"enemy,91", "player,94", "enemy,93", "enemy,96",
+    static const std::set<std::string> known = {"enemy,91",  "player,94", "enemy,93", "enemy,96",
                                                 "player,71", "effect,49", "enemy,92"};
     EXPECT_TRUE(known.count(key)) << key;
   }
@@ -186,7 +182,7 @@ TEST(StageThreeRun, HeldShotInDebugModeReachesTheBossWithoutErrors) {
   EXPECT_EQ(spawned[kAiDiverUpward], 2 * (20 + 19));
   EXPECT_EQ(spawned[kAiBurstDiver], 8);
   EXPECT_LT(spawned[kAiArcFairy] * 2, spawned[kAiDiverUpward] + spawned[kAiBurstDiver] + spawned[kAiRisingCarrier] +
-                                           spawned[kAiBigFairy] + spawned[kAiArcFairy]);
+                                          spawned[kAiBigFairy] + spawned[kAiArcFairy]);
   EXPECT_GT(g.Score, 0);
 }
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
 #include "behaviour_fixture.h"
-#include "engine/ids/sprite_ids.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
+#include "core/numbers.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
 
 namespace zk {
 namespace {
@@ -276,8 +276,8 @@ TEST_F(StageThreeTest, CarrierWaveLaunchesSevenCarriersOnItsTimetable) {
       if (seen.insert(s).second) launches.push_back({f, g.Chara[s].x});
     if (gone < 0 && !g.Chara[w].InUse) gone = f;
   }
-  const std::vector<std::pair<int, double>> expected = {{1, 1280},   {472, 0},     {472, 2560}, {793, 1280},
-                                                        {1114, 0},   {1114, 2560}, {1435, 1280}};
+  const std::vector<std::pair<int, double>> expected = {{1, 1280}, {472, 0},     {472, 2560}, {793, 1280},
+                                                        {1114, 0}, {1114, 2560}, {1435, 1280}};
   EXPECT_EQ(launches, expected);
   EXPECT_EQ(gone, 1936);
   for (int s : seen) {
@@ -353,8 +353,7 @@ TEST_F(StageThreeTest, BigFairyEntersOnTheHeroinesSideAndFiresItsFanAndCrosses) 
     double heroineX;
     double x, speed;
   };
-  for (const Case& k : {Case{400, -1600, 20}, Case{1520, -1600, 20}, Case{1521, 3200, -20},
-                        Case{2800, 3200, -20}}) {
+  for (const Case& k : {Case{400, -1600, 20}, Case{1520, -1600, 20}, Case{1521, 3200, -20}, Case{2800, 3200, -20}}) {
     SetUp();
     P().x = k.heroineX;
     const int b = Place(kKindEnemy, kAiBigFairy);

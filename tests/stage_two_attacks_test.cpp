@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "behaviour_fixture.h"
-#include "engine/ids/sound_ids.h"
-#include "engine/ids/sprite_ids.h"
-#include "gfx/draw_character.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "gfx/draw_character.h"
 
 namespace zk {
 namespace {
@@ -24,10 +24,19 @@ class StageTwoAttackTest : public test::BehaviourTest {
   // A boss that does nothing by itself: tests move it through its phases by hand.
   int PlaceBoss(double x, double y, double phase) {
     const int b = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, b, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = kSpriteStageTwoBoss,
-                          .AnimeLoop = kTrue,
-                          .AnimePattern = 1, .ShotHantei = kTrue, .AI = kAiIdle, .x = x, .Y = y, .WK1 = phase,
-                          .WT2 = "BOSS"});
+    SpawnCharacter(g, b,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 6400,
+                    .AnimeNumber = kSpriteStageTwoBoss,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .ShotHantei = kTrue,
+                    .AI = kAiIdle,
+                    .x = x,
+                    .Y = y,
+                    .WK1 = phase,
+                    .WT2 = "BOSS"});
     return b;
   }
   // As the boss starts its attacks: SpawnSimple, then the link.
@@ -109,8 +118,17 @@ TEST_F(StageTwoAttackTest, AttackOneThrowsSixteenFamiliarsThenEightFasterRingsAn
 }
 
 TEST_F(StageTwoAttackTest, BouncingFamiliarRisesThenFallsFiringAlongItsPathUntilItLeaves) {
-  SpawnCharacter(g, 10, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 20, .Point = 20, .AnimeLoop = kTrue,
-                         .AnimePattern = 1, .AnimeCount = 1, .AI = kAiBouncingFamiliar, .x = 1500, .Y = 800});
+  SpawnCharacter(g, 10,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 20,
+                  .Point = 20,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiBouncingFamiliar,
+                  .x = 1500,
+                  .Y = 800});
   Update(10);
   const CharaRecord& c = g.Chara[10];
   EXPECT_EQ(c.WT2, "BOSS");
@@ -371,7 +389,7 @@ TEST_F(StageTwoAttackTest, OrbitOrbsCircleTheBossAndLeaveWhenItMovesOn) {
       }
     }
     EXPECT_NEAR(fastest, hard ? 12 : 18, 0.11);
-    EXPECT_LT(slowest, -5);  // turned round
+    EXPECT_LT(slowest, -5);                                  // turned round
     EXPECT_GT(SoundCount(kSoundEnemyBullet, "5"), 4 * 100);  // one firing sound a bullet
     // Attack three is over: the orbs fly off and are gone, and no new ones come.
     g.Chara[boss].WK1 = 45;
@@ -440,9 +458,9 @@ TEST_F(StageTwoAttackTest, RingOrbsGatherCircleFasterFireFasterAndSpiralOut) {
     if (!shots.empty()) {
       ASSERT_EQ(shots.size(), 1u);
       EXPECT_EQ(g.Chara[shots[0]].AnimeNumber, kSpriteAimedBullet);
-      EXPECT_NEAR(std::hypot(g.Chara[shots[0]].CenterX() - g.Chara[o].x - 80,
-                             g.Chara[shots[0]].CenterY() - g.Chara[o].Y - 80),
-                  0, 1);
+      EXPECT_NEAR(
+          std::hypot(g.Chara[shots[0]].CenterX() - g.Chara[o].x - 80, g.Chara[shots[0]].CenterY() - g.Chara[o].Y - 80),
+          0, 1);
       if (last) gaps.push_back(f - last);
       early += f <= 70 ? 1 : 0;
       late += f > 250 ? 1 : 0;

@@ -5,15 +5,15 @@
 
 #include <algorithm>
 
-#include "core/text_codec.h"
 #include "behaviour_fixture.h"
+#include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 
 namespace zk {
 namespace {
@@ -26,8 +26,16 @@ class StageTwoBossTest : public test::BehaviourTest {
     BehaviourTest::SetUp();
     g.StageText = "2";
     // As the stage script places it: "simple,...,enemy,78,-5000,-5000".
-    SpawnCharacter(g, kBoss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeLoop = kTrue, .AnimePattern = 1,
-                              .AnimeCount = 1, .AI = kAiStageTwoBoss, .x = -5000, .Y = -5000});
+    SpawnCharacter(g, kBoss,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 0,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiStageTwoBoss,
+                    .x = -5000,
+                    .Y = -5000});
   }
 
   CharaRecord& B() { return g.Chara[kBoss]; }
@@ -305,8 +313,8 @@ TEST_P(StageTwoBossRewardTest, DefeatExplodesThenRewardsByTheHeroinesLife) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByLife, StageTwoBossRewardTest,
-                         ::testing::Values(RewardCase{2000, 10, 72}, RewardCase{1999, 1, 71},
-                                           RewardCase{1, 1, 71}, RewardCase{2600, 0, 0}));
+                         ::testing::Values(RewardCase{2000, 10, 72}, RewardCase{1999, 1, 71}, RewardCase{1, 1, 71},
+                                           RewardCase{2600, 0, 0}));
 
 TEST_F(StageTwoBossTest, TimeUpSkipsExplosionsAndRewardAndEndsInStageThree) {
   ToAttackOne();
@@ -328,8 +336,9 @@ TEST_F(StageTwoBossTest, TimeUpSkipsExplosionsAndRewardAndEndsInStageThree) {
   EXPECT_EQ(g.Chara[runner].WT1, GameText(dialogue::kStage2BossAfter));
   EXPECT_TRUE(NewSince(burstsBefore, kAiParticleBurst).empty());
   EXPECT_TRUE(WithAI(kAiItem).empty());
-  EXPECT_EQ(SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated,
-                                                                                                     "5"), 0);
+  EXPECT_EQ(
+      SoundCount(kSoundMidExplosion, "3") + SoundCount(kSoundSharpExplosion, "3") + SoundCount(kSoundBossDefeated, "5"),
+      0);
   EXPECT_EQ(B().Life, lifeBefore) << "never scored as a kill";
 
   // The last talk, the fade in the same slot, then the next stage.
@@ -369,8 +378,16 @@ TEST_F(StageTwoBossTest, TimeUpInAFullTableStillEndsTheStage) {
   ASSERT_EQ(B().Kind, kKindEnemy);
   for (int i = 1; i <= kSearchTop; ++i)
     if (!g.Chara[i].InUse)
-      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
-                            .AnimeNumber = kSpriteLaserSpark, .AnimeLoop = kTrue, .AI = kAiIdle, .x = 1000, .Y = 1000});
+      SpawnCharacter(g, i,
+                     {.Kind = kKindEffect,
+                      .InUse = kTrue,
+                      .Life = 1,
+                      .Point = 1,
+                      .AnimeNumber = kSpriteLaserSpark,
+                      .AnimeLoop = kTrue,
+                      .AI = kAiIdle,
+                      .x = 1000,
+                      .Y = 1000});
   ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
   for (int n = 0; n < 400 && !g.StageChangeFlag; ++n) {
     for (int k = 0; k < 10; ++k) FireBullet(g, 10, kSpriteDirectedBullet, 1600, 600, 36.0 * k + n);
@@ -407,8 +424,7 @@ TEST_F(StageTwoBossTest, TimeUpDuringTheMiddleTalkClosesItForTheLastOne) {
 TEST_F(StageTwoBossTest, AFullTableSkipsTheSpawnsWithoutStopping) {
   // Every slot taken by something that cannot be taken over.
   for (int s = 1; s <= kSearchTop; ++s)
-    if (s != kBoss)
-      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle, .x = -5000, .Y = -5000});
+    if (s != kBoss) SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiIdle, .x = -5000, .Y = -5000});
   UntilPhase(20, 600);
   EXPECT_EQ(B().AI, kAiStageTwoBoss) << "its own slot is never given away";
   EXPECT_EQ(B().WL5, -1);

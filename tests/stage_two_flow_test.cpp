@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "fixtures.h"
 #include "io/assets_loader.h"
 #include "source_files.h"
-#include "engine/ids/behaviour_ids.h"
 
 namespace zk {
 namespace {
@@ -68,9 +68,7 @@ TEST(StageTwoScript, KeepsItsCastOrderAndQuietStretches) {
     if (ai == "49") {
       EXPECT_EQ((std::vector<std::string>(v.begin() + 14, v.end())), (std::vector<std::string>{"0", "2", "0", "0"}));
     }
-    if (v[0] != "simple" && ai != "62") {
-      EXPECT_EQ(v[9], "false") << "generators are not shootable";
-    }
+    if (v[0] != "simple" && ai != "62") { EXPECT_EQ(v[9], "false") << "generators are not shootable"; }
   }
   for (const auto& [ai, rows] : at)
     EXPECT_TRUE((std::set<std::string>{"62", "46", "49", "71", "73", "76", "78"}.count(ai))) << ai;
@@ -82,22 +80,18 @@ TEST(StageTwoScript, KeepsItsCastOrderAndQuietStretches) {
   // before the boss.
   for (const auto& [ai, rows] : at)
     for (double s : rows) {
-      if (s > 3300) {
-        EXPECT_TRUE(ai == "62" || ai == "46") << ai << " in the opening at " << s;
-      }
-      if (ai != "78") {
-        EXPECT_GE(s, 760 + 300) << ai << " in the breather";
-      }
+      if (s > 3300) { EXPECT_TRUE(ai == "62" || ai == "46") << ai << " in the opening at " << s; }
+      if (ai != "78") { EXPECT_GE(s, 760 + 300) << ai << " in the breather"; }
     }
 }
 
 // What a run of stage two showed, frame by frame.
 struct StageTwoRun {
-  std::set<int> attacksSeen;   // attack controllers (80, 84, 86, 87) ever live
-  std::set<int> phasesSeen;    // the boss's phases
-  int bigItems = 0;            // reward items (sprite 72) ever seen at once
-  int lifeItems = 0;           // the single extra-life reward (sprite 71, boss-tagged)
-  bool timeUp = false;         // the boss's WT2 read "TIMEUP"
+  std::set<int> attacksSeen;  // attack controllers (80, 84, 86, 87) ever live
+  std::set<int> phasesSeen;   // the boss's phases
+  int bigItems = 0;           // reward items (sprite 72) ever seen at once
+  int lifeItems = 0;          // the single extra-life reward (sprite 71, boss-tagged)
+  bool timeUp = false;        // the boss's WT2 read "TIMEUP"
   bool companionAtStart = false;
   int frames = 0;
   std::string endStage;
@@ -170,8 +164,7 @@ TEST_F(StageTwoFlowTest, HeldFireBeatsTheBossThroughAllFourAttacks) {
   EXPECT_TRUE(r.companionAtStart);
   ASSERT_EQ(r.endStage, "3") << "after " << r.frames << " frames";
   EXPECT_EQ(r.attacksSeen, (std::set<int>{kAiBossAttackOne, kAiBossAttackTwo, kAiOrbitOrb, kAiRingOrb}));
-  for (int phase : {20, 31, 33, 34, 41, 51, 52, 53, 54})
-    EXPECT_TRUE(r.phasesSeen.count(phase)) << "phase " << phase;
+  for (int phase : {20, 31, 33, 34, 41, 51, 52, 53, 54}) EXPECT_TRUE(r.phasesSeen.count(phase)) << "phase " << phase;
   EXPECT_FALSE(r.timeUp);
   EXPECT_EQ(r.bigItems, 10) << "the heroine is never hurt in debug mode";
   EXPECT_EQ(t.g.Chara[0].Life, 2000);

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "game/state_hash.h"
 #include "core/game.h"
+#include "game/state_hash.h"
 
 namespace zk {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text_codec.h"
 #include "core/game.h"
+#include "core/text_codec.h"
 #include "text_test_support.h"
 
 namespace zk {
@@ -17,8 +17,8 @@ namespace {
 
 using test::BlockAssets;
 using test::Probe;
-using test::ProbeCode;
 using test::ProbeAssets;
+using test::ProbeCode;
 using test::ReadProbes;
 using test::TextGame;
 
@@ -31,17 +31,32 @@ struct ProbeCase {
 
 TEST(BitmapText, EachCharacterTakesItsCellAndAdvancesTheCursor) {
   const std::vector<ProbeCase> cases = {
-      {"letters, space and a digit", "SCORE 0", false,
+      {"letters, space and a digit",
+       "SCORE 0",
+       false,
        {{11, 596, 16}, {17, 584, 0}, {23, 572, 16}, {29, 590, 16}, {35, 596, 0}, {47, 512, 112}}},
-      {"kana in both sets, voiced marks, small kana, long vowels", GameText("ｶﾞ+ｶﾞ-ｯｰ+ｰｱ-｡"), false,
-       {{11, 542, 16}, {17, 542, 48}, {20, 542, 64}, {26, 542, 96}, {29, 560, 8}, {35, 566, 8}, {42, 566, 56},
-        {48, 512, 64}, {55, 536, 0}}},
+      {"kana in both sets, voiced marks, small kana, long vowels",
+       GameText("ｶﾞ+ｶﾞ-ｯｰ+ｰｱ-｡"),
+       false,
+       {{11, 542, 16},
+        {17, 542, 48},
+        {20, 542, 64},
+        {26, 542, 96},
+        {29, 560, 8},
+        {35, 566, 8},
+        {42, 566, 56},
+        {48, 512, 64},
+        {55, 536, 0}}},
       {"full-width glyphs in both sets", "*50+*50-*06", false, {{11, 588, 768}, {23, 588, 776}, {35, 60, 768}}},
       {"key pictures", "\\1\\2\\3B", false, {{11, 512, 104}, {24, 525, 104}, {32, 533, 104}, {43, 578, 0}}},
       {"banner picture and an unknown picture code", "\\4X\\9A", false, {{11, 616, 0}, {144, 584, 24}, {150, 572, 0}}},
-      {"cursor mark, percent, ampersand, exclamation, question", GameText("≫%&!?A"), false,
+      {"cursor mark, percent, ampersand, exclamation, question",
+       GameText("≫%&!?A"),
+       false,
        {{11, 544, 104}, {23, 608, 24}, {29, 512, 0}, {32, 518, 0}, {37, 556, 104}, {43, 572, 0}}},
-      {"grid past Z: wide codes advance 7", "^a~[A", false,
+      {"grid past Z: wide codes advance 7",
+       "^a~[A",
+       false,
        {{11, 578, 32}, {18, 596, 32}, {25, 602, 64}, {32, 602, 24}, {38, 572, 0}}},
       {"characters below A draw nothing", " .,(=@A", false, {{47, 572, 0}}},
       {"small digits", "09", true, {{11, 320, 0}, {17, 365, 0}}},
@@ -130,8 +145,19 @@ TEST(BigText, RevealsWithFourBlanksBeforeTheNewest) {
       {1, {{11, 624, 64}}},
       {0, {}},
       {-5, {}},
-      {40, {{11, 624, 64}, {27, 640, 64}, {43, 656, 64}, {59, 672, 64}, {75, 688, 64}, {91, 704, 64},
-            {107, 720, 64}, {123, 624, 80}, {139, 640, 80}, {155, 656, 80}, {171, 672, 80}, {187, 688, 80}}},
+      {40,
+       {{11, 624, 64},
+        {27, 640, 64},
+        {43, 656, 64},
+        {59, 672, 64},
+        {75, 688, 64},
+        {91, 704, 64},
+        {107, 720, 64},
+        {123, 624, 80},
+        {139, 640, 80},
+        {155, 656, 80},
+        {171, 672, 80},
+        {187, 688, 80}}},
   };
   for (const auto& c : cases) {
     TextGame t(ProbeAssets());

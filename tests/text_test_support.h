@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/game.h"
+#include "core/raster.h"
 #include "game/initialize_game.h"
 #include "io/png_io.h"
-#include "core/raster.h"
-#include "core/game.h"
 
 namespace zk::test {
 
@@ -36,10 +36,10 @@ inline std::vector<CellRect> AllGlyphCells() {
     cells.push_back({(nn - 1) * 12, 768, 12, 8});
     cells.push_back({(nn - 1) * 12, 776, 12, 8});
   }
-  for (CellRect c : {CellRect{544, 104, 11, 8}, CellRect{608, 24, 6, 8}, CellRect{512, 0, 3, 8},
-                     CellRect{518, 0, 5, 8}, CellRect{556, 104, 5, 7}, CellRect{616, 40, 70, 8},
-                     CellRect{512, 104, 13, 8}, CellRect{525, 104, 8, 8}, CellRect{533, 104, 11, 8},
-                     CellRect{616, 0, 133, 11}, CellRect{616, 11, 133, 11}, CellRect{616, 22, 133, 11}})
+  for (CellRect c :
+       {CellRect{544, 104, 11, 8}, CellRect{608, 24, 6, 8}, CellRect{512, 0, 3, 8}, CellRect{518, 0, 5, 8},
+        CellRect{556, 104, 5, 7}, CellRect{616, 40, 70, 8}, CellRect{512, 104, 13, 8}, CellRect{525, 104, 8, 8},
+        CellRect{533, 104, 11, 8}, CellRect{616, 0, 133, 11}, CellRect{616, 11, 133, 11}, CellRect{616, 22, 133, 11}})
     cells.push_back(c);
   for (int row = 0; row < 9; ++row)  // large font
     for (int i = 0; i < 7; ++i) cells.push_back({624 + i * 16, 64 + row * 16, 16, 16});
@@ -53,7 +53,8 @@ inline const Surface& BlockSheet() {
     Surface s(1280, 1280, 0);
     for (const CellRect& c : AllGlyphCells()) {
       const uint32_t h = static_cast<uint32_t>(c.x) * 73856093u ^ static_cast<uint32_t>(c.y) * 19349663u;
-      const uint32_t colour = ((0x40 + (h & 0x7F)) << 16) | ((0x40 + ((h >> 8) & 0x7F)) << 8) | (0x40 + ((h >> 16) & 0x7F));
+      const uint32_t colour =
+          ((0x40 + (h & 0x7F)) << 16) | ((0x40 + ((h >> 8) & 0x7F)) << 8) | (0x40 + ((h >> 16) & 0x7F));
       for (int y = c.y; y < c.y + c.h - 1; ++y)
         for (int x = c.x; x < c.x + c.w - 1; ++x) s.set(x, y, colour);
       s.set(c.x, c.y, 0xFFFFFF);
@@ -64,7 +65,9 @@ inline const Surface& BlockSheet() {
 }
 
 // Probe colour of a sheet position: a marker bit, then x and y.
-inline uint32_t ProbeCode(int x, int y) { return 0x800000u | (static_cast<uint32_t>(x) << 11) | static_cast<uint32_t>(y); }
+inline uint32_t ProbeCode(int x, int y) {
+  return 0x800000u | (static_cast<uint32_t>(x) << 11) | static_cast<uint32_t>(y);
+}
 
 // A sheet that is black except for one pixel at every cell origin, coloured with
 // the origin's position. A drawn cell then leaves exactly one pixel on the row
@@ -80,9 +83,7 @@ inline const Surface& ProbeSheet() {
 
 struct Probe {
   int screenX, sheetX, sheetY;
-  bool operator==(const Probe& o) const {
-    return screenX == o.screenX && sheetX == o.sheetX && sheetY == o.sheetY;
-  }
+  bool operator==(const Probe& o) const { return screenX == o.screenX && sheetX == o.sheetX && sheetY == o.sheetY; }
 };
 inline std::ostream& operator<<(std::ostream& os, const Probe& p) {
   return os << "{" << p.screenX << ", " << p.sheetX << ", " << p.sheetY << "}";
@@ -93,8 +94,10 @@ inline std::vector<Probe> ReadProbes(const Surface& screen, int row) {
   std::vector<Probe> out;
   for (int x = 0; x < screen.width(); ++x) {
     const uint32_t p = screen.at(x, row);
-    if (p & 0x800000u) out.push_back({x, static_cast<int>((p >> 11) & 0x7FF), static_cast<int>(p & 0x7FF)});
-    else if (p != 0) out.push_back({x, -1, -1});
+    if (p & 0x800000u)
+      out.push_back({x, static_cast<int>((p >> 11) & 0x7FF), static_cast<int>(p & 0x7FF)});
+    else if (p != 0)
+      out.push_back({x, -1, -1});
   }
   return out;
 }
@@ -156,8 +159,8 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
   WritePng(actualPath, actual);
   auto failure = ::testing::AssertionFailure();
   if (expected.width() != actual.width() || expected.height() != actual.height())
-    return failure << name << ": size " << actual.width() << "x" << actual.height() << ", golden "
-                   << expected.width() << "x" << expected.height() << "; actual picture in " << actualPath;
+    return failure << name << ": size " << actual.width() << "x" << actual.height() << ", golden " << expected.width()
+                   << "x" << expected.height() << "; actual picture in " << actualPath;
   Surface diff(actual.width(), actual.height());
   int changed = 0, firstX = -1, firstY = -1;
   for (int y = 0; y < actual.height(); ++y)
@@ -170,8 +173,8 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
       }
     }
   WritePng(diffPath, diff);
-  return failure << name << ": " << changed << " pixels differ, the first at (" << firstX << ", " << firstY
-                 << "); see " << actualPath << " and " << diffPath;
+  return failure << name << ": " << changed << " pixels differ, the first at (" << firstX << ", " << firstY << "); see "
+                 << actualPath << " and " << diffPath;
 }
 
 }  // namespace zk::test

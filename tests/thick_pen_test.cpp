@@ -38,16 +38,24 @@ void RefLine(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, PenMode m
     RefDab(s, static_cast<int>(ax), static_cast<int>(ay), rgb, mode, width);
     if (ax == bx && ay == by) break;
     const long e2 = 2 * err;
-    if (e2 >= dy) { err += dy; ax += sx; }
-    if (e2 <= dx) { err += dx; ay += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      ax += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += sy;
+    }
   }
 }
 
 void RefArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect, uint32_t rgb,
             PenMode mode, int width) {
   double rx = radius, ry = radius;
-  if (aspect > 0 && aspect < 1) ry = radius * aspect;
-  else if (aspect > 1) rx = radius / aspect;
+  if (aspect > 0 && aspect < 1)
+    ry = radius * aspect;
+  else if (aspect > 1)
+    rx = radius / aspect;
   const double twoPi = 6.283185307179586;
   double start = std::fmod(a1, twoPi);
   if (start < 0) start += twoPi;
@@ -182,7 +190,7 @@ TEST(ThickPen, AbsurdInputStaysCheapAndSafe) {
   EXPECT_EQ(s.at(10, 21), 0u);
   Surface big(64, 48);
   RasterLine(big, 32, 24, 33, 24, 0x00FF00, PenMode::Copy, 2000000000);
-  EXPECT_EQ(big.at(0, 0), 0x00FF00u);  // the pen covers the whole picture
+  EXPECT_EQ(big.at(0, 0), 0x00FF00u);                         // the pen covers the whole picture
   RasterArc(big, 32, 24, 1e9, 0, 0, 1, 0, PenMode::Copy, 5);  // beyond any picture: nothing
   EXPECT_EQ(big.at(0, 0), 0x00FF00u);
 }

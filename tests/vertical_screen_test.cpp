@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
 #include "fixtures.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "io/assets_loader.h"
-#include "core/game.h"
 #include "text_test_support.h"
 
 namespace zk {

@@ -6,11 +6,11 @@
 #include <tuple>
 #include <vector>
 
-#include "behaviour_fixture.h"
 #include "actors/heroine/magic_shot.h"
-#include "engine/ids/behaviour_ids.h"
+#include "behaviour_fixture.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 
@@ -90,8 +90,7 @@ TEST_F(WeaponsTest, GenocideSideShotsByPower) {
       {500, {{90, 120, 240, 65, 20}, {90, -120, 240, 65, -20}}},
       {501, {{91, 80, 240, 65, 22}, {91, -240, 240, 65, -22}}},
       {1499, {{91, 80, 240, 65, 22}, {91, -240, 240, 65, -22}}},
-      {1500,
-       {{91, 80, 240, 65, 25}, {91, -240, 240, 65, -25}, {91, -80, 240, 65, 22}, {91, -80, 240, 65, -22}}},
+      {1500, {{91, 80, 240, 65, 25}, {91, -240, 240, 65, -25}, {91, -80, 240, 65, 22}, {91, -80, 240, 65, -22}}},
   };
   for (const auto& c : cases) {
     Clear();
@@ -301,9 +300,17 @@ TEST_F(WeaponsTest, LaserKeepsItsSlotsInAFullTable) {
   // Debris (particles with a picture, as bursts leave them) in every other slot.
   for (int i = 1; i <= kSearchTop; ++i)
     if (!g.Chara[i].InUse)
-      SpawnCharacter(g, i, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
-                            .AnimeNumber = kSpriteLaserSpark,
-                            .AnimeLoop = kTrue, .AI = kAiParticle, .x = 1000, .Y = 1000, .WK3 = 30});
+      SpawnCharacter(g, i,
+                     {.Kind = kKindEffect,
+                      .InUse = kTrue,
+                      .Life = 1,
+                      .Point = 1,
+                      .AnimeNumber = kSpriteLaserSpark,
+                      .AnimeLoop = kTrue,
+                      .AI = kAiParticle,
+                      .x = 1000,
+                      .Y = 1000,
+                      .WK3 = 30});
   ASSERT_EQ(FindFreeSlot(g, 1, true, false), -1);
   // A boss volley into the full table.
   for (int k = 0; k < 100; ++k) FireBullet(g, 10, kSpriteDirectedBullet, 1600, 600, 3.6 * k);

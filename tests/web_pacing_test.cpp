@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "core/game.h"
 #include "game/frame_loop.h"
 #include "platform/web/web_pacing.h"
-#include "core/game.h"
 
 namespace zk {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "fixtures.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
+#include "fixtures.h"
 #include "game/state_hash.h"
 
 namespace zk {

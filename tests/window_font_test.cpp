@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/text_codec.h"
-#include "io/system_font.h"
-#include "gfx/text.h"
 #include "core/game.h"
+#include "core/text_codec.h"
+#include "gfx/text.h"
+#include "io/system_font.h"
 #include "text_test_support.h"
 
 namespace zk {
@@ -67,11 +67,15 @@ TEST(WindowFont, TextsReachTheRendererAsUtf8) {
     std::string utf8;
   };
   const std::vector<Case> cases = {
-      {GameText("ﾃｽﾄ"), "ﾃｽﾄ"},                      // kana pairs that look like two-byte UTF-8
+      {GameText("ﾃｽﾄ"), "ﾃｽﾄ"},  // kana pairs that look like two-byte UTF-8
       {GameText("ﾘﾌﾟﾚｲ.zkr"), "ﾘﾌﾟﾚｲ.zkr"},
-      {"リプレイ01.zkr", "リプレイ01.zkr"},          // a listed file name, already UTF-8
+      {"リプレイ01.zkr", "リプレイ01.zkr"},  // a listed file name, already UTF-8
       {GameText("リプレイｾｰﾌﾞ"), "リプレイｾｰﾌﾞ"},
-      {std::string("A\x80" "B\xE3\x81", 5), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD\xEF\xBF\xBD"},  // stray bytes
+      {std::string("A\x80"
+                   "B\xE3\x81",
+                   5),
+       "A\xEF\xBF\xBD"
+       "B\xEF\xBF\xBD\xEF\xBF\xBD"},  // stray bytes
   };
   for (const auto& c : cases) {
     TextGame t(ProbeAssets());
@@ -217,7 +221,8 @@ TEST(WindowFontLookup, FindsAJapaneseFontThroughFontconfig) {
     std::filesystem::create_directories(root / "fonts");
     for (const auto& f : fonts) std::filesystem::create_symlink(f, root / "fonts" / ("copy-" + f.filename().string()));
     std::ofstream(root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (root / "fonts").string()
-                                       << "</dir><cachedir>" << (root / "cache").string() << "</cachedir></fontconfig>\n";
+                                       << "</dir><cachedir>" << (root / "cache").string()
+                                       << "</cachedir></fontconfig>\n";
   };
   const char* old = std::getenv("FONTCONFIG_FILE");
   const std::string saved = old ? old : "";
@@ -231,8 +236,10 @@ TEST(WindowFontLookup, FindsAJapaneseFontThroughFontconfig) {
   // A preferred font that is there wins without asking.
   EXPECT_EQ(FindJapaneseFont({vl.string()}), vl.string());
 
-  if (saved.empty()) ::unsetenv("FONTCONFIG_FILE");
-  else ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
+  if (saved.empty())
+    ::unsetenv("FONTCONFIG_FILE");
+  else
+    ::setenv("FONTCONFIG_FILE", saved.c_str(), 1);
   std::filesystem::remove_all(root);
 }
 

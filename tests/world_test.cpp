@@ -5,14 +5,14 @@
 #include <cmath>
 #include <random>
 
-#include "fixtures.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "game/frame_loop.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
+#include "fixtures.h"
 #include "game/dispatch.h"
+#include "game/frame_loop.h"
 
 namespace zk {
 namespace {
@@ -68,7 +68,7 @@ TEST(Angles, TowardThePlayer) {
   p.x = 1000;
   p.Y = 1000;
   p.Width = 160;
-  p.Height = 320;  // centre (1080, 1160)
+  p.Height = 320;                                  // centre (1080, 1160)
   EXPECT_EQ(AngleToPlayer(t.g, 500, 1160), 0);     // exactly left: pointing right
   EXPECT_EQ(AngleToPlayer(t.g, 1080, 500), 90);    // exactly above: pointing down
   EXPECT_EQ(AngleToPlayer(t.g, 1080, 2000), -90);  // below: up
@@ -140,8 +140,13 @@ TEST(LiveIndex, SearchesAgreeWithAWalkOverEverySlot) {
     for (int k = 0; k < 30; ++k) {
       const int s = static_cast<int>(rng() % (kCharaLast + 1));
       if (coin(50)) {
-        SpawnCharacter(g, s, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 5, .ShotHantei = kTrue,
-                              .x = static_cast<double>(rng() % 3200), .Y = static_cast<double>(rng() % 2400)});
+        SpawnCharacter(g, s,
+                       {.Kind = kKindEnemy,
+                        .InUse = kTrue,
+                        .Life = 5,
+                        .ShotHantei = kTrue,
+                        .x = static_cast<double>(rng() % 3200),
+                        .Y = static_cast<double>(rng() % 2400)});
         g.Chara[s].Width = g.Chara[s].Height = 300;
       } else {
         g.Chara[s].InUse = kFalse;
@@ -308,8 +313,14 @@ TEST(CharaTable, FreeSlotSearchTwoPasses) {
 TEST(CharaTable, SpawnDerivesItsFields) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 5, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 7, .Point = 999, .AnimeNumber = kSpriteHeroine,
-                        .AnimePattern = 0, .WT1 = "a"});
+  SpawnCharacter(g, 5,
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 7,
+                  .Point = 999,
+                  .AnimeNumber = kSpriteHeroine,
+                  .AnimePattern = 0,
+                  .WT1 = "a"});
   const CharaRecord& e = g.Chara[5];
   EXPECT_EQ(e.Point, 4);  // 3.5 -> 4
   EXPECT_EQ(e.AnimePattern, 1);
@@ -319,7 +330,9 @@ TEST(CharaTable, SpawnDerivesItsFields) {
   EXPECT_EQ(e.MaxLife, 7);
   EXPECT_EQ(e.RateBase, 102);
   EXPECT_EQ(e.WT1, "a");
-  struct Case { int32_t life, point, rateBase; };
+  struct Case {
+    int32_t life, point, rateBase;
+  };
   for (auto c : {Case{5, 2, 101}, Case{151, 76, 144}, Case{150, 75, 144}, Case{1, 0, 100}}) {
     SpawnCharacter(g, 6, {.Kind = kKindEnemy, .InUse = kTrue, .Life = c.life, .AnimePattern = -3});
     EXPECT_EQ(g.Chara[6].Point, c.point) << c.life;
@@ -365,8 +378,15 @@ TEST(CharaTable, ReleasedSlotsAgeOverTwoUpdatePasses) {
 
 // A shootable enemy of the given size and age, ready to die on its next update.
 int PlaceDoomedEnemy(Game& g, int slot, int width, int height, int rate, int32_t kind = kKindEnemy) {
-  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteHeroine,
-                           .ShotHantei = kTrue, .AI = kAiIdle, .x = 1000, .Y = 500});
+  SpawnCharacter(g, slot,
+                 {.Kind = kind,
+                  .InUse = kTrue,
+                  .Life = 150,
+                  .AnimeNumber = kSpriteHeroine,
+                  .ShotHantei = kTrue,
+                  .AI = kAiIdle,
+                  .x = 1000,
+                  .Y = 500});
   CharaRecord& c = g.Chara[slot];
   c.Width = width;
   c.Height = height;
@@ -414,7 +434,11 @@ TEST(KillSequence, RateScoreItemAndEffects) {
 }
 
 TEST(KillSequence, RateLimits) {
-  struct Case { int rate; int32_t expectedRate; bool popup; };
+  struct Case {
+    int rate;
+    int32_t expectedRate;
+    bool popup;
+  };
   // RateBase 144: rate <= 30 gives 100; Int(144 - r/2) above 100 is 100; below 2 is 1.
   for (auto c : {Case{30, 100, true}, Case{32, 100, true}, Case{200, 44, true}, Case{286, 1, false},
                  Case{288, 1, false}, Case{500, 1, false}}) {
@@ -430,10 +454,14 @@ TEST(KillSequence, RateLimits) {
 }
 
 TEST(KillSequence, HitSoundBySize) {
-  struct Case { int w, h; std::string sound; std::string channel; };
+  struct Case {
+    int w, h;
+    std::string sound;
+    std::string channel;
+  };
   // 320 -> "01"; 321..640 -> one of "10", "17", "22" by a random draw; 641 -> "08" on channel 3.
-  for (auto c : {Case{160, 160, "01", "1"}, Case{161, 160, "", "1"}, Case{320, 320, "", "1"},
-                 Case{321, 320, "08", "3"}}) {
+  for (auto c :
+       {Case{160, 160, "01", "1"}, Case{161, 160, "", "1"}, Case{320, 320, "", "1"}, Case{321, 320, "08", "3"}}) {
     TestGame t;
     Game& g = t.g;
     g.RandomState = 0.3333f;
@@ -441,8 +469,11 @@ TEST(KillSequence, HitSoundBySize) {
     UpdateCharacter(g, 50);
     ASSERT_FALSE(t.sound.effects.empty());
     const auto& e = t.sound.effects[0];
-    if (!c.sound.empty()) EXPECT_EQ(e.number, c.sound);
-    else EXPECT_TRUE(e.number == kSoundMediumKillA || e.number == kSoundMediumKillB || e.number == kSoundMidExplosion) << e.number;
+    if (!c.sound.empty())
+      EXPECT_EQ(e.number, c.sound);
+    else
+      EXPECT_TRUE(e.number == kSoundMediumKillA || e.number == kSoundMediumKillB || e.number == kSoundMidExplosion)
+          << e.number;
     EXPECT_EQ(e.channel, c.channel);
     if (c.w + c.h >= 641) {
       EXPECT_EQ(g.Chara[0].WK1, 20);
@@ -454,8 +485,13 @@ TEST(KillSequence, HitSoundBySize) {
 TEST(Update, CancelledBulletTakesTwoFrames) {
   TestGame t;
   Game& g = t.g;
-  SpawnCharacter(g, 40, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1,
-                         .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
+  SpawnCharacter(g, 40,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteDirectedBullet,
+                  .AI = kAiIdle});
   g.Chara[40].Life = -5;
   UpdateCharacter(g, 40);
   EXPECT_EQ(g.Chara[40].PlayerHantei, 0);
@@ -480,8 +516,8 @@ TEST(Update, NextAiBossAndAgeing) {
   EXPECT_EQ(g.Chara[30].WK1, 0);
   EXPECT_EQ(g.Chara[30].InUse, 0);
 
-  SpawnCharacter(g, 31, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .ShotHantei = kTrue, .AI = kAiIdle,
-                         .WT2 = "BOSS"});
+  SpawnCharacter(g, 31,
+                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .ShotHantei = kTrue, .AI = kAiIdle, .WT2 = "BOSS"});
   g.Chara[31].Life = -3;
   UpdateCharacter(g, 31);
   EXPECT_EQ(g.Chara[31].WT2, "DEAD");
@@ -539,10 +575,10 @@ TEST(KillSequence, AFullTableCanReuseTheDyingSlotWithoutChangingTheResult) {
   test::TestGame t;
   Game& g = t.g;
   g.RandomState = 0.3333f;
-  for (int i = 1; i <= 1501; ++i) SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue,
-                                                        .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
-  SpawnCharacter(g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteCapturedBullet,
-                          .AI = kAiIdle});
+  for (int i = 1; i <= 1501; ++i)
+    SpawnCharacter(g, i, {.Kind = kKindBullet, .InUse = kTrue, .AnimeNumber = kSpriteDirectedBullet, .AI = kAiIdle});
+  SpawnCharacter(
+      g, 700, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 150, .AnimeNumber = kSpriteCapturedBullet, .AI = kAiIdle});
   g.Chara[700].Life = -1;
   g.Chara[700].Rate = 120;  // rate Int(144 - 60) = 84, Point 75
   ASSERT_EQ(FindFreeSlot(g, 1, false, false), 700);

@@ -5,21 +5,20 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound.h"
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
-#include "audio/sound.h"
-#include "core/game.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 
 namespace {
-
 
 // Window states (the window keeps them in Point: WK1 already holds the speaker).
 constexpr int kWindowSetUp = 0;
@@ -29,8 +28,8 @@ constexpr int kWindowClosing = 3;
 constexpr int kWindowNextPage = 4;
 
 // Names drawn above the text, by speaker number.
-constexpr std::array<std::string_view, 7> kSpeakerNames = {"", "ZELKA", "TOVRA", "MIRREL", "BASKANE", "FENWI",
-                                                           "SKARVEN"};
+constexpr std::array<std::string_view, 7> kSpeakerNames = {"",        "ZELKA", "TOVRA",  "MIRREL",
+                                                           "BASKANE", "FENWI", "SKARVEN"};
 
 // Characters of a game text: "≫" is one character although it takes three bytes.
 int CharCount(std::string_view text) {
@@ -101,9 +100,17 @@ void BehaviourDialogueRunner(Game& g, int i) {
   }
   c.WK3 = piece.empty() ? 0 : Val(piece.substr(0, 1));
   c.WT2 = std::string(piece.empty() ? piece : piece.substr(1));
-  SpawnCharacter(g, c.Point, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0,
-                              .AnimeNumber = kSpritePortraits, .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = c.WK3,
-                              .WT1 = c.WT2});
+  SpawnCharacter(g, c.Point,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 0,
+                  .AnimeNumber = kSpritePortraits,
+                  .AI = kAiMessageWindow,
+                  .x = 10,
+                  .Y = 10,
+                  .WK1 = c.WK3,
+                  .WT1 = c.WT2});
   c.WK2 += 1;
 }
 
@@ -125,9 +132,7 @@ void BehaviourMessageWindow(Game& g, int i) {
       g.DialogueActive = kTrue;
       c.WK2 = 0;
       break;
-    case kWindowTyping:
-      TypePage(g, c);
-      break;
+    case kWindowTyping: TypePage(g, c); break;
     case kWindowCloseStart:
       c.WK2 = 0;
       c.Point = kWindowClosing;
@@ -148,8 +153,7 @@ void BehaviourMessageWindow(Game& g, int i) {
         c.InUse = kFalse;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   // The window blinks as a page opens and while it closes.
   if (c.WK2 == 2 || c.WK2 == 5)

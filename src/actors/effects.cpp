@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/numbers.h"
 #include "actors/effects.h"
 #include "actors/trail.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "gfx/lines.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
+#include "gfx/lines.h"
 
 namespace zk {
 
@@ -42,9 +42,21 @@ void BehaviourParticle(Game& g, int i) {
     const int s = FindFreeSlot(g, 1, false, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteTrailSpark,
-                          .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle, .x = c.x,
-                          .Y = c.Y, .WK1 = r1 * 10.0 - 5.0, .WK2 = r2 * 5.0 + 50.0, .WK3 = 23});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteTrailSpark,
+                    .AnimeLoop = kFalse,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiParticle,
+                    .x = c.x,
+                    .Y = c.Y,
+                    .WK1 = r1 * 10.0 - 5.0,
+                    .WK2 = r2 * 5.0 + 50.0,
+                    .WK3 = 23});
   }
 }
 
@@ -73,11 +85,22 @@ void BehaviourParticleBurst(Game& g, int i) {
     }
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1,
-                          .AnimeNumber = CLng(Int(r1 + c.WS1) + c.WS2), .AnimeLoop = kTrue,
-                          .AnimePattern = static_cast<int32_t>(Int(r2 * 5.0)), .AnimeCount = 1,
-                          .ShotHantei = kFalse, .AI = kAiParticle, .x = c.x, .Y = c.Y, .WS1 = c.WS3, .WS2 = 0,
-                          .WS3 = 0});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AnimeNumber = CLng(Int(r1 + c.WS1) + c.WS2),
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = static_cast<int32_t>(Int(r2 * 5.0)),
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiParticle,
+                    .x = c.x,
+                    .Y = c.Y,
+                    .WS1 = c.WS3,
+                    .WS2 = 0,
+                    .WS3 = 0});
     CharaRecord& p = g.Chara[s];
     const float r3 = NextRandom(g);
     const float r4 = NextRandom(g);
@@ -89,9 +112,7 @@ void BehaviourParticleBurst(Game& g, int i) {
       // A rare firework: an invisible particle that trails sparks.
       p.WS2 = 1.0f;
       p.AnimeNumber = kSpriteNone;
-      do {
-        p.WK1 = NextRandom(g) * 100.0 - 50.0;
-      } while (std::fabs(p.WK1) < 25);
+      do { p.WK1 = NextRandom(g) * 100.0 - 50.0; } while (std::fabs(p.WK1) < 25);
       p.WK2 = NextRandom(g) * 100.0 - 90.0;
       p.WS1 = 0.99f;
       p.WS3 = 3.0f;
@@ -162,9 +183,18 @@ void BehaviourSmoke(Game& g, int i) {
   c.WK1 -= 1;
   const int s = FindFreeSlot(g, 1, false, false);
   const float r = NextRandom(g);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1,
-                        .AnimeNumber = CLng(Int(r * 4.0) + 9), .AnimeLoop = kTrue, .AnimePattern = 1,
-                        .AnimeCount = 1, .AI = kAiParticle, .x = c.x - 160, .Y = c.Y - 160});
+  SpawnCharacter(g, s,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = CLng(Int(r * 4.0) + 9),
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiParticle,
+                  .x = c.x - 160,
+                  .Y = c.Y - 160});
   CharaRecord& p = g.Chara[s];
   const float r1 = NextRandom(g);
   const float r2 = NextRandom(g);
@@ -187,8 +217,16 @@ void BehaviourFlashLines(Game& g, int i) {
     if (NextRandom(g) > 0.8) {
       const int s = FindFreeSlot(g, 1, false, false);
       if (s > 0) {
-        SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 3, .Point = 1, .AnimeNumber = kSpriteNone,
-                              .AnimeLoop = kTrue, .AI = kAiFlashLines, .x = c.x, .Y = c.Y});
+        SpawnCharacter(g, s,
+                       {.Kind = kKindEffect,
+                        .InUse = kTrue,
+                        .Life = 3,
+                        .Point = 1,
+                        .AnimeNumber = kSpriteNone,
+                        .AnimeLoop = kTrue,
+                        .AI = kAiFlashLines,
+                        .x = c.x,
+                        .Y = c.Y});
         CharaRecord& b = g.Chara[s];
         b.WK1 = c.WK3;
         b.WK2 = c.WS1;

@@ -2,17 +2,17 @@
 // game-over screen (15).
 #include <string>
 
+#include "actors/items.h"
+#include "audio/sound.h"
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
-#include "actors/items.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "gfx/text.h"
-#include "audio/sound.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
+#include "gfx/text.h"
 
 namespace zk {
 
@@ -40,9 +40,18 @@ void PullAxis(int32_t& v, double player, double item) {
 
 void SpawnMergingPopup(Game& g, double x, double y, double value) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteNone,
                   .AnimeLoop = kFalse,
-                  .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiItemPopup, .x = x, .Y = y,
+                  .AnimePattern = 1,
+                  .AnimeCount = 0,
+                  .ShotHantei = kFalse,
+                  .AI = kAiItemPopup,
+                  .x = x,
+                  .Y = y,
                   .WK3 = value});
 }
 
@@ -61,9 +70,19 @@ void CollectItem(Game& g, int i) {
       PlaySoundEffect(g, kSoundExtraLife, "5");
       p.Life += 1000;
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 150, .Point = 0, .AnimeNumber = kSpriteNone,
-                      .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 0, .ShotHantei = kFalse,
-                      .AI = kAiShrinkingPopup, .x = it.x, .Y = it.Y, .WT1 = "LIFE UP!"});
+                     {.Kind = kKindEffect,
+                      .InUse = kTrue,
+                      .Life = 150,
+                      .Point = 0,
+                      .AnimeNumber = kSpriteNone,
+                      .AnimeLoop = kFalse,
+                      .AnimePattern = 1,
+                      .AnimeCount = 0,
+                      .ShotHantei = kFalse,
+                      .AI = kAiShrinkingPopup,
+                      .x = it.x,
+                      .Y = it.Y,
+                      .WT1 = "LIFE UP!"});
       break;
     case kSpriteBigScoreItem:
       PlaySoundEffect(g, kSoundItemPickup, "5");
@@ -158,9 +177,22 @@ void BehaviourItemPopup(Game& g, int i) {
     c.WS1 = 0;
     const int s = FindFreeSlot(g, 1, false, false);
     c.WK2 = s;
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 400, .Point = 0, .AnimeNumber = kSpriteNone,
-                          .AI = kAiFloatingLabel, .x = c.x, .Y = c.Y, .WK1 = 10, .WK2 = 10, .WK3 = 10, .WS1 = 0,
-                          .WS2 = 0, .WS3 = 1.0f, .WT1 = FormatNumber(c.WK3)});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 400,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteNone,
+                    .AI = kAiFloatingLabel,
+                    .x = c.x,
+                    .Y = c.Y,
+                    .WK1 = 10,
+                    .WK2 = 10,
+                    .WK3 = 10,
+                    .WS1 = 0,
+                    .WS2 = 0,
+                    .WS3 = 1.0f,
+                    .WT1 = FormatNumber(c.WK3)});
     return;
   }
   const int s = static_cast<int>(c.WK2);
@@ -199,8 +231,7 @@ void BehaviourShrinkingPopup(Game& g, int i) {
   if (size > c.WK1) g.FontSize = g.DisplayScale * c.WK2 + c.WS1 * c.WK3;
   c.Life -= 1;
   if (c.Life < 1) c.InUse = kFalse;  // still drawn this frame
-  if (g.IsShownFrame())
-    DrawText(g, CLng(c.x / 10.0 * g.DisplayScale), CLng(c.Y / 10.0 * g.DisplayScale), c.WT1, true);
+  if (g.IsShownFrame()) DrawText(g, CLng(c.x / 10.0 * g.DisplayScale), CLng(c.Y / 10.0 * g.DisplayScale), c.WT1, true);
   c.Y += 3;
   c.x -= 5;
 }

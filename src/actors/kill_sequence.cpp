@@ -4,11 +4,11 @@
 #include "core/game.h"
 #include "core/numbers.h"
 #include "engine/chara.h"
+#include "engine/heroine_fields.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -25,11 +25,27 @@ void KillSequence(Game& g, int d) {
   if (c.Kind != kKindBullet) {
     int slot = FindFreeSlot(g, 1, false, false);
     float r = NextRandom(g);
-    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteItem,
-                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiItem,
-                             .NextAI = 0, .x = cx - g.Sprite[kSpriteItemTwin].SizeW / 2.0, .Y = cy, .WK1 = 0,
-                             .WK2 = r * 10.0 - 30.0, .WK3 = 0, .WS1 = 0.5f, .WS2 = 18.0f, .WS3 = 0,
-                             .WT2 = c.WT2});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteItem,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = 0,
+                    .AI = kAiItem,
+                    .NextAI = 0,
+                    .x = cx - g.Sprite[kSpriteItemTwin].SizeW / 2.0,
+                    .Y = cy,
+                    .WK1 = 0,
+                    .WK2 = r * 10.0 - 30.0,
+                    .WK3 = 0,
+                    .WS1 = 0.5f,
+                    .WS2 = 18.0f,
+                    .WS3 = 0,
+                    .WT2 = c.WT2});
   }
 
   // 2. Kill rate.
@@ -44,9 +60,19 @@ void KillSequence(Game& g, int d) {
   // 3. Rate popup.
   if (rate > 1) {
     int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 100, .Point = 1, .AnimeNumber = kSpriteNone,
-                             .AnimeLoop = 0, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0,
-                             .AI = kAiShrinkingPopup, .x = cx, .Y = cy});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 100,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = 0,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = 0,
+                    .AI = kAiShrinkingPopup,
+                    .x = cx,
+                    .Y = cy});
     CharaRecord& p = g.Chara[slot];
     if (rate < 100) {
       p.WK1 = Int(rate / 16.0) + 7;
@@ -82,16 +108,37 @@ void KillSequence(Game& g, int d) {
       float r1 = NextRandom(g);
       float r2 = NextRandom(g);
       int slot = FindFreeSlot(g, 1, false, false);
-      SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = CLng(S / 20.0), .Point = 1,
-                               .AnimeNumber = kSpriteNone, .AnimeLoop = 0, .AnimePattern = 1, .AnimeCount = 1,
-                               .AI = kAiExplosionFlash,
-                               .x = cx, .Y = cy, .WK1 = 10.0, .WK2 = 0.5, .WK3 = (r1 - 0.5) / 10.0,
-                               .WS1 = static_cast<float>((r2 - 0.5) / 10.0), .WS2 = 50.0f, .WS3 = 0});
+      SpawnCharacter(g, slot,
+                     {.Kind = kKindEffect,
+                      .InUse = kTrue,
+                      .Life = CLng(S / 20.0),
+                      .Point = 1,
+                      .AnimeNumber = kSpriteNone,
+                      .AnimeLoop = 0,
+                      .AnimePattern = 1,
+                      .AnimeCount = 1,
+                      .AI = kAiExplosionFlash,
+                      .x = cx,
+                      .Y = cy,
+                      .WK1 = 10.0,
+                      .WK2 = 0.5,
+                      .WK3 = (r1 - 0.5) / 10.0,
+                      .WS1 = static_cast<float>((r2 - 0.5) / 10.0),
+                      .WS2 = 50.0f,
+                      .WS3 = 0});
       ScreenShake(Heroine(g)) = 20.0;
     }
     int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = CLng(S / 32.0), .Point = 1,
-                             .AnimeNumber = kSpriteNone, .AnimeLoop = kTrue, .AI = kAiFlashLines, .x = cx, .Y = cy});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = CLng(S / 32.0),
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kTrue,
+                    .AI = kAiFlashLines,
+                    .x = cx,
+                    .Y = cy});
     {
       CharaRecord& f = g.Chara[slot];
       f.WK1 = c.x;
@@ -100,8 +147,15 @@ void KillSequence(Game& g, int d) {
       f.WS3 = 0;
     }
     slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteNone,
-                             .AI = kAiParticleBurst, .x = cx, .Y = cy});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AI = kAiParticleBurst,
+                    .x = cx,
+                    .Y = cy});
     {
       CharaRecord& b = g.Chara[slot];
       const double span = c.Width / 10.0 + c.Height / 10.0;
@@ -119,9 +173,22 @@ void KillSequence(Game& g, int d) {
   double wk1 = Int(S / 320.0) * 6.0 - 5.0;
   if (!(wk1 > 0)) wk1 = 1;
   double wk2 = S * 5.0 / 300.0;
-  SpawnCharacter(g, d, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = kSpriteNone,
-                        .AnimeLoop = 0, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiSmoke,
-                        .NextAI = 0, .x = cx, .Y = cy, .WK1 = wk1, .WK2 = wk2});
+  SpawnCharacter(g, d,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 30,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = 0,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = 0,
+                  .AI = kAiSmoke,
+                  .NextAI = 0,
+                  .x = cx,
+                  .Y = cy,
+                  .WK1 = wk1,
+                  .WK2 = wk2});
 }
 
 }  // namespace zk

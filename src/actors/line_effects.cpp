@@ -5,20 +5,20 @@
 #include <cmath>
 #include <string>
 
-#include "core/numbers.h"
 #include "actors/line_effects.h"
 #include "actors/trail.h"
+#include "audio/sound.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "engine/chara.h"
+#include "engine/heroine_fields.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "gfx/lines.h"
-#include "core/raster.h"
-#include "gfx/text.h"
-#include "audio/sound.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
-#include "engine/heroine_fields.h"
+#include "gfx/lines.h"
+#include "gfx/text.h"
 
 namespace zk {
 
@@ -50,9 +50,17 @@ void BehaviourLightningTrail(Game& g, int i) {
     if (c.Life < 12 && (r > 0.7 || c.Life == 3)) {
       const int s = FindFreeSlot(g, 1, false, false);
       if (s > 0) {
-        SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = CLng(c.Life / 2.0), .Point = 1,
-                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiLightningTrail, .x = c.x,
-                              .Y = c.Y});
+        SpawnCharacter(g, s,
+                       {.Kind = kKindEffect,
+                        .InUse = kTrue,
+                        .Life = CLng(c.Life / 2.0),
+                        .Point = 1,
+                        .AnimeLoop = kTrue,
+                        .AnimePattern = 1,
+                        .AnimeCount = 1,
+                        .AI = kAiLightningTrail,
+                        .x = c.x,
+                        .Y = c.Y});
         CharaRecord& f = g.Chara[s];
         f.WK1 = c.WK3;
         f.WK2 = c.WS1;
@@ -122,8 +130,8 @@ void BehaviourExpandingRing(Game& g, int i) {
       // The window's own circle: no vertical-screen mapping, and drawn even with
       // real-time effects off, since rings tell the player something happened.
       const double cx = c.x / 10.0 * s, cy = c.Y / 10.0 * s, radius = s * c.WK3;
-      RasterArc(g.Screen, cx, cy, radius, 0, 0, 1, FromGameColor(static_cast<uint32_t>(CLng(c.WS2))),
-                g.DrawMode, g.DrawWidth);
+      RasterArc(g.Screen, cx, cy, radius, 0, 0, 1, FromGameColor(static_cast<uint32_t>(CLng(c.WS2))), g.DrawMode,
+                g.DrawWidth);
       Pen(g, s);
     }
     c.Life -= 1;
@@ -222,12 +230,32 @@ void BehaviourBomb(Game& g, int i) {
     p.WK1 = 30;
     PlaySoundEffect(g, kSoundSharpExplosion, "4");
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 0, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = pcx, .Y = pcy, .WK3 = 20,
-                    .WS1 = 20, .WS2 = 16777215.0f});
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 40,
+                    .Point = 0,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiExpandingRing,
+                    .x = pcx,
+                    .Y = pcy,
+                    .WK3 = 20,
+                    .WS1 = 20,
+                    .WS2 = 16777215.0f});
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 20, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = pcx, .Y = pcy, .WK3 = 0, .WS1 = 20,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 40,
+                    .Point = 20,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiExpandingRing,
+                    .x = pcx,
+                    .Y = pcy,
+                    .WK3 = 0,
+                    .WS1 = 20,
                     .WS2 = 255.0f});
   }
   if (c.WK1 >= 2 && CLng(c.WK1) % 7 == 0) {
@@ -235,8 +263,8 @@ void BehaviourBomb(Game& g, int i) {
     for (int k = 0; k < 2; ++k) {
       int s = FindFreeSlot(g, 1, false, false);
       if (s == -1) s = 1;
-      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBombBeam, .x = pcx / 10.0,
-                            .Y = pcy / 10.0});
+      SpawnCharacter(
+          g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBombBeam, .x = pcx / 10.0, .Y = pcy / 10.0});
       g.Chara[s].WS3 = static_cast<float>(c.WK1 / 3.0);
     }
   }
@@ -340,9 +368,18 @@ void BehaviourBlastSpark(Game& g, int i) {
     const int s = FindFreeSlot(g, 1, false, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimePattern = 1,
-                          .AnimeCount = 1, .AI = kAiSmoke, .x = c.x + 1000.0 * r1 - 500.0,
-                          .Y = c.Y + 1000.0 * r2 - 500.0, .WK1 = 4, .WK2 = 10});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 30,
+                    .Point = 1,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiSmoke,
+                    .x = c.x + 1000.0 * r1 - 500.0,
+                    .Y = c.Y + 1000.0 * r2 - 500.0,
+                    .WK1 = 4,
+                    .WK2 = 10});
   }
 }
 

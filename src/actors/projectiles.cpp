@@ -2,13 +2,13 @@
 // turrets riding on a parent character and firing from its centre.
 #include <cmath>
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
 #include "actors/projectiles.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/difficulty.h"
+#include "engine/emitters.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/emitters.h"
 
 namespace zk {
 
@@ -35,8 +35,8 @@ void BehaviourProjectile(Game& g, int i) {
   }
   // Gone only when moving away from the screen and wholly outside on that side.
   const double vx = c.WK1, vy = c.WK2;
-  const bool gone = (vy < 0 && c.Y < -c.Height) || (vy > 0 && c.Y > 2400) || (vx < 0 && c.x < -c.Width) ||
-                    (vx > 0 && c.x > 3200);
+  const bool gone =
+      (vy < 0 && c.Y < -c.Height) || (vy > 0 && c.Y > 2400) || (vx < 0 && c.x < -c.Width) || (vx > 0 && c.x > 3200);
   if (gone) {
     // Items and sparks (sprites from 56) thrown out through the top fall back in.
     if (c.Y > 0 || c.AnimeNumber < kSpriteItem || c.AnimeNumber == kSpriteOrbBullet ||
@@ -79,8 +79,8 @@ void RingTurret(Game& g, int i, int spokes) {
     int32_t cx = 0, cy = 0;
     Muzzle(parent, t, cx, cy);
     for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, kSpriteNeedle, cx, cy, static_cast<double>(t.WL2) + k * step);
-    for (int k = 0; k < spokes; ++k) FireBullet(g, t.WL1, kSpriteNeedle, cx, cy,
-                                                -static_cast<double>(t.WL3) - k * step);
+    for (int k = 0; k < spokes; ++k)
+      FireBullet(g, t.WL1, kSpriteNeedle, cx, cy, -static_cast<double>(t.WL3) - k * step);
     t.WL2 = CLng(t.WL2 + t.WK2);
     if (t.WL2 > 360) t.WL2 = 1;
     t.WL3 = CLng(t.WL3 + t.WK3);

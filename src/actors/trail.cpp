@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/game.h"
 #include "core/numbers.h"
 #include "gfx/lines.h"
-#include "core/game.h"
 
 namespace zk {
 
@@ -21,9 +21,7 @@ std::string ThreeDigits(double v) {
 
 }  // namespace
 
-std::string TrailPoint(double worldX, double worldY) {
-  return ThreeDigits(worldX / 10.0) + ThreeDigits(worldY / 10.0);
-}
+std::string TrailPoint(double worldX, double worldY) { return ThreeDigits(worldX / 10.0) + ThreeDigits(worldY / 10.0); }
 
 std::string NewTrail(double worldX, double worldY) {
   return TrailPoint(worldX, worldY) + std::string(kTrailLength - 6, '0');

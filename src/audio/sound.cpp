@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zk {
 

@@ -3,17 +3,17 @@
 
 #include <string>
 
+#include "bosses/boss_fields.h"
+#include "core/game.h"
 #include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
 #include "gfx/dialogue_page.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
-#include "core/game.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
-#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -51,7 +51,8 @@ void DrawBossTime(Game& g, int32_t seconds, double ratio, double centreX, double
     // white clouds too.
     const PenMode mode = g.DrawMode;
     g.DrawMode = PenMode::Copy;
-    for (double r : {54.0, 56.0}) DrawCircle(g, centreX * s, centreY * s, r * s, 0x3A1010, DegToRad(90), DegToRad(end), 1);
+    for (double r : {54.0, 56.0})
+      DrawCircle(g, centreX * s, centreY * s, r * s, 0x3A1010, DegToRad(90), DegToRad(end), 1);
     DrawCircle(g, centreX * s, centreY * s, 55 * s, colour, DegToRad(90), DegToRad(end), 1);
     g.DrawMode = mode;
   }
@@ -146,8 +147,7 @@ void BehaviourBossTimeLimit(Game& g, int i) {
       c.InUse = kFalse;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

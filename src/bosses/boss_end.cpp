@@ -10,7 +10,6 @@
 
 namespace zk {
 
-
 // A and B when an attack is won; C with each of the first explosions; D, E and F
 // with each of the quick ones; G and B in the last blast.
 const BossBursts kBossBursts = {
@@ -49,17 +48,28 @@ void SpawnBossBurst(Game& g, int boss, const BossBurst& b, BossSlots rule) {
   if (b.spread == BossBurst::Spread::kWideSingle) ws2 = NextRandom(g) * 3 + 9;
   const CharaRecord& c = g.Chara[boss];
   SpawnCharacter(g, BossFreeSlot(g, boss, rule),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteBurst,
-                  .AI = kAiParticleBurst, .x = c.x, .Y = c.Y, .WK1 = b.wk1, .WK2 = b.wk2, .WK3 = b.wk3,
-                  .WS2 = ws2, .WS3 = b.ws3, .WT1 = b.wt1, .WT2 = b.wt2});
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 0,
+                  .AnimeNumber = kSpriteBurst,
+                  .AI = kAiParticleBurst,
+                  .x = c.x,
+                  .Y = c.Y,
+                  .WK1 = b.wk1,
+                  .WK2 = b.wk2,
+                  .WK3 = b.wk3,
+                  .WS2 = ws2,
+                  .WS3 = b.ws3,
+                  .WT1 = b.wt1,
+                  .WT2 = b.wt2});
 }
 
 void AttackWonBursts(Game& g, int boss, const BossBursts& bursts, BossSlots rule) {
   for (const BossBurst& b : bursts.attackWon) SpawnBossBurst(g, boss, b, rule);
 }
 
-void DefeatExplosions(Game& g, int boss, double& clock, double& count, const BossBursts& bursts,
-                      BossSlots rule, void (*reward)(Game& g, int boss)) {
+void DefeatExplosions(Game& g, int boss, double& clock, double& count, const BossBursts& bursts, BossSlots rule,
+                      void (*reward)(Game& g, int boss)) {
   float& step = g.Chara[boss].WS3;
   switch (static_cast<int>(step)) {
     case 1:
@@ -96,8 +106,8 @@ void DefeatExplosions(Game& g, int boss, double& clock, double& count, const Bos
 }
 
 int StartBossDialogue(Game& g, int slot, std::string_view gameText) {
-  SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner,
-                           .WT1 = std::string(gameText)});
+  SpawnCharacter(
+      g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiDialogueRunner, .WT1 = std::string(gameText)});
   return slot;
 }
 

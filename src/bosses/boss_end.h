@@ -55,8 +55,8 @@ void AttackWonBursts(Game& g, int boss, const BossBursts& bursts, BossSlots rule
 // sets off eight explosions 24 frames apart, step 2 eight more 9 frames apart, step 3
 // the last blast and then `reward`, and moves on to step 4 (which the boss handles:
 // its closing dialogue). `clock` counts frames and `count` explosions.
-void DefeatExplosions(Game& g, int boss, double& clock, double& count, const BossBursts& bursts,
-                      BossSlots rule, void (*reward)(Game& g, int boss));
+void DefeatExplosions(Game& g, int boss, double& clock, double& count, const BossBursts& bursts, BossSlots rule,
+                      void (*reward)(Game& g, int boss));
 
 // Starts a dialogue runner with the given game text in slot (nothing for -1, when the
 // table is full: the wait for it then passes at once). Returns slot.

@@ -9,16 +9,16 @@
 
 #include <string>
 
-#include "bosses/boss_end.h"
-#include "core/numbers.h"
 #include "audio/sound.h"
+#include "bosses/boss_end.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 #include "engine/stage_flow.h"
 
 namespace zk {
@@ -87,11 +87,23 @@ void IntroduceAttack(Game& g, int i, const BossPlan& plan) {
   c.WS2 = static_cast<float>(c.WS2 + 1.0);
   if (c.WS2 == 1) {
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 0, .AnimeNumber = plan.portrait,
-                    .AnimeLoop = kFalse, .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 0,
+                    .AnimeNumber = plan.portrait,
+                    .AnimeLoop = kFalse,
+                    .AI = kAiPortraitCutIn,
+                    .x = -5000,
+                    .Y = -5000});
     c.WL6 = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, c.WL6, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AI = kAiCaptionBanner, .x = 0,
-                              .Y = 0, .WK1 = plan.captionBase + c.WK2});
+    SpawnCharacter(g, c.WL6,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 0,
+                    .AI = kAiCaptionBanner,
+                    .x = 0,
+                    .Y = 0,
+                    .WK1 = plan.captionBase + c.WK2});
   }
   if (c.WS2 > kBossIntroductionFrames) {
     c.WK1 = kBossAttack;
@@ -145,9 +157,18 @@ void Reward(Game& g, int i) {
     const double x = unhurt ? c.x + 420 * rx - 110 : c.x + 320 * rx - 60;
     const double wk2 = unhurt ? 20 * rk - 40 : 5 * rk - 30;
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0,
-                    .AnimeNumber = unhurt ? kSpriteBigScoreItem : kSpriteExtraLifeItem, .AnimeLoop = kTrue,
-                    .AI = kAiItem, .x = x, .Y = c.Y, .WK2 = wk2, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 0,
+                    .AnimeNumber = unhurt ? kSpriteBigScoreItem : kSpriteExtraLifeItem,
+                    .AnimeLoop = kTrue,
+                    .AI = kAiItem,
+                    .x = x,
+                    .Y = c.Y,
+                    .WK2 = wk2,
+                    .WS1 = 1.0f,
+                    .WS2 = 10.0f,
+                    .WT2 = "BOSS"});
   }
 }
 

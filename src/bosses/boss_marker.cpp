@@ -9,7 +9,6 @@
 
 namespace zk {
 
-
 // WK1 set-up flag; WS1 blink counter; WL6 the boss's slot.
 void BehaviourBossMarker(Game& g, int i) {
   CharaRecord& c = g.Chara[i];

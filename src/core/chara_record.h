@@ -78,10 +78,10 @@ struct SpawnParams {
   int32_t WL1 = 0, WL2 = 0, WL3 = 0, WL4 = 0, WL5 = 0, WL6 = 0;
 };
 
-inline constexpr int kCharaFirst = -1;   // the write sink
-inline constexpr int kCharaLast = 1502;  // last slot (fixed helpers live in 1501, 1502)
+inline constexpr int kCharaFirst = -1;                            // the write sink
+inline constexpr int kCharaLast = 1502;                           // last slot (fixed helpers live in 1501, 1502)
 inline constexpr int kCharaCount = kCharaLast - kCharaFirst + 1;  // 1504
-inline constexpr int kSearchTop = 1501;  // FindFreeSlot never goes above this
+inline constexpr int kSearchTop = 1501;                           // FindFreeSlot never goes above this
 
 class CharaTable {
  public:

@@ -26,8 +26,7 @@ bool ReadWholeFile(const std::string& path, std::string& out);
 // read only as far as limit (TooLong::Cut), for formats that need only their start.
 enum class ReadStatus { Ok, Missing, Refused };
 enum class TooLong { Refuse, Cut };
-ReadStatus ReadPlayerFile(const std::string& path, size_t limit, TooLong tooLong, std::string& out,
-                          std::string& error);
+ReadStatus ReadPlayerFile(const std::string& path, size_t limit, TooLong tooLong, std::string& out, std::string& error);
 
 // The temporary name WriteFileAtomically uses for target: target + "." + six letters
 // or digits. True when name is one for a target named base.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
 #include "core/chara_record.h"
+#include "core/numbers.h"
 #include "core/platform.h"
 #include "core/replay_data.h"
 #include "core/sprite_table.h"
@@ -29,8 +29,8 @@ struct SpriteSheets {
 // Read-only data shared by games: sheets, stage pictures and stage scripts.
 struct GameAssets {
   std::shared_ptr<const SpriteSheets> Sheets;  // none: nothing is drawn from a sheet
-  std::map<int, Surface> StagePictures;  // stage number -> picture (320 wide)
-  std::map<int, std::string> StageScripts;  // stage number -> script text (game bytes)
+  std::map<int, Surface> StagePictures;        // stage number -> picture (320 wide)
+  std::map<int, std::string> StageScripts;     // stage number -> script text (game bytes)
 };
 
 // Gives every stage that has a script but no picture a plain dark one, as high as
@@ -52,8 +52,8 @@ struct QueuedBoxState {
 // game state, not hashed.
 struct DialoguePageDraw {
   bool pending = false;
-  std::string name;  // the speaker's name, "" for none
-  std::string text;  // the page in the bitmap-text markup
+  std::string name;   // the speaker's name, "" for none
+  std::string text;   // the page in the bitmap-text markup
   int32_t count = 0;  // letters revealed
   bool showNewest = false;
 };
@@ -158,15 +158,15 @@ struct Game {
   int32_t BackgroundStage = -1;
   int32_t BackgroundRows = 0;
   int32_t BackgroundPictureRows = 0;
-  Surface Screen{320, 240};         // the frame being composed
-  Surface Screen2x;                 // the 640 x 480 stretch when DoubleSize is set
+  Surface Screen{320, 240};  // the frame being composed
+  Surface Screen2x;          // the 640 x 480 stretch when DoubleSize is set
 
   // ---- window drawing state
   PenMode DrawMode = PenMode::Or;
   int32_t DrawWidth = 1;
   // The window font used by window-font texts (DrawText with its font flag):
   // popups shrink it frame by frame, the game-over screen resets it.
-  double FontSize = 8;      // points
+  double FontSize = 8;  // points
   bool FontItalic = false;
   QueuedBoxState QueuedBox;
   DialoguePageDraw DialoguePage;
@@ -187,8 +187,8 @@ struct Game {
   bool SkipShowing = false;
 
   // ---- counts for tools and balancing (not game state: not hashed, not saved)
-  int64_t PlayerHitCount = 0;      // times the hit test struck the heroine, debug mode included
-  std::vector<int> StagesLoaded;   // stage numbers in the order they were loaded
+  int64_t PlayerHitCount = 0;     // times the hit test struck the heroine, debug mode included
+  std::vector<int> StagesLoaded;  // stage numbers in the order they were loaded
 
   // ---- the platform
   Platform platform;

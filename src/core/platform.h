@@ -85,8 +85,7 @@ class TextRenderer {
  public:
   virtual ~TextRenderer() = default;
   // Draws text with the top-left of its line box at (x, y) in colour rgb (0xRRGGBB).
-  virtual void DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size,
-                        bool italic) = 0;
+  virtual void DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) = 0;
 };
 
 // Message boxes of the replay files. The desktop shows them as message boxes; tests
@@ -109,7 +108,7 @@ struct Platform {
   ErrorHandler* errors = nullptr;
   TextPrompt* prompt = nullptr;
   SettingsStore* settings = nullptr;
-  TextRenderer* font = nullptr;  // window-font texts; none = they are not drawn
+  TextRenderer* font = nullptr;            // window-font texts; none = they are not drawn
   ReplayDialogs* replayDialogs = nullptr;  // none = an existing replay file is never overwritten
 };
 

@@ -25,13 +25,29 @@ void BlitRows(Surface& dst, int dx, int dy, int w, int h, const Surface& src, in
 void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Rop rop) {
   if (w <= 0 || h <= 0 || dst.pixelWorkSkipped()) return;
   // Clip against the source picture.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
   if (sx + w > src.width()) w = src.width() - sx;
   if (sy + h > src.height()) h = src.height() - sy;
   // Clip against the destination picture.
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   if (dx + w > dst.width()) w = dst.width() - dx;
   if (dy + h > dst.height()) h = dst.height() - dy;
   if (w <= 0 || h <= 0) return;
@@ -40,8 +56,7 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
     // Copy onto itself (the screen shake): move rows in an order that reads every
     // source row before it is overwritten, without a temporary picture.
     if (dy <= sy) {
-      for (int yy = 0; yy < h; ++yy)
-        std::memmove(dst.row(dy + yy) + dx, src.row(sy + yy) + sx, sizeof(uint32_t) * w);
+      for (int yy = 0; yy < h; ++yy) std::memmove(dst.row(dy + yy) + dx, src.row(sy + yy) + sx, sizeof(uint32_t) * w);
     } else {
       for (int yy = h - 1; yy >= 0; --yy)
         std::memmove(dst.row(dy + yy) + dx, src.row(sy + yy) + sx, sizeof(uint32_t) * w);
@@ -80,8 +95,8 @@ void SpriteRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint3
 
 }  // namespace
 
-void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx,
-                int sy, bool flash) {
+void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx, int sy,
+                bool flash) {
   const bool sameSheets = mask.width() == picture.width() && mask.height() == picture.height();
   if (!sameSheets || &dst == &mask || &dst == &picture) {
     // The rectangle clips differently against the two sheets, or the destination
@@ -92,12 +107,28 @@ void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask,
   }
   if (w <= 0 || h <= 0 || dst.pixelWorkSkipped()) return;
   // Clipped as Blit clips, against the sheets (both alike) and the destination.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
   if (sx + w > mask.width()) w = mask.width() - sx;
   if (sy + h > mask.height()) h = mask.height() - sy;
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   if (dx + w > dst.width()) w = dst.width() - dx;
   if (dy + h > dst.height()) h = dst.height() - dy;
   if (w <= 0 || h <= 0) return;
@@ -105,8 +136,10 @@ void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask,
     uint32_t* d = dst.row(dy + yy) + dx;
     const uint32_t* m = mask.row(sy + yy) + sx;
     const uint32_t* c = picture.row(sy + yy) + sx;
-    if (flash) SpriteRow<true>(d, m, c, w);
-    else SpriteRow<false>(d, m, c, w);
+    if (flash)
+      SpriteRow<true>(d, m, c, w);
+    else
+      SpriteRow<false>(d, m, c, w);
   }
 }
 
@@ -117,8 +150,8 @@ namespace {
 // their single-pixel path.
 struct PenProfile {
   int width = 0;
-  int lo = 0, hi = 0;              // row (and column) offsets of the dab's box
-  std::vector<int> left, right;    // per row lo..hi: the span's first and last column offset
+  int lo = 0, hi = 0;            // row (and column) offsets of the dab's box
+  std::vector<int> left, right;  // per row lo..hi: the span's first and last column offset
 };
 
 const PenProfile& ProfileFor(int width) {
@@ -354,8 +387,12 @@ void TraceLine(const Surface& s, int x1, int y1, int x2, int y2, int width, Visi
   if (dx > 100000 || -dy > 100000) {
     // Degenerate huge line: rasterise with clamped coordinates.
     auto clamp = [](long v) { return std::clamp(v, -20000L, 20000L); };
-    ax = clamp(ax); ay = clamp(ay); bx = clamp(bx); by = clamp(by);
-    dx = std::labs(bx - ax); dy = -std::labs(by - ay);
+    ax = clamp(ax);
+    ay = clamp(ay);
+    bx = clamp(bx);
+    by = clamp(by);
+    dx = std::labs(bx - ax);
+    dy = -std::labs(by - ay);
   }
   long sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
   long err = dx + dy;
@@ -365,15 +402,23 @@ void TraceLine(const Surface& s, int x1, int y1, int x2, int y2, int width, Visi
     visit(static_cast<int>(ax), static_cast<int>(ay), near);
     if (ax == bx && ay == by) break;
     long e2 = 2 * err;
-    if (e2 >= dy) { err += dy; ax += sx; }
-    if (e2 <= dx) { err += dx; ay += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      ax += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += sy;
+    }
   }
 }
 
 void CoverLine(PenCoverage& cover, const Surface& s, int x1, int y1, int x2, int y2, int width) {
   TraceLine(s, x1, y1, x2, y2, width, [&](int x, int y, bool near) {
-    if (near) cover.AddDab(x, y);
-    else cover.Break();
+    if (near)
+      cover.AddDab(x, y);
+    else
+      cover.Break();
   });
   cover.Break();
 }
@@ -489,15 +534,17 @@ const ArcPath& ArcPathFor(double rx, double ry, double start, double sweep, int 
 
 }  // namespace
 
-void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect,
-               uint32_t rgb, PenMode mode, int width) {
+void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect, uint32_t rgb,
+               PenMode mode, int width) {
   if (s.pixelWorkSkipped()) return;
   width = std::clamp(width, 1, kWidestPen);
   if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy)) return;
   if (radius > 100000) return;
   double rx = radius, ry = radius;
-  if (aspect > 0 && aspect < 1) ry = radius * aspect;
-  else if (aspect > 1) rx = radius / aspect;
+  if (aspect > 0 && aspect < 1)
+    ry = radius * aspect;
+  else if (aspect > 1)
+    rx = radius / aspect;
   const double twoPi = 6.283185307179586;
   double start = std::fmod(a1, twoPi);
   if (start < 0) start += twoPi;
@@ -538,23 +585,22 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
       if (cover) cover->Break();
       continue;
     }
-    if (cover) cover->AddDab(px, py);
-    else PlotPixel(s, px, py, rgb, mode);
+    if (cover)
+      cover->AddDab(px, py);
+    else
+      PlotPixel(s, px, py, rgb, mode);
   }
   if (cover) cover->Paint();
 }
 
 void Stretch2x(const Surface& src, Surface& dst) {
-  if (dst.width() != src.width() * 2 || dst.height() != src.height() * 2)
-    dst.Resize(src.width() * 2, src.height() * 2);
+  if (dst.width() != src.width() * 2 || dst.height() != src.height() * 2) dst.Resize(src.width() * 2, src.height() * 2);
   if (dst.pixelWorkSkipped()) return;
   for (int y = 0; y < src.height(); ++y) {
     const uint32_t* s = src.row(y);
     uint32_t* d0 = dst.row(2 * y);
     uint32_t* d1 = dst.row(2 * y + 1);
-    for (int x = 0; x < src.width(); ++x) {
-      d0[2 * x] = d0[2 * x + 1] = s[x];
-    }
+    for (int x = 0; x < src.width(); ++x) { d0[2 * x] = d0[2 * x + 1] = s[x]; }
     std::copy(d0, d0 + dst.width(), d1);
   }
 }

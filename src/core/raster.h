@@ -43,8 +43,8 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
 // when `flash`: the hit flash whitens the sprite's shape) and then Blit of the
 // picture with Rop::Or, from the same rectangle of two sheets, in one pass over the
 // destination. The pixels are those of the two blits.
-void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx,
-                int sy, bool flash);
+void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask, const Surface& picture, int sx, int sy,
+                bool flash);
 
 // Combines one pixel value into dst with a pen mode.
 inline void PlotPixel(Surface& s, int x, int y, uint32_t rgb, PenMode mode) {
@@ -68,8 +68,8 @@ void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, Pe
 // An elliptic arc centred at (cx, cy) from angle a1 to a2 (radians, counter-clockwise
 // as seen on screen, 0 pointing right). Equal angles draw the whole ellipse. aspect is
 // height / width: below 1 the radius is horizontal, above 1 vertical.
-void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2,
-               double aspect, uint32_t rgb, PenMode mode, int width);
+void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect, uint32_t rgb,
+               PenMode mode, int width);
 
 // dst (2w x 2h) = src scaled by two with nearest-neighbour sampling.
 void Stretch2x(const Surface& src, Surface& dst);

@@ -32,8 +32,8 @@ class SpriteTable {
     if (row < 0 || row >= kSpriteRows) throw GameError("Subscript out of range");
     return rows_[static_cast<size_t>(row)];
   }
-  void SetSprite(int row, int32_t interval, int32_t patterns, int32_t sizeW, int32_t sizeH,
-                 int32_t srcX, int32_t srcY) {
+  void SetSprite(int row, int32_t interval, int32_t patterns, int32_t sizeW, int32_t sizeH, int32_t srcX,
+                 int32_t srcY) {
     (*this)[row] = SpriteRow{interval, patterns, sizeW, sizeH, srcX, srcY, 0};
   }
   void Clear() { rows_ = {}; }

@@ -85,8 +85,10 @@ class Surface {
       return;
     }
     Pixels px;
-    if (fillIt) px.assign(n, fill & 0xFFFFFFu);
-    else px.resize(n);  // left as it is: the caller writes every pixel
+    if (fillIt)
+      px.assign(n, fill & 0xFFFFFFu);
+    else
+      px.resize(n);  // left as it is: the caller writes every pixel
     px_.swap(px);
     w_ = nw;
     h_ = nh;

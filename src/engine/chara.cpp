@@ -34,8 +34,9 @@ int FirstFreeSlotInEverySlot(const Game& g, int start, int top, bool reverse) {
 // Checking builds: a free slot the index missed is a Kind set free without
 // NoteKindFree.
 [[noreturn]] void MissedFreeSlot(int start, int found) {
-  std::fprintf(stderr, "free index: a search from slot %d answered %d, not the first free slot (NoteKindFree missing)\n",
-               start, found);
+  std::fprintf(stderr,
+               "free index: a search from slot %d answered %d, not the first free slot (NoteKindFree missing)\n", start,
+               found);
   std::abort();
 }
 #endif

@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
-#include "core/trig.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "core/trig.h"
+#include "engine/chara.h"
+#include "engine/heroine_fields.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
-#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -33,10 +33,20 @@ int SpawnBullet(Game& g, int32_t sprite, int32_t cx, int32_t cy) {
   const int32_t hh = CLng(row.SizeH * 10 / 2.0);
   const int slot = FindFreeSlot(g, 1, false, false);
   if (slot == -1) return -1;
-  SpawnCharacter(g, slot, {.Kind = kKindBullet, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = sprite,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                           .AI = kAiProjectile,
-                           .NextAI = 0, .x = static_cast<double>(cx) - hw, .Y = static_cast<double>(cy) - hh});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindBullet,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = sprite,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = kAiProjectile,
+                  .NextAI = 0,
+                  .x = static_cast<double>(cx) - hw,
+                  .Y = static_cast<double>(cy) - hh});
   return slot;
 }
 
@@ -84,8 +94,7 @@ void FireBullet(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, d
   FinishBullet(g, slot, sprite, s);
 }
 
-void FireAimed(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, double spread, int32_t& tx,
-               int32_t& ty) {
+void FireAimed(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, double spread, int32_t& tx, int32_t& ty) {
   const double s = g.BulletSpeedFactor * speed / 10000.0;
   if (tx == -5120 && ty == -5120) {
     tx = CLng(g.Chara[0].x);
@@ -116,12 +125,23 @@ void FireAtPlayer(Game& g, double speed, int32_t sprite, double x, double y, dou
   FireBullet(g, speed, sprite, sx, sy, a + angleOffset);
 }
 
-void SpawnSimple(Game& g, int32_t kind, int32_t ai, double x, double y, int32_t sprite, int32_t life,
-                 int32_t point, bool shotHantei, int32_t& slot) {
+void SpawnSimple(Game& g, int32_t kind, int32_t ai, double x, double y, int32_t sprite, int32_t life, int32_t point,
+                 bool shotHantei, int32_t& slot) {
   if (slot == 0) slot = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, slot, {.Kind = kind, .InUse = kTrue, .Life = life, .Point = point, .AnimeNumber = sprite,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 0,
-                           .ShotHantei = ToVBool(shotHantei), .AI = ai, .NextAI = 0, .x = x, .Y = y});
+  SpawnCharacter(g, slot,
+                 {.Kind = kind,
+                  .InUse = kTrue,
+                  .Life = life,
+                  .Point = point,
+                  .AnimeNumber = sprite,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 0,
+                  .ShotHantei = ToVBool(shotHantei),
+                  .AI = ai,
+                  .NextAI = 0,
+                  .x = x,
+                  .Y = y});
 }
 
 }  // namespace zk

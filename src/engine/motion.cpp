@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/trig.h"
-#include "core/game.h"
 
 namespace zk {
 
@@ -57,17 +57,11 @@ int32_t AngleToPlayer(const Game& g, double px, double py) {
   return CLng(RadToDeg(Atan2Rad(dx, dy)));
 }
 
-int32_t AngleBetween(double px, double py, double tx, double ty) {
-  return CLng(RadToDeg(Atan2Rad(tx - px, ty - py)));
-}
+int32_t AngleBetween(double px, double py, double tx, double ty) { return CLng(RadToDeg(Atan2Rad(tx - px, ty - py))); }
 
-int32_t PolarX(double x0, double angleDeg, double distance) {
-  return CLng(x0 + Cos(DegToRad(angleDeg)) * distance);
-}
+int32_t PolarX(double x0, double angleDeg, double distance) { return CLng(x0 + Cos(DegToRad(angleDeg)) * distance); }
 
-int32_t PolarY(double y0, double angleDeg, double distance) {
-  return CLng(y0 - Sin(DegToRad(angleDeg)) * distance);
-}
+int32_t PolarY(double y0, double angleDeg, double distance) { return CLng(y0 - Sin(DegToRad(angleDeg)) * distance); }
 
 void UnitVector(double x1, double y1, double x2, double y2, double& outX, double& outY) {
   double d = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2));

@@ -25,17 +25,17 @@ bool IsFilledSpriteRow(int row) {
 void FillSpriteTable(SpriteTable& t) {
   t.Clear();
   // Rows whose geometry other code relies on.
-  t.SetSprite(0, 100, 1, 1, 1, 0, 0);          // no picture
-  t.SetSprite(4, 0, 12, 16, 16, 128, 304);     // direction-selected bullets
+  t.SetSprite(0, 100, 1, 1, 1, 0, 0);       // no picture
+  t.SetSprite(4, 0, 12, 16, 16, 128, 304);  // direction-selected bullets
   t.SetSprite(5, 0, 12, 16, 16, 128, 320);
   t.SetSprite(18, 0, 12, 16, 16, 128, 288);
   t.SetSprite(114, 0, 12, 16, 16, 128, 336);
-  t.SetSprite(19, 1, 4, 64, 128, 752, 0);      // speaker window masks
+  t.SetSprite(19, 1, 4, 64, 128, 752, 0);  // speaker window masks
   t.SetSprite(20, 1, 16, 64, 128, 752, 0);
-  t.SetSprite(42, 2, 5, 16, 16, 352, 208);     // bullet caught by the shield
-  t.SetSprite(56, 3, 16, 8, 8, 224, 744);      // item
+  t.SetSprite(42, 2, 5, 16, 16, 352, 208);  // bullet caught by the shield
+  t.SetSprite(56, 3, 16, 8, 8, 224, 744);   // item
   t.SetSprite(57, 3, 16, 8, 8, 224, 736);
-  t.SetSprite(65, 1, 1, 176, 192, 928, 704);   // large ground pictures
+  t.SetSprite(65, 1, 1, 176, 192, 928, 704);  // large ground pictures
   t.SetSprite(67, 1, 1, 176, 192, 1104, 704);
   t.SetSprite(70, 1, 1, 16, 32, 112, 0);       // badge
   t.SetSprite(85, 2, 8, 64, 64, 320, 288);     // aura
@@ -55,24 +55,24 @@ void FillSpriteTable(SpriteTable& t) {
   t.SetSprite(99, 4, 4, 16, 32, 256, 0);
 
   // 16 x 16 animated rows.
-  t.SetSprite(2, 4, 4, 16, 16, 0, 32);         // small diver
-  t.SetSprite(16, 4, 2, 16, 16, 64, 32);       // common aimed bullet
-  t.SetSprite(17, 4, 2, 16, 16, 96, 32);       // fast shower bullet
-  t.SetSprite(71, 4, 4, 16, 16, 128, 32);      // extra-life item
-  t.SetSprite(72, 4, 4, 16, 16, 192, 32);      // big-score item
-  t.SetSprite(80, 4, 4, 16, 16, 256, 32);      // aimed shooter / arc fairy
-  t.SetSprite(87, 2, 4, 16, 16, 320, 32);      // laser tip
-  t.SetSprite(88, 2, 4, 16, 16, 384, 32);      // laser segment (steps with the head)
-  t.SetSprite(89, 2, 4, 16, 16, 448, 32);      // laser head
-  t.SetSprite(102, 4, 4, 16, 16, 0, 48);       // bouncing familiar
-  t.SetSprite(109, 4, 2, 16, 16, 64, 48);      // orb / turret bullet
-  t.SetSprite(113, 3, 4, 16, 16, 96, 48);      // drifting emitter
-  t.SetSprite(91, 2, 2, 32, 16, 160, 48);      // large wide shot
-  t.SetSprite(69, 0, 2, 32, 16, 224, 48);      // boss marker (pattern set by its owner)
-  t.SetSprite(90, 100, 1, 16, 16, 288, 48);    // small wide shot
-  t.SetSprite(74, 100, 1, 8, 16, 304, 48);     // companion's shot
-  t.SetSprite(97, 100, 1, 8, 16, 312, 48);     // concentrated main shot
-  t.SetSprite(94, 100, 1, 3, 16, 320, 48);     // side needle: 3 px keeps the pairs symmetric
+  t.SetSprite(2, 4, 4, 16, 16, 0, 32);       // small diver
+  t.SetSprite(16, 4, 2, 16, 16, 64, 32);     // common aimed bullet
+  t.SetSprite(17, 4, 2, 16, 16, 96, 32);     // fast shower bullet
+  t.SetSprite(71, 4, 4, 16, 16, 128, 32);    // extra-life item
+  t.SetSprite(72, 4, 4, 16, 16, 192, 32);    // big-score item
+  t.SetSprite(80, 4, 4, 16, 16, 256, 32);    // aimed shooter / arc fairy
+  t.SetSprite(87, 2, 4, 16, 16, 320, 32);    // laser tip
+  t.SetSprite(88, 2, 4, 16, 16, 384, 32);    // laser segment (steps with the head)
+  t.SetSprite(89, 2, 4, 16, 16, 448, 32);    // laser head
+  t.SetSprite(102, 4, 4, 16, 16, 0, 48);     // bouncing familiar
+  t.SetSprite(109, 4, 2, 16, 16, 64, 48);    // orb / turret bullet
+  t.SetSprite(113, 3, 4, 16, 16, 96, 48);    // drifting emitter
+  t.SetSprite(91, 2, 2, 32, 16, 160, 48);    // large wide shot
+  t.SetSprite(69, 0, 2, 32, 16, 224, 48);    // boss marker (pattern set by its owner)
+  t.SetSprite(90, 100, 1, 16, 16, 288, 48);  // small wide shot
+  t.SetSprite(74, 100, 1, 8, 16, 304, 48);   // companion's shot
+  t.SetSprite(97, 100, 1, 8, 16, 312, 48);   // concentrated main shot
+  t.SetSprite(94, 100, 1, 3, 16, 320, 48);   // side needle: 3 px keeps the pairs symmetric
   // Spare animated rows no behaviour names; stage scripts may use them.
   t.SetSprite(59, 4, 2, 16, 16, 336, 48);
   t.SetSprite(60, 4, 2, 16, 16, 368, 48);
@@ -87,14 +87,14 @@ void FillSpriteTable(SpriteTable& t) {
   const int spareSingles[] = {26, 33, 53, 54, 73, 86, 92, 93};
   for (int i = 0; i < 8; ++i) t.SetSprite(spareSingles[i], 100, 1, 16, 16, 128 + 16 * i, 64);
   // 8 x 8 particles and small bullets.
-  t.SetSprite(6, 3, 4, 8, 8, 256, 64);         // kill debris
-  t.SetSprite(7, 3, 4, 8, 8, 288, 64);         // hit spark (rare)
-  t.SetSprite(8, 3, 4, 8, 8, 320, 64);         // hit spark / boss burst particle
-  t.SetSprite(14, 4, 2, 8, 8, 352, 64);        // small bullets
+  t.SetSprite(6, 3, 4, 8, 8, 256, 64);   // kill debris
+  t.SetSprite(7, 3, 4, 8, 8, 288, 64);   // hit spark (rare)
+  t.SetSprite(8, 3, 4, 8, 8, 320, 64);   // hit spark / boss burst particle
+  t.SetSprite(14, 4, 2, 8, 8, 352, 64);  // small bullets
   t.SetSprite(15, 4, 2, 8, 8, 368, 64);
-  t.SetSprite(37, 2, 4, 8, 8, 384, 64);        // laser impact spark
-  t.SetSprite(55, 4, 4, 8, 8, 416, 64);        // firework trail spark
-  t.SetSprite(106, 4, 2, 8, 8, 448, 64);       // familiar bullet
+  t.SetSprite(37, 2, 4, 8, 8, 384, 64);   // laser impact spark
+  t.SetSprite(55, 4, 4, 8, 8, 416, 64);   // firework trail spark
+  t.SetSprite(106, 4, 2, 8, 8, 448, 64);  // familiar bullet
 
   // 32 x 32 bodies: bosses and the fairy are 32 px wide so the spawn positions
   // centre them on the playfield.
@@ -113,20 +113,20 @@ void FillSpriteTable(SpriteTable& t) {
   // Explosion: exploding familiars vanish when the pattern reaches 10, so the
   // loop needs at least ten pictures.
   t.SetSprite(9, 3, 12, 32, 32, 896, 128);
-  t.SetSprite(10, 4, 8, 32, 32, 0, 160);       // smoke puffs
+  t.SetSprite(10, 4, 8, 32, 32, 0, 160);  // smoke puffs
   t.SetSprite(11, 4, 8, 32, 32, 256, 160);
   t.SetSprite(12, 4, 8, 32, 32, 512, 160);
-  t.SetSprite(31, 8, 2, 48, 48, 768, 160);     // skulls
+  t.SetSprite(31, 8, 2, 48, 48, 768, 160);  // skulls
   t.SetSprite(32, 8, 2, 48, 48, 864, 160);
   t.SetSprite(111, 100, 1, 96, 48, 960, 160);  // ring cannon
 
   // 64 x 64: the damage cloud's box is the area it hurts; the aura variants are
   // set over row 85 and keep its box.
   t.SetSprite(13, 4, 4, 64, 64, 0, 224);
-  t.SetSprite(58, 2, 8, 64, 64, 256, 224);     // aura during the sorcery
-  t.SetSprite(84, 2, 8, 64, 64, 768, 224);     // aura, red charge
-  t.SetSprite(77, 4, 2, 64, 64, 832, 288);     // spiral gunship
-  t.SetSprite(79, 6, 2, 160, 64, 960, 288);    // big fairy
+  t.SetSprite(58, 2, 8, 64, 64, 256, 224);   // aura during the sorcery
+  t.SetSprite(84, 2, 8, 64, 64, 768, 224);   // aura, red charge
+  t.SetSprite(77, 4, 2, 64, 64, 832, 288);   // spiral gunship
+  t.SetSprite(79, 6, 2, 160, 64, 960, 288);  // big fairy
 
   // Scenery of stage one. Tiles: five 64 px columns fill the 320 px screen and
   // 72 px rows meet without a gap at the generator's spacing.

@@ -1,7 +1,7 @@
 #include "engine/stage_flow.h"
 
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zk {
 

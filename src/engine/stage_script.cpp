@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 #include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
@@ -85,14 +85,43 @@ void JikiCommand(Game& g) {
   const int stage = g.StageNumber();
   double remembered = g.Chara[0].Life;
   if (remembered < 0) remembered = 0;
-  SpawnCharacter(g, 0, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 2000, .Point = 0, .AnimeNumber = kSpriteHeroine,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayer,
-                        .NextAI = 0, .x = 1440, .Y = 1440, .WK3 = 1.0});
-  SpawnCharacter(g, 1501, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteAura,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = 0, .AI = kAiPlayerAura,
-                           .NextAI = 0, .x = 1440, .Y = 1440});
-  const SpawnParams companion{.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteNone,
-                              .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .AI = kAiCompanion};
+  SpawnCharacter(g, 0,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 2000,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteHeroine,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = 0,
+                  .AI = kAiPlayer,
+                  .NextAI = 0,
+                  .x = 1440,
+                  .Y = 1440,
+                  .WK3 = 1.0});
+  SpawnCharacter(g, 1501,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteAura,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = 0,
+                  .AI = kAiPlayerAura,
+                  .NextAI = 0,
+                  .x = 1440,
+                  .Y = 1440});
+  const SpawnParams companion{.Kind = kKindPlayer,
+                              .InUse = kTrue,
+                              .Life = 0,
+                              .AnimeNumber = kSpriteNone,
+                              .AnimeLoop = kTrue,
+                              .AnimePattern = 0,
+                              .AnimeCount = 0,
+                              .AI = kAiCompanion};
   if (stage >= 2 && stage < 99) {
     SpawnCharacter(g, 1502, companion);
     g.Chara[0].Life = remembered;  // life carries over between stages
@@ -169,9 +198,7 @@ void SimpleCommand(Game& g, const std::vector<std::string_view>& v) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false), p);
 }
 
-bool IsDue(const Game& g, const std::vector<std::string_view>& v) {
-  return !(ToSingle(Field(v, 1)) < g.StagePosition);
-}
+bool IsDue(const Game& g, const std::vector<std::string_view>& v) { return !(ToSingle(Field(v, 1)) < g.StagePosition); }
 
 }  // namespace
 
@@ -193,7 +220,10 @@ void RunStageScript(Game& g) {
         stop = true;
       } else if (cmd == "player" || cmd == "enemy" || cmd == "bg" || cmd == "effect") {
         if (!IsDue(g, v)) return;
-        int32_t kind = cmd == "player" ? kKindPlayer : cmd == "enemy" ? kKindEnemy : cmd == "bg" ? kKindBg : kKindEffect;
+        int32_t kind = cmd == "player"  ? kKindPlayer
+                       : cmd == "enemy" ? kKindEnemy
+                       : cmd == "bg"    ? kKindBg
+                                        : kKindEffect;
         LongFormCommand(g, v, kind);
       } else if (cmd == "simple") {
         if (!IsDue(g, v)) return;

@@ -4,26 +4,26 @@
 #include <cstdint>
 #include <exception>
 
+#include "audio/sound.h"
+#include "core/game.h"
 #include "core/numbers.h"
+#include "core/raster.h"
+#include "engine/chara.h"
+#include "engine/heroine_fields.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
+#include "engine/loop_error.h"
+#include "engine/motion.h"
+#include "engine/stage_script.h"
+#include "game/dispatch.h"
 #include "game/hit_test.h"
 #include "game/keys.h"
 #include "gfx/dialogue_page.h"
 #include "gfx/draw_character.h"
 #include "gfx/hud.h"
 #include "gfx/lines.h"
-#include "core/raster.h"
 #include "gfx/text.h"
 #include "replay/replay.h"
-#include "audio/sound.h"
-#include "core/game.h"
-#include "engine/chara.h"
-#include "engine/motion.h"
-#include "engine/loop_error.h"
-#include "engine/stage_script.h"
-#include "game/dispatch.h"
-#include "engine/heroine_fields.h"
 
 namespace zk {
 
@@ -36,9 +36,7 @@ bool Guard(Game& g, F&& f) {
   try {
     f();
     return true;
-  } catch (const std::exception& e) {
-    return ReportLoopError(g, e.what());
-  }
+  } catch (const std::exception& e) { return ReportLoopError(g, e.what()); }
 }
 
 // The platform generator is reseeded to one fixed state at every stage load; only
@@ -92,7 +90,8 @@ void LoadStage(Game& g) {
   PlayMusic(g, stage);
   g.BulletSpeedFactor = g.Difficulty == "HARD" ? 15000 : 10000;
   if (stage == 0) g.Score = 0;
-  if (stage == 1) ClearTableForNewGame(g);  // stage one always begins a game
+  if (stage == 1)
+    ClearTableForNewGame(g);  // stage one always begins a game
   else
     for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
   g.ScriptLines.clear();
@@ -172,7 +171,9 @@ Layer LayerUnder(const CharaRecord& c, bool noEffects) {
   if (c.Kind == kKindBg) return kLayerBg;
   if (c.Kind != kKindGround) return kLayerNone;
   if (c.ShotHantei != 0) return kLayerGroundOver;
-  return !noEffects || c.AnimeNumber == kSpriteNearBranchRight || c.AnimeNumber == kSpriteNearBranchLeft ? kLayerGroundUnder : kLayerNone;
+  return !noEffects || c.AnimeNumber == kSpriteNearBranchRight || c.AnimeNumber == kSpriteNearBranchLeft
+             ? kLayerGroundUnder
+             : kLayerNone;
 }
 
 Layer LayerOver(const CharaRecord& c) {

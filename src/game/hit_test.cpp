@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/numbers.h"
 #include "engine/chara.h"
 #include "engine/heroine_fields.h"
 #include "engine/ids/behaviour_ids.h"
@@ -38,21 +38,47 @@ class SpeedReader {
   bool valid_ = false;
 };
 
-void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3,
-               float ws1, float ws2) {
+void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3, float ws1,
+               float ws2) {
   const int slot = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = life, .Point = 1, .AnimeNumber = kSpriteNone,
-                           .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                           .AI = ai, .NextAI = 0, .x = cx, .Y = cy, .WK1 = wk1, .WK2 = wk2, .WK3 = wk3,
-                           .WS1 = ws1, .WS2 = ws2});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = life,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = ai,
+                  .NextAI = 0,
+                  .x = cx,
+                  .Y = cy,
+                  .WK1 = wk1,
+                  .WK2 = wk2,
+                  .WK3 = wk3,
+                  .WS1 = ws1,
+                  .WS2 = ws2});
   g.Chara[slot].Kind = kKindEffect;
 }
 
 void Ring(Game& g, double cx, double cy, int32_t point, double wk3, float ws2) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = point, .AnimeNumber = kSpriteNone,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
-                  .WK3 = wk3, .WS1 = 20, .WS2 = ws2});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 40,
+                  .Point = point,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiExpandingRing,
+                  .x = cx,
+                  .Y = cy,
+                  .WK3 = wk3,
+                  .WS1 = 20,
+                  .WS2 = ws2});
 }
 
 void PlayerDestroyed(Game& g, double cx, double cy) {
@@ -63,9 +89,20 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
   p.InUse = kFalse;
   if (!g.DebugMode) {
     // The game-over controller: a bullet-kind character that cannot hurt anyone.
-    SpawnCharacter(g, 1502, {.Kind = kKindEffect, .InUse = kTrue, .Life = 99991, .Point = 0, .AnimeNumber = kSpriteNone,
-                             .AnimeLoop = kFalse, .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue,
-                             .AI = kAiGameOver, .NextAI = 0, .x = 0, .Y = 0});
+    SpawnCharacter(g, 1502,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 99991,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kFalse,
+                    .AnimePattern = 0,
+                    .AnimeCount = 0,
+                    .ShotHantei = kTrue,
+                    .AI = kAiGameOver,
+                    .NextAI = 0,
+                    .x = 0,
+                    .Y = 0});
     g.Chara[1502].Kind = kKindBullet;
     g.Chara[1502].WK1 = 0;
     if (g.platform.settings) g.platform.settings->Save(g);  // keeps the hi-score
@@ -98,9 +135,20 @@ bool PlayerHit(Game& g) {
   const double cy = p.Y + p.Height / 2.0;
   {
     const int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = kSpriteNone,
-                             .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = kAiFlashLines, .NextAI = 0, .x = cx, .Y = cy});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 30,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiFlashLines,
+                    .NextAI = 0,
+                    .x = cx,
+                    .Y = cy});
     CharaRecord& e = g.Chara[slot];
     e.Kind = kKindEffect;
     e.WK1 = p.x;

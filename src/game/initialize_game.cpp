@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/frame_loop.h"
 #include "engine/chara.h"
 #include "engine/sprite_rows.h"
+#include "game/frame_loop.h"
 
 namespace zk {
 

@@ -21,8 +21,8 @@ ControllerState InitController(int32_t deadZone, const std::vector<JoystickProbe
   return c;
 }
 
-void CombineInput(const ControllerState& c, const DeviceState& d, const std::array<int32_t, 4>& keyCodes,
-                  int32_t& dx, int32_t& dy, int32_t& buttons) {
+void CombineInput(const ControllerState& c, const DeviceState& d, const std::array<int32_t, 4>& keyCodes, int32_t& dx,
+                  int32_t& dy, int32_t& buttons) {
   dx = dy = buttons = 0;
   if (c.JoyId >= 0 && d.joyReadOk) {
     dx = (d.joyX > c.JoyXHigh ? 1 : 0) - (d.joyX < c.JoyXLow ? 1 : 0);

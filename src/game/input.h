@@ -32,7 +32,7 @@ struct ControllerState {
 struct DeviceState {
   bool joyReadOk = false;  // the joystick answered this time
   int32_t joyX = 32767, joyY = 32767;
-  int32_t joyButtons = 0;  // button 1 = bit value 1, button 2 = 2, ...
+  int32_t joyButtons = 0;    // button 1 = bit value 1, button 2 = 2, ...
   std::bitset<256> keyHeld;  // by virtual key code; code 0 is never a key
 };
 
@@ -43,7 +43,7 @@ ControllerState InitController(int32_t deadZone, const std::vector<JoystickProbe
 // The frame's InputDX, InputDY and InputButtons from the device state: the
 // joystick first, then held arrows override an axis and any held button key
 // replaces the whole button word.
-void CombineInput(const ControllerState& c, const DeviceState& d, const std::array<int32_t, 4>& keyCodes,
-                  int32_t& dx, int32_t& dy, int32_t& buttons);
+void CombineInput(const ControllerState& c, const DeviceState& d, const std::array<int32_t, 4>& keyCodes, int32_t& dx,
+                  int32_t& dy, int32_t& buttons);
 
 }  // namespace zk

@@ -6,14 +6,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "audio/sound.h"
 #include "core/files.h"
+#include "core/game.h"
 #include "core/numbers.h"
-#include "core/text_codec.h"
 #include "core/raster.h"
+#include "core/text_codec.h"
 #include "engine/ids/sound_ids.h"
 #include "gfx/text.h"
-#include "audio/sound.h"
-#include "core/game.h"
 
 namespace zk {
 

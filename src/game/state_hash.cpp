@@ -42,16 +42,42 @@ uint64_t HashGameState(const Game& g) {
     // of it is history (a game started from the replay menu and the game it
     // recorded reach a stage through different screens, and leave different
     // remains in the slots they released).
-    h.Num(c.InUse); h.Num(c.Kind);
-    h.Num(c.ShotHantei); h.Num(c.PlayerHantei); h.Num(c.AnimeNumber);
+    h.Num(c.InUse);
+    h.Num(c.Kind);
+    h.Num(c.ShotHantei);
+    h.Num(c.PlayerHantei);
+    h.Num(c.AnimeNumber);
     if (!c.InUse) continue;
-    h.Num(c.Life); h.Num(c.Point); h.Num(c.AnimeLoop);
-    h.Num(c.AnimePattern); h.Num(c.AnimeCount); h.Num(c.AI);
-    h.Num(c.NextAI); h.Num(c.x); h.Num(c.Y); h.Num(c.Width); h.Num(c.Height); h.Num(c.Rate);
-    h.Num(c.RateBase); h.Num(c.WK1); h.Num(c.WK2); h.Num(c.WK3); h.Num(c.WS1); h.Num(c.WS2); h.Num(c.WS3);
-    h.Text(c.WT1); h.Text(c.WT2); h.Text(c.WT3);
-    h.Num(c.WL1); h.Num(c.WL2); h.Num(c.WL3); h.Num(c.WL4); h.Num(c.WL5); h.Num(c.WL6);
-    h.Num(c.HitFlash); h.Num(c.MaxLife);
+    h.Num(c.Life);
+    h.Num(c.Point);
+    h.Num(c.AnimeLoop);
+    h.Num(c.AnimePattern);
+    h.Num(c.AnimeCount);
+    h.Num(c.AI);
+    h.Num(c.NextAI);
+    h.Num(c.x);
+    h.Num(c.Y);
+    h.Num(c.Width);
+    h.Num(c.Height);
+    h.Num(c.Rate);
+    h.Num(c.RateBase);
+    h.Num(c.WK1);
+    h.Num(c.WK2);
+    h.Num(c.WK3);
+    h.Num(c.WS1);
+    h.Num(c.WS2);
+    h.Num(c.WS3);
+    h.Text(c.WT1);
+    h.Text(c.WT2);
+    h.Text(c.WT3);
+    h.Num(c.WL1);
+    h.Num(c.WL2);
+    h.Num(c.WL3);
+    h.Num(c.WL4);
+    h.Num(c.WL5);
+    h.Num(c.WL6);
+    h.Num(c.HitFlash);
+    h.Num(c.MaxLife);
   }
   h.Text(g.StageText);
   h.Num(g.StageChangeFlag);
@@ -71,8 +97,12 @@ uint64_t HashGameState(const Game& g) {
   // afresh): a game that reached a stage through the sorcery selection's flash and
   // its replay, which started there directly, differ only in it.
   h.Num(g.TransitionLength > 0 ? g.TransitionCounter : 0);
-  h.Num(g.QueuedBox.x1); h.Num(g.QueuedBox.y1); h.Num(g.QueuedBox.x2); h.Num(g.QueuedBox.y2);
-  h.Num(g.QueuedBox.colour); h.Num(g.QueuedBox.pending);
+  h.Num(g.QueuedBox.x1);
+  h.Num(g.QueuedBox.y1);
+  h.Num(g.QueuedBox.x2);
+  h.Num(g.QueuedBox.y2);
+  h.Num(g.QueuedBox.colour);
+  h.Num(g.QueuedBox.pending);
   h.Num(g.DialogueActive);
   h.Num(g.Paused);
   h.Num(g.ScriptLine);

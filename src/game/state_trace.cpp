@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "core/files.h"
-#include "game/state_hash.h"
 #include "core/game.h"
+#include "game/state_hash.h"
 
 namespace zk::sim {
 
@@ -139,16 +139,18 @@ TraceSample TakeSample(const Game& g, long long frame) {
   s.lines.push_back(GlobalLine(g));
   for (int i = kCharaFirst; i <= kCharaLast; ++i) {
     const CharaRecord& c = g.Chara.at_unchecked(i);
-    if (c.InUse) s.lines.push_back(CharacterLine(i, c));
-    else if (c.Kind != kKindFree || c.ShotHantei || c.PlayerHantei || c.AnimeNumber) s.lines.push_back(ReleasedLine(i, c));
+    if (c.InUse)
+      s.lines.push_back(CharacterLine(i, c));
+    else if (c.Kind != kKindFree || c.ShotHantei || c.PlayerHantei || c.AnimeNumber)
+      s.lines.push_back(ReleasedLine(i, c));
   }
   return s;
 }
 
 std::string FormatSample(const TraceSample& s) {
   char head[160];
-  std::snprintf(head, sizeof head, "@ %lld stage=%s frame=%d hash=%016" PRIx64 "\n", s.frame,
-                Escape(s.stage).c_str(), s.stageFrame, s.hash);
+  std::snprintf(head, sizeof head, "@ %lld stage=%s frame=%d hash=%016" PRIx64 "\n", s.frame, Escape(s.stage).c_str(),
+                s.stageFrame, s.hash);
   std::string out = head;
   for (const auto& l : s.lines) out += l + "\n";
   return out;
@@ -208,15 +210,17 @@ bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::str
 }
 
 void ReportDifference(const TraceSample& expected, const TraceSample& actual, long long lastMatch, std::FILE* out) {
-  std::fprintf(out, "verify: the state differs at frame %lld (stage %s, stage frame %d): trace hash %016" PRIx64
-                    ", this run %016" PRIx64 "\n",
+  std::fprintf(out,
+               "verify: the state differs at frame %lld (stage %s, stage frame %d): trace hash %016" PRIx64
+               ", this run %016" PRIx64 "\n",
                actual.frame, actual.stage.c_str(), actual.stageFrame, expected.hash, actual.hash);
   if (expected.stage != actual.stage || expected.stageFrame != actual.stageFrame)
     std::fprintf(out, "verify: the trace was in stage %s at stage frame %d there\n", expected.stage.c_str(),
                  expected.stageFrame);
   if (lastMatch > 0)
-    std::fprintf(out, "verify: the last matching sample was frame %lld; the first differing frame lies in %lld..%lld "
-                      "(trace again with --trace-every 1 to find it)\n",
+    std::fprintf(out,
+                 "verify: the last matching sample was frame %lld; the first differing frame lies in %lld..%lld "
+                 "(trace again with --trace-every 1 to find it)\n",
                  lastMatch, lastMatch + 1, actual.frame);
   else
     std::fprintf(out, "verify: no sample matched; the first differing frame lies in 1..%lld\n", actual.frame);
@@ -226,7 +230,8 @@ void ReportDifference(const TraceSample& expected, const TraceSample& actual, lo
   std::string wasGlobals, nowGlobals;
   for (const auto& l : expected.lines) (l[0] == 'G' ? wasGlobals : was[SlotOf(l)]) = l;
   for (const auto& l : actual.lines) (l[0] == 'G' ? nowGlobals : now[SlotOf(l)]) = l;
-  if (wasGlobals != nowGlobals) std::fprintf(out, "differs: globals: %s\n", DifferingFields(wasGlobals, nowGlobals).c_str());
+  if (wasGlobals != nowGlobals)
+    std::fprintf(out, "differs: globals: %s\n", DifferingFields(wasGlobals, nowGlobals).c_str());
   std::vector<int> slots;
   for (const auto& [slot, l] : was) slots.push_back(slot);
   for (const auto& [slot, l] : now) slots.push_back(slot);
@@ -239,9 +244,12 @@ void ReportDifference(const TraceSample& expected, const TraceSample& actual, lo
     if (la == lb) continue;
     ++differing;
     if (listed++ >= kMaxListedCharacters) continue;
-    if (la.empty()) std::fprintf(out, "differs: character %d is only in this run\n", slot);
-    else if (lb.empty()) std::fprintf(out, "differs: character %d is only in the trace\n", slot);
-    else std::fprintf(out, "differs: character %d: %s\n", slot, DifferingFields(la, lb).c_str());
+    if (la.empty())
+      std::fprintf(out, "differs: character %d is only in this run\n", slot);
+    else if (lb.empty())
+      std::fprintf(out, "differs: character %d is only in the trace\n", slot);
+    else
+      std::fprintf(out, "differs: character %d: %s\n", slot, DifferingFields(la, lb).c_str());
   }
   if (differing > kMaxListedCharacters)
     std::fprintf(out, "differs: ... and %zu more characters\n", differing - kMaxListedCharacters);
@@ -353,8 +361,8 @@ int Tracer::Finish(int status, const Game& g, std::FILE* out) {
   if (verifyFile_.empty()) return status;
   if (mismatch_) return 1;
   if (next_ < expected_.size())
-    std::fprintf(out, "verify: %zu of %zu samples match; the run ended before frame %lld\n", next_,
-                 expected_.size(), expected_[next_].frame);
+    std::fprintf(out, "verify: %zu of %zu samples match; the run ended before frame %lld\n", next_, expected_.size(),
+                 expected_[next_].frame);
   else
     std::fprintf(out, "verify: all %zu samples match\n", expected_.size());
   return status;

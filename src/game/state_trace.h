@@ -27,9 +27,9 @@ inline constexpr const char* kTraceUsage =
 
 // One sample of a trace: where it was taken, its hash and the readable state.
 struct TraceSample {
-  long long frame = 0;     // frames run since the start of the run (1-based)
-  std::string stage;       // StageText after that frame
-  int stageFrame = 0;      // FrameCounter after that frame
+  long long frame = 0;  // frames run since the start of the run (1-based)
+  std::string stage;    // StageText after that frame
+  int stageFrame = 0;   // FrameCounter after that frame
   uint64_t hash = 0;
   std::vector<std::string> lines;  // "G ..." for the globals, "C slot ..." per live character,
                                    // "R slot ..." per released slot that is not blank

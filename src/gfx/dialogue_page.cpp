@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/numbers.h"
-#include "gfx/lines.h"
 #include "core/raster.h"
+#include "gfx/lines.h"
 #include "gfx/text.h"
 
 namespace zk {

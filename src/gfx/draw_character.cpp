@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/numbers.h"
-#include "engine/ids/sprite_ids.h"
-#include "gfx/lines.h"
-#include "core/raster.h"
-#include "gfx/text.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
+#include "gfx/lines.h"
+#include "gfx/text.h"
 
 namespace zk {
 
 namespace {
 
-int32_t RedBlue(double red, double blue) {
-  return CLng(red) + CLng(blue) * 65536;
-}
+int32_t RedBlue(double red, double blue) { return CLng(red) + CLng(blue) * 65536; }
 
 double ArcEnd(double deg) { return deg > 360 ? deg - 360 : deg; }
 

@@ -1,11 +1,11 @@
 #include "gfx/hud.h"
 
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "gfx/dialogue_page.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
-#include "core/game.h"
 
 namespace zk {
 
@@ -39,9 +39,7 @@ std::string HudScoreText(const Game& g) {
   return s;
 }
 
-std::string HudRateText(const Game& g) {
-  return "RATE " + FormatMask(Whole(Int(g.Chara[0].Rate / 10.0) * 10), "@@@@");
-}
+std::string HudRateText(const Game& g) { return "RATE " + FormatMask(Whole(Int(g.Chara[0].Rate / 10.0) * 10), "@@@@"); }
 
 std::string HudLifeText(const Game& g) {
   double hearts = Int(g.Chara[0].Life / 1000.0) + 1;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/raster.h"
-#include "core/game.h"
 
 namespace zk {
 
@@ -43,8 +43,7 @@ void DrawLine(Game& g, double x1, double y1, double x2, double y2, int32_t colou
     RasterLine(g.Screen, ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), rgb, g.DrawMode, g.DrawWidth);
 }
 
-void DrawCircle(Game& g, double cx, double cy, double radius, int32_t colour, double start, double end,
-                double aspect) {
+void DrawCircle(Game& g, double cx, double cy, double radius, int32_t colour, double start, double end, double aspect) {
   if (g.VerticalScreen) {
     MapVertical(g, cx, cy);
     if (aspect != 1) {
@@ -55,8 +54,8 @@ void DrawCircle(Game& g, double cx, double cy, double radius, int32_t colour, do
     if (end > 1) end -= 1;
   }
   if (g.NoRealtimeEffects) return;
-  RasterArc(g.Screen, cx, cy, radius, start, end, aspect, FromGameColor(static_cast<uint32_t>(colour)),
-            g.DrawMode, g.DrawWidth);
+  RasterArc(g.Screen, cx, cy, radius, start, end, aspect, FromGameColor(static_cast<uint32_t>(colour)), g.DrawMode,
+            g.DrawWidth);
 }
 
 void DrawTransition(Game& g) {

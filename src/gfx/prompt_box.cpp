@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "gfx/lines.h"
-#include "core/raster.h"
-#include "gfx/text.h"
 #include "core/game.h"
+#include "core/raster.h"
+#include "gfx/lines.h"
+#include "gfx/text.h"
 
 namespace zk {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
-#include "core/text_codec.h"
-#include "core/raster.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "core/text_codec.h"
 
 namespace zk {
 
@@ -83,22 +83,36 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
         i += codeLen;
         switch (code) {
           case '0': Cell(g, cx, y, 616, 40, 70, 8); break;
-          case '1': Cell(g, cx, y, 512, 104, 13, 8); cx += 13; break;
-          case '2': Cell(g, cx, y, 525, 104, 8, 8); cx += 8; break;
-          case '3': Cell(g, cx, y, 533, 104, 11, 8); cx += 11; break;
-          case '4': Cell(g, cx, y, 616, 0, 133, 11, 0); cx += 133; break;
-          case '5': Cell(g, cx, y, 616, 11, 133, 11, 0); cx += 133; break;
-          case '6': Cell(g, cx, y, 616, 22, 133, 11, 0); cx += 133; break;
+          case '1':
+            Cell(g, cx, y, 512, 104, 13, 8);
+            cx += 13;
+            break;
+          case '2':
+            Cell(g, cx, y, 525, 104, 8, 8);
+            cx += 8;
+            break;
+          case '3':
+            Cell(g, cx, y, 533, 104, 11, 8);
+            cx += 11;
+            break;
+          case '4':
+            Cell(g, cx, y, 616, 0, 133, 11, 0);
+            cx += 133;
+            break;
+          case '5':
+            Cell(g, cx, y, 616, 11, 133, 11, 0);
+            cx += 133;
+            break;
+          case '6':
+            Cell(g, cx, y, 616, 22, 133, 11, 0);
+            cx += 133;
+            break;
           default: break;  // no picture for this code
         }
         continue;
       }
-      case '-':
-        set = 0;
-        continue;
-      case '+':
-        set = 6;
-        continue;
+      case '-': set = 0; continue;
+      case '+': set = 6; continue;
       case '*': {
         // The next two characters are the glyph number ("*06" is 6).
         const size_t start = i;
@@ -110,8 +124,7 @@ void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) 
         cx += 12;
         continue;
       }
-      default:
-        break;
+      default: break;
     }
     if (ch >= '0' && ch <= '9') {
       const int d = ch - '0';
@@ -177,8 +190,7 @@ void DrawBigText(Game& g, double x, double y, std::string_view text, int count) 
     // The large font only has A-Z (and what follows them); characters below "A"
     // would pick pieces of unrelated cells, so they draw nothing, as in glyph text.
     const int e = static_cast<int>(ch) - 65;
-    if (!blank && len == 1 && e >= 0)
-      Cell(g, cx, iy, 624 + (e % 7) * 16, 64 + FloorDiv(e, 7) * 16, 16, 16, 4);
+    if (!blank && len == 1 && e >= 0) Cell(g, cx, iy, 624 + (e % 7) * 16, 64 + FloorDiv(e, 7) * 16, 16, 16, 4);
     cx += 16;
   }
 }

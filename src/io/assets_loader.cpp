@@ -38,8 +38,7 @@ void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::
     const std::string name = entry.path().filename().string();
     if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
     const std::string digits = name.substr(5, name.size() - 5 - 4);
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
-      continue;
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     std::string text;
     if (!ReadWholeFile(entry.path().string(), text)) {
       problems.push_back("Cannot read the stage script " + entry.path().string() + ".");
@@ -77,8 +76,7 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     const std::string name = entry.path().filename().string();
     if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".png") continue;
     const std::string digits = name.substr(5, name.size() - 5 - 4);
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
-      continue;
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
     Surface pic;
     std::string error;
     if (ReadPng(entry.path().string(), pic, &error))
@@ -89,7 +87,8 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
   for (const auto& [stage, text] : out.StageScripts) {
     (void)text;
     if (!out.StagePictures.count(stage))
-      problems.push_back("Stage picture missing: " + (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string());
+      problems.push_back("Stage picture missing: " +
+                         (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string());
   }
 }
 

@@ -67,8 +67,9 @@ bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface&
     out = std::move(picture);
   } catch (const std::bad_alloc&) {
     png_image_free(&image);
-    if (error) *error = path + ": not enough memory for a picture of " + std::to_string(image.width) + " x " +
-                        std::to_string(image.height) + " pixels";
+    if (error)
+      *error = path + ": not enough memory for a picture of " + std::to_string(image.width) + " x " +
+               std::to_string(image.height) + " pixels";
     return false;
   }
   return true;

@@ -22,8 +22,7 @@ bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface&
 // Writes an RGB PNG through a temporary file that is renamed into place.
 // Writes 0xAARRGGBB words as a PNG with alpha, through a temporary file renamed into
 // place, so a failed write leaves the old file as it was.
-bool WritePngPixels(const std::string& path, int width, int height, const uint32_t* argb,
-                    std::string* error = nullptr);
+bool WritePngPixels(const std::string& path, int width, int height, const uint32_t* argb, std::string* error = nullptr);
 bool WritePng(const std::string& path, const Surface& s, std::string* error = nullptr);
 
 }  // namespace zk

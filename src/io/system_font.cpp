@@ -100,8 +100,7 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size,
-                            bool italic) {
+void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) {
   Impl& m = *impl_;
   if (!m.face) {
     if (!m.reported) {
@@ -127,8 +126,8 @@ void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uin
   long penX = static_cast<long>(x) * 64;
   for (size_t i = 0; i < utf8.size();) {
     const char32_t cp = NextCodePoint(utf8, i);
-    const uint64_t key = static_cast<uint64_t>(cp) | (static_cast<uint64_t>(italic) << 21) |
-                         (static_cast<uint64_t>(charSize) << 22);
+    const uint64_t key =
+        static_cast<uint64_t>(cp) | (static_cast<uint64_t>(italic) << 21) | (static_cast<uint64_t>(charSize) << 22);
     auto it = m.cache.find(key);
     if (it == m.cache.end()) {
       CachedGlyph glyph;
@@ -158,7 +157,8 @@ void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uin
     const int top = baseline - glyph.top;
     for (int row = 0; row < glyph.rows; ++row)
       for (int col = 0; col < glyph.width; ++col)
-        if (glyph.on[static_cast<size_t>(row) * glyph.width + col]) PlotPixel(s, left + col, top + row, rgb, PenMode::Copy);
+        if (glyph.on[static_cast<size_t>(row) * glyph.width + col])
+          PlotPixel(s, left + col, top + row, rgb, PenMode::Copy);
     penX += glyph.advance;
   }
 }

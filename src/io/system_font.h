@@ -23,8 +23,7 @@ class FreeTypeFont : public TextRenderer {
 
   bool ok() const;
   const std::string& error() const;
-  void DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size,
-                bool italic) override;
+  void DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) override;
 
  private:
   struct Impl;

@@ -17,7 +17,8 @@ constexpr size_t kMaxIniBytes = 64 * 1024;
 std::string ReadDesktopSetting(const std::string& path, const std::string& key) {
   std::string text, error;
   const ReadStatus status = ReadPlayerFile(path, kMaxIniBytes, TooLong::Refuse, text, error);
-  if (status == ReadStatus::Refused) std::fprintf(stderr, "zelka-kalden: %s; its settings are not used\n", error.c_str());
+  if (status == ReadStatus::Refused)
+    std::fprintf(stderr, "zelka-kalden: %s; its settings are not used\n", error.c_str());
   if (status != ReadStatus::Ok) return "";
   std::istringstream in(text);
   std::string line;

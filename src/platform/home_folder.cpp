@@ -26,8 +26,9 @@ bool ChooseHomeFolder(const std::string& exePath, const std::string& explicitHom
       } else {
         const char* home = std::getenv("HOME");
         if (!home || !*home) {
-          error = "Neither XDG_DATA_HOME nor HOME is set: there is no folder for the settings and replays. "
-                  "Start the game with --home DIR to choose one.";
+          error =
+              "Neither XDG_DATA_HOME nor HOME is set: there is no folder for the settings and replays. "
+              "Start the game with --home DIR to choose one.";
           return false;
         }
         chosen = fs::path(home) / ".local" / "share" / "zelka-kalden";

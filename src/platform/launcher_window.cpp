@@ -2,21 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <array>
 #include <filesystem>
 #include <set>
 #include <vector>
 
-#include "io/png_io.h"
 #include "core/raster.h"
+#include "io/png_io.h"
 #include "io/system_font.h"
-#include "replay/replay.h"
 #include "message_box.h"
+#include "replay/replay.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +61,7 @@ Preview LoadPreview(const std::string& path) {
 // and quit); the arrow keys move within a group; Space ticks the option in focus.
 // Every option and button takes a place in order as it is drawn.
 struct Focus {
-  std::vector<ImGuiID> ids;        // this frame's options and buttons, in order
+  std::vector<ImGuiID> ids;  // this frame's options and buttons, in order
   std::vector<bool> enabled;
   int current = -1;                // the one in focus (last frame)
   int request = -1;                // the one to focus while drawing
@@ -87,7 +87,8 @@ void Place(const char* tip, bool enabled = true) {
     g_focus.current = index;
     if (tip) g_focus.focusTip = tip;
   }
-  if (tip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) && !ImGui::GetCurrentContext()->NavDisableMouseHover)
+  if (tip && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled) &&
+      !ImGui::GetCurrentContext()->NavDisableMouseHover)
     g_focus.hoverTip = tip;
 }
 
@@ -161,13 +162,13 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   if (Radio("フルスクリーン640×480",
             "PCが320×240に対応していない場合や、640×480のゲーム画面でプレイしたい場合選択してください。", mode, 1))
     ChooseDisplayMode(d, 1);
-  if (Radio("ウィンドウモード", "画面モードを切り替えたくないときに選択してください。", mode, 2)) ChooseDisplayMode(d, 2);
+  if (Radio("ウィンドウモード", "画面モードを切り替えたくないときに選択してください。", mode, 2))
+    ChooseDisplayMode(d, 2);
   ImGui::EndChild();
   BeginFrame("##frame2", "ゲーム画面サイズ", "ゲーム画面の大きさです。", colW, 104);
   int size = d.size;
   if (Radio("320×240（標準）",
-            "標準のゲーム画面です。画面モードで640×480を選択している場合は、中心にゲーム画面が表示されます。", size,
-            0))
+            "標準のゲーム画面です。画面モードで640×480を選択している場合は、中心にゲーム画面が表示されます。", size, 0))
     ChooseScreenSize(d, 0);
   if (Radio("640×480", "拡大されたゲーム画面になります。また、エフェクト描画が細やかになります。", size, 1))
     ChooseScreenSize(d, 1);
@@ -193,7 +194,8 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   Check("SEを鳴らさない", "効果音がいらない時にどうぞ。起動が早くなるかも。", d.noSoundEffects);
   ImGui::EndChild();
   Check("CPU使用率を下げる（仮）",
-        "CPUにちょっとお休みをあげます。極端に動作が遅くなることがあるので、まずはウィンドウモードで試して、60fps前後で安定"
+        "CPUにちょっとお休みをあげます。極端に動作が遅くなることがあるので、まずはウィンドウモードで試して、60fps前後で"
+        "安定"
         "する事を確認して下さい。",
         d.reduceCpu);
   Check("縦画面モード（文字化けるので仮）", "モニタを縦置きして遊ぶモードです。アーケードゲーマー向け。",
@@ -259,8 +261,8 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   const std::string fontPath = DefaultWindowFontPath();
   bool fontOk = false;
   if (!fontPath.empty()) {
-    fontOk = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()) !=
-             nullptr;
+    fontOk =
+        io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()) != nullptr;
   }
   if (!fontOk) {
     io.Fonts->AddFontDefault();

@@ -16,30 +16,30 @@
 #include <string>
 #include <vector>
 
-#include "core/numbers.h"
-#include "core/text_codec.h"
 #include "command_line.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "core/text_codec.h"
 #include "desktop_settings.h"
-#include "home_folder.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
+#include "gfx/text.h"
+#include "home_folder.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
-#include "ui/launcher/config.h"
-#include "ui/launcher/launcher_dialog.h"
 #include "launcher_window.h"
-#include "core/raster.h"
 #include "replay/replay.h"
-#include "gfx/text.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
 #include "sdl_input.h"
 #include "sdl_replay_dialogs.h"
+#include "sdl_sound.h"
 #include "sdl_text_prompt.h"
 #include "sdl_window.h"
-#include "sdl_sound.h"
-#include "core/game.h"
+#include "ui/launcher/config.h"
+#include "ui/launcher/launcher_dialog.h"
 #include "view_scale.h"
 
 namespace fs = std::filesystem;
@@ -97,9 +97,10 @@ void PrintStats(const zk::SdlWindow& window, const zk::SdlClock& clock, long lon
     auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
     const double slow = targetMs + 2.0;
     const auto late = std::count_if(v.begin(), v.end(), [&](double x) { return x > slow; });
-    std::printf("frame interval: mean %.3f ms, p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals, "
-                "%ld over %.2f ms)\n",
-                mean, pct(0.5), pct(0.99), v.back(), v.front(), v.size(), static_cast<long>(late), slow);
+    std::printf(
+        "frame interval: mean %.3f ms, p50 %.3f ms, p99 %.3f ms, max %.3f ms, min %.3f ms (%zu intervals, "
+        "%ld over %.2f ms)\n",
+        mean, pct(0.5), pct(0.99), v.back(), v.front(), v.size(), static_cast<long>(late), slow);
   }
   std::printf("cpu time in the frame loop: %.3f s over %.3f s (%.1f %% of one core)\n", cpu, wall,
               wall > 0 ? 100.0 * cpu / wall : 0.0);
@@ -243,8 +244,7 @@ EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::opt
 // loading the game window to shutdown.
 class DesktopGame {
  public:
-  DesktopGame(const zk::CommandLine& options, const Folders& folders,
-              const std::optional<zk::LauncherDialog>& dialog);
+  DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog);
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
@@ -299,9 +299,9 @@ void DesktopGame::ConnectPlatform() {
     if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
     std::error_code ec;
     const fs::path folder = fs::absolute(kSettingsFile, ec).parent_path();
-    window_->ShowNotice("Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) +
-                            " (see the terminal)",
-                        10.0);
+    window_->ShowNotice(
+        "Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) + " (see the terminal)",
+        10.0);
   };
   g_.platform.clock = &clock_;
   g_.platform.input = &input_;
@@ -347,14 +347,12 @@ bool DesktopGame::Load() {
     zk::InitializeGame(g_, assets);
     window_->SetVertical(g_.VerticalScreen);
     window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);
-    window_->SetPreferredScale(
-        zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
+    window_->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
-    if (input_.state().JoyId >= 0)
-      std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input_.DeviceName().c_str());
+    if (input_.state().JoyId >= 0) std::fprintf(stderr, "zelka-kalden: joystick: %s\n", input_.DeviceName().c_str());
     g_.Difficulty = "NORMAL";
     zk::LoadSettings(g_, image);
     if (!folders_.replayFile.empty()) {
@@ -392,7 +390,8 @@ void DesktopGame::OpenSound() {
       if (!font.path.empty() && !font.notes.empty())
         std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
       if (font.path.empty())
-        window_->ShowNotice("No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+        window_->ShowNotice(
+            "No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
       soundFont = font.path;
     }
   }

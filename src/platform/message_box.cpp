@@ -65,7 +65,8 @@ int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& data, int* pressed, b
   g_child->pid.store(0);
   g_child->stop.store(0);
   g_stopRequested = 0;
-  struct sigaction stop {}, oldTerm {}, oldInt {};
+  struct sigaction stop {
+  }, oldTerm{}, oldInt{};
   stop.sa_handler = OnStopRequest;
   sigemptyset(&stop.sa_mask);
   // A signal the game was started ignoring (Ctrl+C for a job in the background)
@@ -91,8 +92,8 @@ int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& data, int* pressed, b
 
 void ShowSimpleMessageBoxEndingWithGame(Uint32 flags, const char* title, const char* text, SDL_Window* parent,
                                         bool* interrupted) {
-  const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                       0, "OK"};
+  const SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
   const SDL_MessageBoxData box = {flags, parent, title, text, 1, &ok, nullptr};
   int pressed = 0;
   ShowMessageBoxEndingWithGame(box, &pressed, interrupted);

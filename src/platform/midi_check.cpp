@@ -52,7 +52,8 @@ bool CheckTrack(std::string_view b, size_t pos, size_t end, std::string* why) {
       running = 0;
     } else if (status == 0xF0 || status == 0xF7) {
       uint32_t len;
-      if (!ReadVlq(b, pos, end, len) || len > end - pos) return Fail(why, "a system exclusive event runs past its track");
+      if (!ReadVlq(b, pos, end, len) || len > end - pos)
+        return Fail(why, "a system exclusive event runs past its track");
       pos += len;
       running = 0;
     } else if (status >= 0xF1) {
@@ -83,7 +84,8 @@ bool CheckMidiFile(std::string_view b, std::string* why) {
   size_t pos = 8 + headerLength;
   uint32_t found = 0;
   while (found < tracks) {
-    if (b.size() - pos < 8) return Fail(why, "only " + std::to_string(found) + " of " + std::to_string(tracks) + " tracks");
+    if (b.size() - pos < 8)
+      return Fail(why, "only " + std::to_string(found) + " of " + std::to_string(tracks) + " tracks");
     const std::string_view id = b.substr(pos, 4);
     const uint32_t length = Be(b, pos + 4, 4);
     pos += 8;

@@ -19,8 +19,8 @@ ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
   };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, window_ ? window_->window() : nullptr, kTitle,
-                                  text.c_str(), 2, buttons, nullptr};
+  const SDL_MessageBoxData box = {
+      SDL_MESSAGEBOX_ERROR, window_ ? window_->window() : nullptr, kTitle, text.c_str(), 2, buttons, nullptr};
   int pressed = 0;
   bool interrupted = false;
   const int shown = ShowMessageBoxEndingWithGame(box, &pressed, &interrupted);

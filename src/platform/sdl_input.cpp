@@ -92,8 +92,7 @@ bool SdlInput::HandleDeviceEvent(const SDL_Event& e) {
       if (!joystick_) lastGuid_ = keep;
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -105,7 +104,8 @@ void LoadControllerMappings(const std::vector<std::string>& folders) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) continue;
     if (SDL_GameControllerAddMappingsFromFile(file.string().c_str()) < 0)
-      std::fprintf(stderr, "zelka-kalden: gamepad mappings in %s not used: %s\n", file.string().c_str(), SDL_GetError());
+      std::fprintf(stderr, "zelka-kalden: gamepad mappings in %s not used: %s\n", file.string().c_str(),
+                   SDL_GetError());
   }
 }
 
@@ -150,12 +150,23 @@ DeviceState SdlInput::ReadDevices() {
       // A gamepad's buttons in the order of its face: A, B, X, Y, the shoulders,
       // Back, Start, ... The cross steers and is not a button here.
       static constexpr SDL_GameControllerButton kOrder[] = {
-          SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
-          SDL_CONTROLLER_BUTTON_Y,          SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-          SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
-          SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_GUIDE,       SDL_CONTROLLER_BUTTON_MISC1,
-          SDL_CONTROLLER_BUTTON_PADDLE1,    SDL_CONTROLLER_BUTTON_PADDLE2,     SDL_CONTROLLER_BUTTON_PADDLE3,
-          SDL_CONTROLLER_BUTTON_PADDLE4,    SDL_CONTROLLER_BUTTON_TOUCHPAD,
+          SDL_CONTROLLER_BUTTON_A,
+          SDL_CONTROLLER_BUTTON_B,
+          SDL_CONTROLLER_BUTTON_X,
+          SDL_CONTROLLER_BUTTON_Y,
+          SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+          SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+          SDL_CONTROLLER_BUTTON_BACK,
+          SDL_CONTROLLER_BUTTON_START,
+          SDL_CONTROLLER_BUTTON_LEFTSTICK,
+          SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+          SDL_CONTROLLER_BUTTON_GUIDE,
+          SDL_CONTROLLER_BUTTON_MISC1,
+          SDL_CONTROLLER_BUTTON_PADDLE1,
+          SDL_CONTROLLER_BUTTON_PADDLE2,
+          SDL_CONTROLLER_BUTTON_PADDLE3,
+          SDL_CONTROLLER_BUTTON_PADDLE4,
+          SDL_CONTROLLER_BUTTON_TOUCHPAD,
       };
       // Start and Back are window keys (pause, and what Esc does), taken from the
       // window's events; they never reach the game's button word.

@@ -13,8 +13,13 @@ bool SdlReplayDialogs::AskYesNo(const std::string& text, const std::string& capt
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
   };
-  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, window_ ? window_->window() : nullptr,
-                                  caption.c_str(), text.c_str(), 2, buttons, nullptr};
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION,
+                                  window_ ? window_->window() : nullptr,
+                                  caption.c_str(),
+                                  text.c_str(),
+                                  2,
+                                  buttons,
+                                  nullptr};
   int pressed = 0;
   bool interrupted = false;
   // Without a way to ask, nothing is overwritten.

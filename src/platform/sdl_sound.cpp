@@ -148,8 +148,8 @@ bool SdlSound::Open(const std::string& soundFont, MusicSource source) {
   } else if (soundFont.empty()) {
     // Music is turned off: no sound font is needed, and there is nothing to say.
   } else if (!fs::is_regular_file(soundFont, ec)) {
-    Warn("font", "no music: the sound font " + soundFont +
-                     " is missing (install timgm6mb-soundfont or set ZK_SOUNDFONT)");
+    Warn("font",
+         "no music: the sound font " + soundFont + " is missing (install timgm6mb-soundfont or set ZK_SOUNDFONT)");
   } else if (!(Mix_Init(MIX_INIT_MID) & MIX_INIT_MID)) {
     Warn("font", std::string("no music: MIDI playback is not available (") + Mix_GetError() + ")");
   } else {
@@ -167,8 +167,7 @@ Mix_Chunk* SdlSound::Effect(const std::string& number) {
   Mix_Chunk* c = nullptr;
   const std::string path = (fs::path(dir_) / ("zkse" + number + ".wav")).string();
   std::error_code ec;
-  if (number.find_first_of("/\\.") == std::string::npos && fs::is_regular_file(path, ec))
-    c = Mix_LoadWAV(path.c_str());
+  if (number.find_first_of("/\\.") == std::string::npos && fs::is_regular_file(path, ec)) c = Mix_LoadWAV(path.c_str());
   if (!c) Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
   effects_[number] = c;
   return c;

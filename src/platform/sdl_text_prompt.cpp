@@ -15,8 +15,9 @@ std::string SdlTextPrompt::Ask(Game& g, const std::string& prompt) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!window_ || !window_->window() || (driver && std::strcmp(driver, "dummy") == 0)) {
     // Nobody can type here: answer with nothing rather than wait for ever.
-    if (!warned_) std::fprintf(stderr, "zelka-kalden: \"%s\" cannot be asked without a window; answering with nothing\n",
-                               prompt.c_str());
+    if (!warned_)
+      std::fprintf(stderr, "zelka-kalden: \"%s\" cannot be asked without a window; answering with nothing\n",
+                   prompt.c_str());
     warned_ = true;
     return "";
   }

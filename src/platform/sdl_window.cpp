@@ -11,11 +11,11 @@
 #include "game/frame_loop.h"
 #include "game/keys.h"
 #include "gfx/text.h"
+#include "gl_probe.h"
 #include "io/png_io.h"
 #include "key_map.h"
 #include "ui/front_end.h"
 #include "view_scale.h"
-#include "gl_probe.h"
 
 namespace zk {
 
@@ -32,7 +32,6 @@ SDL_Surface* ToSdlSurface(const Surface& s) {
   SDL_UnlockSurface(out);
   return out;
 }
-
 
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -310,9 +309,7 @@ void SdlWindow::ProcessEvents(Game& g) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        g.QuitRequested = true;
-        break;
+      case SDL_QUIT: g.QuitRequested = true; break;
       case SDL_WINDOWEVENT:
         // A window the player resized keeps the whole factor that now fits, and the
         // game remembers it for the next start.
@@ -327,9 +324,7 @@ void SdlWindow::ProcessEvents(Game& g) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           try {
             PauseOnFocusLoss(g);
-          } catch (const std::exception& ex) {
-            ReportLoopError(g, ex.what());
-          }
+          } catch (const std::exception& ex) { ReportLoopError(g, ex.what()); }
         }
         break;
       case SDL_JOYDEVICEADDED:
@@ -355,9 +350,7 @@ void SdlWindow::ProcessEvents(Game& g) {
             ReplayNameBoxKey(g, vk == kKeyP ? kKeyEnter : kKeyEsc);
           else
             OnKeyDown(g, vk);
-        } catch (const std::exception& ex) {
-          ReportLoopError(g, ex.what());
-        }
+        } catch (const std::exception& ex) { ReportLoopError(g, ex.what()); }
         break;
       }
       case SDL_KEYDOWN: {
@@ -375,16 +368,11 @@ void SdlWindow::ProcessEvents(Game& g) {
             break;
           }
           OnKeyDown(g, vk);
-        } catch (const std::exception& ex) {
-          ReportLoopError(g, ex.what());
-        }
+        } catch (const std::exception& ex) { ReportLoopError(g, ex.what()); }
         break;
       }
-      case SDL_TEXTINPUT:
-        ReplayNameBoxTyped(g, e.text.text);
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: ReplayNameBoxTyped(g, e.text.text); break;
+      default: break;
     }
   }
   if (g.ReplayNameBoxVisible != textInput_) {

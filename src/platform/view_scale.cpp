@@ -20,7 +20,7 @@ ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter
 }
 
 ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
-                   bool clear_borders) {
+                            bool clear_borders) {
   const ViewPlacement p = PlaceView(pic.width(), pic.height(), out_w, out_h, quarter_turn);
   if (!out || out_w <= 0 || out_h <= 0) return p;
   const int x0 = std::max(0, p.x), x1 = std::min(out_w, p.x + p.w);

@@ -29,7 +29,7 @@ ViewPlacement PlaceView(int pic_w, int pic_h, int out_w, int out_h, bool quarter
 // out_pitch pixels apart) and returns where it went. Only the picture's area is
 // written; with clear_borders the rest of the window is made black as well.
 ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, int out_w, int out_h, bool quarter_turn,
-                   bool clear_borders);
+                            bool clear_borders);
 
 // The remembered window scale (window_scale= of zelka-kalden.ini), counted in
 // 320 x 240 pictures: a whole number from 1 to kMaxWindowScale, or 0 (choose one

@@ -34,8 +34,8 @@ void RecordInputEvent(Game& g, int16_t frame, const std::array<VBool, 7>& flags)
   ReplayRecord* r = StageRecord(g);
   if (!r) return;
   const int i = r->EventCount;
-  if (i < 0 || i >= kReplayEventSlots) return;             // the stage's log is full
-  if (frame < 1) return;                                   // 0 is the end mark
+  if (i < 0 || i >= kReplayEventSlots) return;                              // the stage's log is full
+  if (frame < 1) return;                                                    // 0 is the end mark
   if (i > 0 && frame <= r->EventFrame[static_cast<size_t>(i - 1)]) return;  // counter stopped
   r->EventFrame[static_cast<size_t>(i)] = frame;
   r->EventFlags[static_cast<size_t>(i)] = InputFlagsToByte(flags);

@@ -150,13 +150,9 @@ bool ParseRecord(Reader& r, int index, ReplayRecord& rec, std::string& error) {
 bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
   std::string bytes;
   switch (ReadPlayerFile(path, kMaxFileBytes, TooLong::Refuse, bytes, error)) {
-    case ReadStatus::Missing:
-      error = "the file " + path + " does not exist";
-      return false;
-    case ReadStatus::Refused:
-      return false;
-    case ReadStatus::Ok:
-      break;
+    case ReadStatus::Missing: error = "the file " + path + " does not exist"; return false;
+    case ReadStatus::Refused: return false;
+    case ReadStatus::Ok: break;
   }
   out.assign(bytes.begin(), bytes.end());
   return true;

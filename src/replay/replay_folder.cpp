@@ -57,8 +57,8 @@ bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
       Tell(g, "そのファイル名は使えません (" + name + " is not a file)", "Bad file name.");
       return false;
     }
-    if (!g.platform.replayDialogs ||
-        !g.platform.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？", "File exist. Over write? (Y/N)"))
+    if (!g.platform.replayDialogs || !g.platform.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？",
+                                                                         "File exist. Over write? (Y/N)"))
       return false;
   }
   std::string error;

@@ -1,12 +1,12 @@
 // The front end's frame (behaviour 14) and the input decoding every menu shares.
 #include <string>
 
-#include "ui/front_end.h"
-#include "engine/ids/sound_ids.h"
-#include "ui/front_end_internal.h"
 #include "audio/sound.h"
 #include "core/game.h"
 #include "engine/chara.h"
+#include "engine/ids/sound_ids.h"
+#include "ui/front_end.h"
+#include "ui/front_end_internal.h"
 
 namespace zk {
 

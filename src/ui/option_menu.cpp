@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_codec.h"
-#include "engine/ids/sound_ids.h"
-#include "ui/front_end_internal.h"
-#include "gfx/text.h"
 #include "core/game.h"
+#include "core/text_codec.h"
 #include "engine/chara.h"
+#include "engine/ids/sound_ids.h"
+#include "gfx/text.h"
+#include "ui/front_end_internal.h"
 
 namespace zk {
 
@@ -30,10 +30,13 @@ const ButtonRow kButtonRows[] = {
 };
 
 const std::string& Converted(int which) {
-  static const std::array<std::string, 7> texts = {
-      GameText(kButtonRows[0].chosen), GameText(kButtonRows[1].chosen), GameText(kButtonRows[2].chosen),
-      GameText("ﾅﾝｲﾄﾞ"),              GameText("+ｷｰ-ﾜﾘｱﾃ"),            GameText("≫ yﾙ"),
-      GameText("≫ ")};
+  static const std::array<std::string, 7> texts = {GameText(kButtonRows[0].chosen),
+                                                   GameText(kButtonRows[1].chosen),
+                                                   GameText(kButtonRows[2].chosen),
+                                                   GameText("ﾅﾝｲﾄﾞ"),
+                                                   GameText("+ｷｰ-ﾜﾘｱﾃ"),
+                                                   GameText("≫ yﾙ"),
+                                                   GameText("≫ ")};
   return texts[static_cast<size_t>(which)];
 }
 enum { kDifficultyKana = 3, kKeyConfigKana = 4, kBackChosen = 5, kCursor = 6 };

@@ -6,21 +6,21 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
-#include "core/text_codec.h"
-#include "engine/ids/sound_ids.h"
-#include "ui/front_end.h"
-#include "ui/front_end_internal.h"
-#include "core/key_codes.h"
-#include "gfx/lines.h"
-#include "gfx/prompt_box.h"
-#include "core/raster.h"
-#include "gfx/text.h"
-#include "replay/replay.h"
 #include "audio/sound.h"
 #include "core/game.h"
-#include "engine/ids/behaviour_ids.h"
+#include "core/key_codes.h"
+#include "core/numbers.h"
+#include "core/raster.h"
+#include "core/text_codec.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "gfx/lines.h"
+#include "gfx/prompt_box.h"
+#include "gfx/text.h"
+#include "replay/replay.h"
+#include "ui/front_end.h"
+#include "ui/front_end_internal.h"
 
 namespace zk {
 
@@ -41,9 +41,9 @@ constexpr int kListNameUnits = 36;
 
 const std::string& Kana(int which) {
   static const std::array<std::string, 12> texts = {
-      GameText("≫ ｻｲｾｲ"),      GameText("≫ ﾎｿﾞﾝ"),   GameText("≫ ﾖﾐｺﾐ"), GameText("≫ yﾙ"),
-      GameText("ﾎｿﾞﾝｼﾏｼﾀw"),   GameText("≫  yﾙ"),    GameText("yﾙ"),     GameText("+ﾉ-"),
-      GameText("ﾖﾐｺﾐﾏｼﾀw"),    GameText("ﾘﾌﾟﾚｲｶﾞｱﾘﾏｾﾝ"), GameText("ﾂｶｴﾅｲﾓｼﾞ"), GameText("ﾅｶﾞｽｷﾞﾏｽ")};
+      GameText("≫ ｻｲｾｲ"),    GameText("≫ ﾎｿﾞﾝ"),       GameText("≫ ﾖﾐｺﾐ"),   GameText("≫ yﾙ"),
+      GameText("ﾎｿﾞﾝｼﾏｼﾀw"), GameText("≫  yﾙ"),        GameText("yﾙ"),       GameText("+ﾉ-"),
+      GameText("ﾖﾐｺﾐﾏｼﾀw"),  GameText("ﾘﾌﾟﾚｲｶﾞｱﾘﾏｾﾝ"), GameText("ﾂｶｴﾅｲﾓｼﾞ"), GameText("ﾅｶﾞｽｷﾞﾏｽ")};
   return texts[static_cast<size_t>(which)];
 }
 enum {
@@ -200,15 +200,9 @@ void ReplayMenuAction(Game& g, int i, MenuPress press) {
   CharaRecord& c = g.Chara[i];
   const double state = c.WK2;
   switch (press) {
-    case MenuPress::Up:
-      c.WK2 = state == menu::kPlay ? menu::kReplayBack : state - 1;
-      break;
-    case MenuPress::Down:
-      c.WK2 = state == menu::kReplayBack ? menu::kPlay : state + 1;
-      break;
-    case MenuPress::Back:
-      BackToMainMenu(g, c);
-      break;
+    case MenuPress::Up: c.WK2 = state == menu::kPlay ? menu::kReplayBack : state - 1; break;
+    case MenuPress::Down: c.WK2 = state == menu::kReplayBack ? menu::kPlay : state + 1; break;
+    case MenuPress::Back: BackToMainMenu(g, c); break;
     case MenuPress::Select:
       if (state == menu::kPlay) {
         MenuSound(g, kSoundConfirm);
@@ -231,8 +225,7 @@ void ReplayMenuAction(Game& g, int i, MenuPress press) {
         BackToMainMenu(g, c);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -396,9 +389,7 @@ void FileListAction(Game& g, int i, MenuPress press) {
         MenuSound(g, kSoundCursor);
       }
       break;
-    case MenuPress::Back:
-      BackToLoadRow(g, c);
-      break;
+    case MenuPress::Back: BackToLoadRow(g, c); break;
     case MenuPress::Down:
       c.WS2 += 1;
       if (std::fmod(c.WS2, 10.0) == 0) {

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound.h"
+#include "core/game.h"
 #include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "gfx/text.h"
 #include "replay/replay.h"
-#include "audio/sound.h"
-#include "core/game.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 
@@ -50,8 +50,15 @@ int Length(std::string_view text) { return static_cast<int>(text.size()); }
 // A text effect (41 or 42) at pixel (x, y) showing text.
 void SpawnTextEffect(Game& g, int ai, double x, double y, std::string_view text) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimePattern = 1, .AnimeCount = 1, .AI = ai,
-                  .x = x, .Y = y, .WT1 = std::string(text)});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = ai,
+                  .x = x,
+                  .Y = y,
+                  .WT1 = std::string(text)});
 }
 
 // Page 0 highlights the primary choice, page 1 the secondary one.

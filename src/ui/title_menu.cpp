@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_codec.h"
-#include "engine/ids/sound_ids.h"
-#include "ui/front_end_internal.h"
-#include "gfx/text.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/text_codec.h"
 #include "engine/chara.h"
+#include "engine/ids/sound_ids.h"
+#include "gfx/text.h"
+#include "ui/front_end_internal.h"
 
 namespace zk {
 
@@ -121,8 +121,7 @@ void MainMenuAction(Game& g, int i, MenuPress press) {
               : state == menu::kOption ? menu::kExit
                                        : menu::kStart;
       break;
-    default:
-      break;  // left and right do nothing here
+    default: break;  // left and right do nothing here
   }
 }
 

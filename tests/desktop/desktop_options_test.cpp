@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
 #include "command_line.h"
+#include "core/files.h"
 #include "desktop_settings.h"
 #include "home_folder.h"
 
@@ -63,9 +63,19 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
-  const std::vector<std::vector<const char*>> bad = {
-      {"--frames"}, {"--frames", "0"}, {"--frames", "x1"}, {"--home"}, {"--home", ""}, {"--screenshot"}, {"--fast"},
-      {"--data"}, {"--data", ""}, {"--replay"}, {"--replay", ""}, {"a.zkr", "b.zkr"}, {"--replay", "a.zkr", "b.zkr"}};
+  const std::vector<std::vector<const char*>> bad = {{"--frames"},
+                                                     {"--frames", "0"},
+                                                     {"--frames", "x1"},
+                                                     {"--home"},
+                                                     {"--home", ""},
+                                                     {"--screenshot"},
+                                                     {"--fast"},
+                                                     {"--data"},
+                                                     {"--data", ""},
+                                                     {"--replay"},
+                                                     {"--replay", ""},
+                                                     {"a.zkr", "b.zkr"},
+                                                     {"--replay", "a.zkr", "b.zkr"}};
   for (const auto& args : bad) {
     CommandLine o;
     std::string error;
@@ -73,9 +83,9 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
   }
   // --help lists every option.
-  for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
-                          "--stats", "--help", "--version", "--data", "--replay", "ZK_DATA_DIR",
-                          "SDL_GAMECONTROLLERCONFIG"})
+  for (const char* opt :
+       {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot", "--stats", "--help",
+        "--version", "--data", "--replay", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
     EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
 }
 
@@ -97,8 +107,10 @@ class HomeFolderTest : public ::testing::Test {
     fs::remove_all(root_);
   }
   static void Restore(const char* name, const std::string& value) {
-    if (value.empty()) ::unsetenv(name);
-    else ::setenv(name, value.c_str(), 1);
+    if (value.empty())
+      ::unsetenv(name);
+    else
+      ::setenv(name, value.c_str(), 1);
   }
   fs::path root_;
   std::string oldXdg_, oldHome_;
@@ -131,8 +143,8 @@ TEST_F(HomeFolderTest, ExplicitFolderWinsAndAnUnusableOneIsReported) {
   ASSERT_TRUE(ChooseHomeFolder((root_ / "build" / "zelka-kalden").string(), (root_ / "mine").string(), folder, error));
   EXPECT_EQ(fs::path(folder), root_ / "mine");
   ASSERT_TRUE(WriteFileAtomically((root_ / "afile").string(), std::string("x"), error));
-  EXPECT_FALSE(ChooseHomeFolder((root_ / "usr" / "bin" / "zelka-kalden").string(), (root_ / "afile").string(), folder,
-                                error));
+  EXPECT_FALSE(
+      ChooseHomeFolder((root_ / "usr" / "bin" / "zelka-kalden").string(), (root_ / "afile").string(), folder, error));
   EXPECT_NE(error.find("afile"), std::string::npos);
 }
 
@@ -151,10 +163,14 @@ TEST_F(HomeFolderTest, UnwritableHomeGivesTheReasonAndSuggestsHome) {
       {nullptr, nullptr, "HOME is set"},          // neither is set
   };
   for (const auto& c : cases) {
-    if (c.xdg) ::setenv("XDG_DATA_HOME", (root_ / c.xdg).c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
-    if (c.home) ::setenv("HOME", (root_ / c.home).c_str(), 1);
-    else ::unsetenv("HOME");
+    if (c.xdg)
+      ::setenv("XDG_DATA_HOME", (root_ / c.xdg).c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
+    if (c.home)
+      ::setenv("HOME", (root_ / c.home).c_str(), 1);
+    else
+      ::unsetenv("HOME");
     error.clear();
     EXPECT_FALSE(ChooseHomeFolder(installed, "", folder, error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;

@@ -20,18 +20,17 @@ std::string Track(const std::string& events) {
   return "MTrk" + Bytes({0, 0, static_cast<int>(n >> 8), static_cast<int>(n & 0xFF)}) + events;
 }
 
-const std::string kNotes = Bytes({0x00, 0xC0, 0x05,               // program change
-                                  0x00, 0x90, 60, 100,             // note on
-                                  0x83, 0x60, 60, 0,               // running status, delta 480
-                                  0x00, 0xFF, 0x51, 3, 7, 0xA1, 0x20,  // tempo
-                                  0x00, 0xF0, 2, 0x7E, 0xF7,       // system exclusive
-                                  0x00, 0xFF, 0x2F, 0x00});        // end of track
+const std::string kNotes = Bytes({0x00, 0xC0, 0x05,                          // program change
+                                  0x00, 0x90, 60,   100,                     // note on
+                                  0x83, 0x60, 60,   0,                       // running status, delta 480
+                                  0x00, 0xFF, 0x51, 3,    7,    0xA1, 0x20,  // tempo
+                                  0x00, 0xF0, 2,    0x7E, 0xF7,              // system exclusive
+                                  0x00, 0xFF, 0x2F, 0x00});                  // end of track
 
 TEST(MidiCheck, AcceptsWellFormedFiles) {
   std::string why;
   EXPECT_TRUE(CheckMidiFile(Header(1) + Track(kNotes), &why)) << why;
-  EXPECT_TRUE(CheckMidiFile(Header(2) + Track(kNotes) + "XTRA" + Bytes({0, 0, 0, 1, 9}) + Track(kNotes), &why))
-      << why;
+  EXPECT_TRUE(CheckMidiFile(Header(2) + Track(kNotes) + "XTRA" + Bytes({0, 0, 0, 1, 9}) + Track(kNotes), &why)) << why;
 }
 
 TEST(MidiCheck, RejectsBrokenFiles) {

@@ -2,8 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "sdl_input.h"
 #include "core/game.h"
+#include "sdl_input.h"
 
 namespace zk {
 namespace {

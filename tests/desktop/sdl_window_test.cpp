@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "core/game.h"
 #include "game/keys.h"
 #include "sdl_clock.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
-#include "core/game.h"
 
 namespace zk {
 namespace {
@@ -175,13 +175,15 @@ TEST_F(SdlWindowEventsTest, ReduceCpuHandsOverOnlyPicturesThatChanged) {
         {"the same again", [] {}, false},
         {"one pixel changed", [&] { g.Screen.row(100)[7] = 0xFFFFFF; }, true},
         {"the same again", [] {}, false},
-        {"uncovered", [&] {
+        {"uncovered",
+         [&] {
            SDL_Event e{};
            e.type = SDL_WINDOWEVENT;
            e.window.event = SDL_WINDOWEVENT_EXPOSED;
            ASSERT_EQ(SDL_PushEvent(&e), 1);
            shown.ProcessEvents(g);
-         }, true},
+         },
+         true},
         {"the same again", [] {}, false},
         {"a notice", [&] { shown.ShowNotice("a notice", 10.0); }, true},
         {"the same, notice still up", [] {}, true},

@@ -29,18 +29,27 @@ TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
     const char* what;
     std::vector<const char*> installed;  // files in the system folder ("->x": a link to x)
     std::string env, ini;
-    std::string expected;                // a name in the system folder, or a full path
-    size_t notes;                        // how many things the player is told
-    std::vector<const char*> told;       // words they hold
+    std::string expected;           // a name in the system folder, or a full path
+    size_t notes;                   // how many things the player is told
+    std::vector<const char*> told;  // words they hold
   } cases[] = {
       {"the environment wins", {"TimGM6mb.sf2"}, mine, gone, mine, 0, {}},
       {"the ini line comes next", {"TimGM6mb.sf2"}, "", mine, mine, 0, {}},
       {"a missing named font falls back, and says so",
-       {"TimGM6mb.sf2"}, gone, gone, "TimGM6mb.sf2", 2, {"ZK_SOUNDFONT", "soundfont="}},
-      {"TimGM6mb before Debian's managed link", {"->FluidR3_GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"},
-       "", "", "TimGM6mb.sf2", 0, {}},
-      {"the managed link before FluidR3", {"->x.sf2", "x.sf2", "FluidR3_GM.sf2"}, "", "", "default-GM.sf2", 0,
+       {"TimGM6mb.sf2"},
+       gone,
+       gone,
+       "TimGM6mb.sf2",
+       2,
+       {"ZK_SOUNDFONT", "soundfont="}},
+      {"TimGM6mb before Debian's managed link",
+       {"->FluidR3_GM.sf2", "FluidR3_GM.sf2", "TimGM6mb.sf2"},
+       "",
+       "",
+       "TimGM6mb.sf2",
+       0,
        {}},
+      {"the managed link before FluidR3", {"->x.sf2", "x.sf2", "FluidR3_GM.sf2"}, "", "", "default-GM.sf2", 0, {}},
       {"TimGM6mb before FluidR3", {"FluidR3_GM.sf2", "TimGM6mb.sf2"}, "", "", "TimGM6mb.sf2", 0, {}},
       {"FluidR3 alone", {"FluidR3_GM.sf2"}, "", "", "FluidR3_GM.sf2", 0, {}},
       {"any other General MIDI font", {"b.sf2", "a.SF2", "notes.txt"}, "", "", "a.SF2", 0, {}},
@@ -59,8 +68,7 @@ TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
         make(sys / name);
     }
     const SoundFontChoice got = ChooseSoundFont(c.env, c.ini, "/home/p/zelka-kalden.ini", sys.string());
-    const std::string want =
-        c.expected.empty() || c.expected[0] == '/' ? c.expected : (sys / c.expected).string();
+    const std::string want = c.expected.empty() || c.expected[0] == '/' ? c.expected : (sys / c.expected).string();
     EXPECT_EQ(got.path, want) << c.what;
     // Only a font the player named turns the pre-rendered loops off.
     EXPECT_EQ(got.named, !want.empty() && want == mine) << c.what;
@@ -72,8 +80,7 @@ TEST(SoundFont, FallsBackThroughTheNamedAndTheInstalledFonts) {
   // The ini's note names the line and the file it is in.
   const SoundFontChoice got = ChooseSoundFont("", gone, "/home/p/zelka-kalden.ini", (root / "sf2").string());
   ASSERT_FALSE(got.notes.empty());
-  EXPECT_NE(got.notes[0].find("soundfont=" + gone + " in /home/p/zelka-kalden.ini"), std::string::npos)
-      << got.notes[0];
+  EXPECT_NE(got.notes[0].find("soundfont=" + gone + " in /home/p/zelka-kalden.ini"), std::string::npos) << got.notes[0];
   fs::remove_all(root);
 }
 

@@ -20,8 +20,8 @@ TEST(SoundLevels, KnownFontsGetTheirTuneLevelsAndOthersThePlainOne) {
   } cases[] = {
       {"/usr/share/sounds/sf2/TimGM6mb.sf2", 1, kMusicVolume},
       {"/usr/share/sounds/sf2/TimGM6mb.sf2", 99, kMusicVolume},
-      {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 1, 8},   // 8 dB louder than TimGM6mb
-      {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 0, 24},  // the title tune 1.5 dB softer
+      {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 1, 8},              // 8 dB louder than TimGM6mb
+      {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 0, 24},             // the title tune 1.5 dB softer
       {"/usr/share/sounds/sf2/FluidR3_GM.sf2", 42, kMusicVolume},  // no such tune
       {"/somewhere/Other.sf2", 1, kMusicVolume},
       {"", 1, kMusicVolume},
@@ -33,7 +33,10 @@ TEST(SoundLevels, AFontReachedThroughALinkIsKnownByWhatTheLinkNames) {
   // Debian's default-GM.sf2 is a link to whichever General MIDI font is installed.
   const fs::path dir = fs::temp_directory_path() / ("zk_levels_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  { std::FILE* f = std::fopen((dir / "FluidR3_GM.sf2").c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen((dir / "FluidR3_GM.sf2").c_str(), "w");
+    std::fclose(f);
+  }
   fs::create_symlink(dir / "FluidR3_GM.sf2", dir / "default-GM.sf2");
   EXPECT_EQ(MusicVolumeFor((dir / "default-GM.sf2").string(), 2), 7);
   fs::remove_all(dir);

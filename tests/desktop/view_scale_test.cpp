@@ -41,8 +41,7 @@ TEST(ViewScale, EveryWindowPixelShowsItsPicturePixel) {
       {640, 480, 1280, 1024, false, 2, 0, 32},   // the large picture
       {320, 240, 300, 200, false, 1, -10, -20},  // smaller than the picture: cut, centred
       {320, 240, 480, 640, true, 2, 0, 0},       // monitor on its side
-      {320, 240, 1024, 768, true, 2, 272, 64},
-      {320, 240, 200, 300, true, 1, -20, -10},
+      {320, 240, 1024, 768, true, 2, 272, 64},  {320, 240, 200, 300, true, 1, -20, -10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.pic_w << "x" << c.pic_h << " into " << c.out_w << "x" << c.out_h
@@ -82,8 +81,8 @@ TEST(WindowScale, TheRememberedScaleIsReadWithBounds) {
   struct Case {
     const char* text;
     int scale;
-  } cases[] = {{"1", 1}, {"3", 3}, {"16", 16}, {"17", 0}, {"100", 0}, {"99999999999", 0}, {"0", 0},
-               {"-2", 0}, {"", 0}, {"2x", 0}, {" 2", 0}, {"002", 2}};
+  } cases[] = {{"1", 1}, {"3", 3},  {"16", 16}, {"17", 0}, {"100", 0}, {"99999999999", 0},
+               {"0", 0}, {"-2", 0}, {"", 0},    {"2x", 0}, {" 2", 0},  {"002", 2}};
   for (const auto& c : cases) EXPECT_EQ(ParseWindowScale(c.text), c.scale) << '"' << c.text << '"';
 }
 

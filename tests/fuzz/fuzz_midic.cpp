@@ -14,7 +14,6 @@ ZK_FUZZ_TARGET(midic) {
     const bool ok = zk::CheckMidiFile(std::string_view(reinterpret_cast<const char*>(smf.data()), smf.size()), &why);
     if (!ok) std::fprintf(stderr, "the compiled file fails the MIDI check: %s\n", why.c_str());
     zk::fuzz::Check(ok, "a compiled song must pass the MIDI check");
-  } catch (const zk::midic::MidicError&) {
-  }
+  } catch (const zk::midic::MidicError&) {}
   return 0;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/game.h"
 #include "fuzz_target.h"
 #include "ui/launcher/config.h"
-#include "core/game.h"
 
 ZK_FUZZ_TARGET(settings) {
   // As ReadConfigFile reads it: the first 64 bytes, zeros past the end.

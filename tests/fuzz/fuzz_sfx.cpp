@@ -16,7 +16,6 @@ ZK_FUZZ_TARGET(sfx) {
       const std::vector<int16_t> pcm = zk::sfx::Render(patch, std::nullopt);
       zk::fuzz::Check(!pcm.empty(), "a rendered patch has samples");
     }
-  } catch (const zk::sfx::SfxError&) {
-  }
+  } catch (const zk::sfx::SfxError&) {}
   return 0;
 }

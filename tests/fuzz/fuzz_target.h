@@ -30,8 +30,8 @@ inline std::string_view Text(const uint8_t* data, size_t size) {
 #ifdef ZK_LIBFUZZER
 #define ZK_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
-#define ZK_FUZZ_TARGET(name)                                                                        \
-  static int Fuzz_##name(const uint8_t* data, size_t size);                                         \
+#define ZK_FUZZ_TARGET(name)                                                                      \
+  static int Fuzz_##name(const uint8_t* data, size_t size);                                       \
   [[maybe_unused]] static const bool kRegistered_##name = zk::fuzz::Register(#name, Fuzz_##name); \
   static int Fuzz_##name(const uint8_t* data, size_t size)
 #endif

@@ -28,7 +28,10 @@ std::vector<NoteSpan> Notes(const zk::midic::MidiTrack& t) {
   for (const MidiEvent& e : t.events) {
     if ((e.bytes[0] & 0xF0) != 0x80) continue;
     for (NoteSpan& n : out) {
-      if (n.key == e.bytes[1] && n.off == 0 && n.on <= e.tick) { n.off = e.tick; break; }
+      if (n.key == e.bytes[1] && n.off == 0 && n.on <= e.tick) {
+        n.off = e.tick;
+        break;
+      }
     }
   }
   return out;
@@ -67,9 +70,8 @@ TEST(Midic, SmallPhraseComesOutInTicks) {
   ASSERT_NE(program, ev.end());
   EXPECT_EQ(program->tick, 0u);
   EXPECT_EQ(program->bytes[1], 80);
-  const auto volume = std::find_if(ev.begin(), ev.end(), [](const MidiEvent& e) {
-    return e.bytes[0] == 0xB1 && e.bytes[1] == 7;
-  });
+  const auto volume =
+      std::find_if(ev.begin(), ev.end(), [](const MidiEvent& e) { return e.bytes[0] == 0xB1 && e.bytes[1] == 7; });
   ASSERT_NE(volume, ev.end());
   EXPECT_EQ(volume->bytes[2], 90);
   EXPECT_LT(program - ev.begin(), std::find_if(ev.begin(), ev.end(), [](const MidiEvent& e) {
@@ -88,9 +90,8 @@ TEST(Midic, LengthsDotsTiesAndTriplets) {
     const char* bar;
     uint32_t first_len;
   } cases[] = {
-      {"c1", 1920},           {"c4. r8 r2", 720},      {"c8^16 r16 r4 r2", 360},
-      {"c12 c12 c12 r4 r2", 160}, {"l4 c. r8 r2", 720}, {"c16. r32 r8 r4 r2", 180},
-      {"l2 c c", 960},        {"c4^4^2", 1920},
+      {"c1", 1920},         {"c4. r8 r2", 720},         {"c8^16 r16 r4 r2", 360}, {"c12 c12 c12 r4 r2", 160},
+      {"l4 c. r8 r2", 720}, {"c16. r32 r8 r4 r2", 180}, {"l2 c c", 960},          {"c4^4^2", 1920},
   };
   for (const auto& c : cases) {
     const Song s = OneTrack(std::string(c.bar) + " |");
@@ -106,9 +107,9 @@ TEST(Midic, PitchesOctavesAccidentalsAndTranspose) {
     const char* note;
     int key;
   } cases[] = {
-      {"o4 c1 |", 60},  {"o4 c#1 |", 61},    {"o4 c+1 |", 61},     {"o4 d-1 |", 61},
-      {"o5 a1 |", 81},  {"o4 > c1 |", 72},   {"o4 < b1 |", 59},    {"o4 b#1 |", 72},
-      {"k-3 o4 c1 |", 57}, {"k+12 o3 e1 |", 64}, {"n36,1 |", 36},  {"o4 [< g]1 |", 55},
+      {"o4 c1 |", 60},     {"o4 c#1 |", 61},     {"o4 c+1 |", 61},  {"o4 d-1 |", 61},
+      {"o5 a1 |", 81},     {"o4 > c1 |", 72},    {"o4 < b1 |", 59}, {"o4 b#1 |", 72},
+      {"k-3 o4 c1 |", 57}, {"k+12 o3 e1 |", 64}, {"n36,1 |", 36},   {"o4 [< g]1 |", 55},
   };
   for (const auto& c : cases) {
     const auto n = Notes(OneTrack(c.note).tracks[0]);

@@ -13,12 +13,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <string>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "midic.h"
-
 
 extern char** environ;
 
@@ -34,7 +33,9 @@ struct Rendered {
 bool ReadWav16(const fs::path& p, Rendered& r) {
   std::ifstream in(p, std::ios::binary);
   std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto u32 = [&](size_t at) { return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24); };
+  const auto u32 = [&](size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+  };
   const auto u16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); };
   if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF") return false;
   for (size_t at = 12; at + 8 <= b.size();) {
@@ -72,7 +73,7 @@ bool RunProgram(std::vector<std::string> args) {
 
 // What a player hears of one pass of a tune.
 struct Levels {
-  double seconds = 0;          // rendered, with the reverb tail
+  double seconds = 0;  // rendered, with the reverb tail
   double peak_db = 0, rms_db = 0;
   double longest_silence = 0;  // seconds
   int clip_run = 0;            // samples in a row at full scale
@@ -164,8 +165,8 @@ TEST_P(TunePlayback, SoundsRightThroughAGeneralMidiSynthesiser) {
   const std::string source = FileBytes(fs::path(ZK_MUSIC_DIR) / (std::string(name) + ".txt"));
   const double tune_seconds = zk::midic::ParseSong(source).Seconds();
 
-  const std::vector<std::string> args = {synth, "-ni", "-q", "-g", "0.5", "-r", "22050", "-F", wav.string(),
-                                         ZK_SOUNDFONT, mid.string()};
+  const std::vector<std::string> args = {synth,   "-ni", "-q",         "-g",         "0.5",       "-r",
+                                         "22050", "-F",  wav.string(), ZK_SOUNDFONT, mid.string()};
   uint64_t key = 0xcbf29ce484222325ull;
   key = Fnv1a(key, FileBytes(mid));
   key = Fnv1a(key, source);
@@ -184,8 +185,10 @@ TEST_P(TunePlayback, SoundsRightThroughAGeneralMidiSynthesiser) {
     l = Measure(r, tune_seconds);
     WriteCachedLevels(cached, l);
   }
-  std::printf("%s: loop %.2f s (rendered %.2f s with reverb tail), peak %.2f dBFS, RMS %.2f dBFS, "
-              "longest silence %.2f s\n", name, tune_seconds, l.seconds, l.peak_db, l.rms_db, l.longest_silence);
+  std::printf(
+      "%s: loop %.2f s (rendered %.2f s with reverb tail), peak %.2f dBFS, RMS %.2f dBFS, "
+      "longest silence %.2f s\n",
+      name, tune_seconds, l.seconds, l.peak_db, l.rms_db, l.longest_silence);
   RecordProperty("loop_seconds", std::to_string(tune_seconds));
   RecordProperty("peak_dbfs", std::to_string(l.peak_db));
   RecordProperty("rms_dbfs", std::to_string(l.rms_db));

@@ -22,7 +22,8 @@ std::vector<int16_t> RenderText(const std::string& text,
 }
 
 double WindowRms(const std::vector<int16_t>& s, double from, double to) {
-  const size_t a = static_cast<size_t>(from * kSampleRate), b = std::min(s.size(), static_cast<size_t>(to * kSampleRate));
+  const size_t a = static_cast<size_t>(from * kSampleRate),
+               b = std::min(s.size(), static_cast<size_t>(to * kSampleRate));
   double sum = 0;
   for (size_t i = a; i < b; ++i) sum += static_cast<double>(s[i]) * s[i];
   return b > a ? std::sqrt(sum / (b - a)) / 32768.0 : 0.0;
@@ -99,11 +100,13 @@ TEST(Sfx, LoudnessIsNormalisedAndNeverPassesTheCeiling) {
   // The loudest 100 ms is brought to the target level however loud the layers were written.
   for (const char* gain : {"-30", "0", "12"}) {
     const auto s = RenderText(std::string("length 0.5\nlevel -20\npeak -1\nlayer\n  wave saw\n  pitch 220\n"
-                                          "  hold 0.5\n  adsr 0.001 0 1 0.001\n  gain ") + gain + "\n");
+                                          "  hold 0.5\n  adsr 0.001 0 1 0.001\n  gain ") +
+                              gain + "\n");
     EXPECT_NEAR(20 * std::log10(WindowRms(s, 0.1, 0.2)), -20.0, 0.3) << gain;
   }
   // A target the peak cannot allow is capped by the ceiling instead of clipping.
-  const auto capped = RenderText("length 0.3\nlevel -1\npeak -6\nlayer\n  wave noise\n  hold 0.3\n  adsr 0.001 0 1 0.001\n");
+  const auto capped =
+      RenderText("length 0.3\nlevel -1\npeak -6\nlayer\n  wave noise\n  hold 0.3\n  adsr 0.001 0 1 0.001\n");
   EXPECT_NEAR(20 * std::log10(Peak(capped) / 32768.0), -6.0, 0.1);
 }
 
@@ -118,7 +121,8 @@ TEST(Sfx, NoiseIsRepeatableAndFollowsTheSeed) {
 }
 
 TEST(Sfx, LoopedSoundRunsOnFromItsEndIntoItsStart) {
-  const std::string body = "length 0.5\nlayer\n  wave saw\n  pitch 97\n  vibrato 3 0.5\n  hold 1\n  adsr 0.0001 0 1 0.01\n";
+  const std::string body =
+      "length 0.5\nlayer\n  wave saw\n  pitch 97\n  vibrato 3 0.5\n  hold 1\n  adsr 0.0001 0 1 0.01\n";
   const auto loop = RenderText("loop 0.05\n" + body);
   const auto once = RenderText(body);
   int max_step = 0;

@@ -91,14 +91,20 @@ void Cell::MirrorFrom(const Cell& src) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
       int sx = src.w() - 1 - x;
-      if (src.Opaque(sx, y)) Put(x, y, src.Get(sx, y)); else Clear(x, y);
+      if (src.Opaque(sx, y))
+        Put(x, y, src.Get(sx, y));
+      else
+        Clear(x, y);
     }
 }
 
 void Cell::CopyFrom(const Cell& src) {
   for (int y = 0; y < h_; ++y)
     for (int x = 0; x < w_; ++x) {
-      if (src.Opaque(x, y)) Put(x, y, src.Get(x, y)); else Clear(x, y);
+      if (src.Opaque(x, y))
+        Put(x, y, src.Get(x, y));
+      else
+        Clear(x, y);
     }
 }
 

@@ -15,7 +15,7 @@ inline constexpr int kSheetSize = 1280;
 // The palette every picture shares, so that hand-drawn and procedural sprites
 // look like one game.
 namespace pal {
-inline constexpr uint32_t Ink = 0x1a1028;       // outlines
+inline constexpr uint32_t Ink = 0x1a1028;  // outlines
 inline constexpr uint32_t White = 0xf8f4f0;
 inline constexpr uint32_t Skin = 0xf6d2ae;
 inline constexpr uint32_t SkinShade = 0xd99c7c;

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -91,8 +91,12 @@ unsigned DecodeUtf8(const std::string& s, size_t& i) {
 }
 
 // Hiragana and katakana in the order of the half-width katakana codes 0xA1-0xDF.
-const char* kHiragana = "。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん゛゜";
-const char* kKatakana = "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
+const char* kHiragana =
+    "。「」、・をぁぃぅぇぉゃゅょっーあいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりる"
+    "れろわん゛゜";
+const char* kKatakana =
+    "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリル"
+    "レロワン゛゜";
 
 std::vector<unsigned> Codepoints(const std::string& s) {
   std::vector<unsigned> out;
@@ -180,8 +184,10 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
       // hiragana ん and the voicing marks, which the texts need far more.
       if (set == 1 && k >= 4 && k <= 6) continue;
       unsigned cp = (set ? kata : hira)[k - 4];
-      if (k == 65 || k == 66) DrawVoicing(s, x, y, k == 66);
-      else DrawSqueezed(s, font, cp, x, y);
+      if (k == 65 || k == 66)
+        DrawVoicing(s, x, y, k == 66);
+      else
+        DrawSqueezed(s, font, cp, x, y);
       labels.push_back({(set ? "K" : "H") + Hex(static_cast<unsigned>(k + 157)), x, y, 6, 8});
     }
   }
@@ -288,7 +294,8 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
     labels.push_back({"S" + std::to_string(d), 320 + 5 * d, 0, 5, 5});
   }
   // Signs with cells of their own.
-  static const char* kAmp[] = {"...", "...", "...", "##.", "##.", "...", "...", "..."};  // a middle dot joining two words
+  static const char* kAmp[] = {"...", "...", "...", "##.",
+                               "##.", "...", "...", "..."};  // a middle dot joining two words
   PutRows(s, 512, 0, kAmp, 8, kInk);
   labels.push_back({"&", 512, 0, 3, 8});
   static const char* kBang[] = {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#..", "....."};
@@ -296,8 +303,8 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
   labels.push_back({"!", 518, 0, 5, 8});
   PutRows(s, 556, 104, Glyph5x7('?'), 7, kInk);
   labels.push_back({"?", 556, 104, 5, 7});
-  static const char* kCursor[] = {"...........", "#...#......", ".#...#.....", "..#...#....", ".#...#.....",
-                                  "#...#......", "...........", "..........."};
+  static const char* kCursor[] = {"...........", "#...#......", ".#...#.....", "..#...#....",
+                                  ".#...#.....", "#...#......", "...........", "..........."};
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 11; ++i)
       if (kCursor[r][i] == '#') s.Put(544 + i, 104 + r, kInk);
@@ -353,8 +360,10 @@ bool DrawGlyphAtlas(Sheet& s, const std::string& fontPath, const std::string& gl
       for (int r = 0; r < 11; ++r)
         for (int i = 0; i < 133; ++i) {
           bool border = r == 0 || r == 10 || i == 0 || i == 132;
-          if (border) s.Put(616 + i, y + r, edge);
-          else if ((i + r) % 4 == 0) s.Put(616 + i, y + r, fill);
+          if (border)
+            s.Put(616 + i, y + r, edge);
+          else if ((i + r) % 4 == 0)
+            s.Put(616 + i, y + r, fill);
         }
       int w = TextWidth5x7(word, 2), x = 616 + (133 - w) / 2;
       for (int r = 1; r < 10; ++r)

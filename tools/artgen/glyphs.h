@@ -26,7 +26,6 @@ void DrawLabel(zk::Surface& s, int x, int y, const std::string& text, uint32_t r
 // Renders text in the 5 x 7 capitals onto a cell (used by the caption banners).
 bool Glyph5x7Exists(char c);
 int TextWidth5x7(const std::string& text, int spacing);
-void DrawText5x7(Cell& c, int x, int y, const std::string& text, uint32_t top, uint32_t bottom,
-                 int spacing);
+void DrawText5x7(Cell& c, int x, int y, const std::string& text, uint32_t top, uint32_t bottom, int spacing);
 
 }  // namespace artgen

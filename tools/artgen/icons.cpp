@@ -20,10 +20,14 @@ bool ParseHex(const std::string& s, uint32_t& out) {
   uint32_t v = 0;
   for (char c : s) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }
   out = v;
@@ -113,8 +117,8 @@ std::string IconSvg(const IconPicture& pic) {
   std::string svg;
   const std::string n = std::to_string(pic.size);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n + "\" viewBox=\"0 0 " + n +
-         " " + n + "\" shape-rendering=\"crispEdges\">\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n + "\" viewBox=\"0 0 " + n + " " +
+         n + "\" shape-rendering=\"crispEdges\">\n";
   for (int y = 0; y < pic.size; ++y) {
     int x = 0;
     while (x < pic.size) {
@@ -124,8 +128,8 @@ std::string IconSvg(const IconPicture& pic) {
       if (c >> 24) {
         char fill[8];
         std::snprintf(fill, sizeof fill, "#%06x", c & 0xFFFFFFu);
-        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-               std::to_string(run) + "\" height=\"1\" fill=\"" + fill + "\"/>\n";
+        svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(run) +
+               "\" height=\"1\" fill=\"" + fill + "\"/>\n";
       }
       x += run;
     }

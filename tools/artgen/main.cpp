@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "canvas.h"
+#include "engine/sprite_rows.h"
 #include "glyphs.h"
 #include "icons.h"
 #include "io/png_io.h"
 #include "pixel_art.h"
 #include "preview.h"
 #include "sprites.h"
-#include "engine/sprite_rows.h"
 
 namespace fs = std::filesystem;
 using namespace artgen;
@@ -42,7 +42,9 @@ void Checker(zk::Surface& s, int x, int y, int w, int h) {
 // Every sprite row with its number, then every glyph cell enlarged and labelled.
 zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::vector<GlyphLabel>& glyphs) {
   const int W = 1640;
-  struct Item { int row, scale, w, h; };
+  struct Item {
+    int row, scale, w, h;
+  };
   std::vector<Item> items;
   for (int row = 0; row < zk::kSpriteRows; ++row) {
     if (!zk::IsFilledSpriteRow(row)) continue;
@@ -94,7 +96,8 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
           if (sx >= kSheetSize || sy >= kSheetSize) continue;
           // Row 19 is a mask: shown as a silhouette. Row 20 shares its cells, so its
           // pictures are shown without the striped masks.
-          if (it.row == 19) out.set(ox + xx, oy + yy, sh.mask.at(sx, sy) ? 0x24242f : 0xD0D0E0);
+          if (it.row == 19)
+            out.set(ox + xx, oy + yy, sh.mask.at(sx, sy) ? 0x24242f : 0xD0D0E0);
           else if (it.row == 20 ? sh.pic.at(sx, sy) != 0 : sh.mask.at(sx, sy) == 0)
             out.set(ox + xx, oy + yy, sh.pic.at(sx, sy));
         }
@@ -105,7 +108,9 @@ zk::Surface ContactSheet(const Sheet& sh, const zk::SpriteTable& t, const std::v
     const auto& g = glyphs[i];
     auto [px, py] = gpos[i];
     for (int yy = 0; yy < g.h * gs; ++yy)
-      for (int xx = 0; xx < g.w * gs; ++xx) out.set(px + xx, py + yy, sh.pic.at(g.x + xx / gs, g.y + yy / gs) ? sh.pic.at(g.x + xx / gs, g.y + yy / gs) : 0x282838);
+      for (int xx = 0; xx < g.w * gs; ++xx)
+        out.set(px + xx, py + yy,
+                sh.pic.at(g.x + xx / gs, g.y + yy / gs) ? sh.pic.at(g.x + xx / gs, g.y + yy / gs) : 0x282838);
     DrawLabel(out, px, py + g.h * gs + 2, g.label, 0x9090A0);
   }
   // Sample texts at their real size and doubled.
@@ -186,7 +191,10 @@ int main(int argc, char** argv) {
   DrawPortraitMasks(sheet, table);
 
   fs::create_directories(out, ec);
-  struct Job { const char* name; zk::Surface pic; };
+  struct Job {
+    const char* name;
+    zk::Surface pic;
+  };
   std::vector<Job> jobs;
   jobs.push_back({"chip.png", sheet.pic});
   jobs.push_back({"msk.png", sheet.mask});

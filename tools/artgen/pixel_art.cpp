@@ -75,7 +75,10 @@ bool LoadPixelArt(const std::string& path, const zk::SpriteTable& table, Sheet& 
       if (!drawn.count({fromRow, fromPattern})) return fail(i, "the source picture is not drawn yet");
       Cell dst = PatternCell(sheet, table, row, pattern), src = PatternCell(sheet, table, fromRow, fromPattern);
       if (dst.w() != src.w() || dst.h() != src.h()) return fail(i, cmd + " between rows of different sizes");
-      if (cmd == "mirror") dst.MirrorFrom(src); else dst.CopyFrom(src);
+      if (cmd == "mirror")
+        dst.MirrorFrom(src);
+      else
+        dst.CopyFrom(src);
       drawn.insert({row, pattern});
     } else {
       return fail(i, "unknown command '" + cmd + "'");

@@ -24,12 +24,18 @@ struct Look {
 // play is the same owl), 3 MIRREL (stage two), 4 BASKANE (stage three), 5 FENWI
 // (stage one), 6 SKARVEN. Who they are: assets/dialogue/README.md.
 const Look kLooks[6] = {
-  {0xd8384a, 0xff7a6a, 0x8a1f3a, 0x4a5ac8, 0x2a2f6a, 0x4a5ac8, 0xf0c040, 0x2a2f6a, 0x100c24, Headwear::Hat, true, false},
-  {0x2a9aa8, 0x8ae0e0, 0x1a5a68, 0xf0c040, 0x6ab8c0, 0xc8fcff, 0xf8f4f0, 0x1a4a50, 0x0c1a20, Headwear::None, false, true},
-  {0x4a5ac8, 0x8aa8ff, 0x2a2f6a, 0x2a9aa8, 0xe8f0ff, 0xffffff, 0x60e0f0, 0x1a2a5a, 0x0c1030, Headwear::Crystal, true, false},
-  {0xd8384a, 0xff7a6a, 0x6a1020, 0xf0c040, 0x3a1a5a, 0x8a4ad0, 0xf0c040, 0x3a1020, 0x14060c, Headwear::Crown, true, false},
-  {0x3aa858, 0x9ae07a, 0x1f5a3a, 0x1f7a3a, 0x8a5a3a, 0xc8905a, 0x9ae07a, 0x1f3a20, 0x0a160c, Headwear::Leaves, false, false},
-  {0x2a2a3a, 0x6a6a80, 0x101018, 0xd8384a, 0x4a4a5a, 0x8a8a9a, 0xb0b0c0, 0x2a2a30, 0x0c0c10, Headwear::Feathers, true, false},
+    {0xd8384a, 0xff7a6a, 0x8a1f3a, 0x4a5ac8, 0x2a2f6a, 0x4a5ac8, 0xf0c040, 0x2a2f6a, 0x100c24, Headwear::Hat, true,
+     false},
+    {0x2a9aa8, 0x8ae0e0, 0x1a5a68, 0xf0c040, 0x6ab8c0, 0xc8fcff, 0xf8f4f0, 0x1a4a50, 0x0c1a20, Headwear::None, false,
+     true},
+    {0x4a5ac8, 0x8aa8ff, 0x2a2f6a, 0x2a9aa8, 0xe8f0ff, 0xffffff, 0x60e0f0, 0x1a2a5a, 0x0c1030, Headwear::Crystal, true,
+     false},
+    {0xd8384a, 0xff7a6a, 0x6a1020, 0xf0c040, 0x3a1a5a, 0x8a4ad0, 0xf0c040, 0x3a1020, 0x14060c, Headwear::Crown, true,
+     false},
+    {0x3aa858, 0x9ae07a, 0x1f5a3a, 0x1f7a3a, 0x8a5a3a, 0xc8905a, 0x9ae07a, 0x1f3a20, 0x0a160c, Headwear::Leaves, false,
+     false},
+    {0x2a2a3a, 0x6a6a80, 0x101018, 0xd8384a, 0x4a4a5a, 0x8a8a9a, 0xb0b0c0, 0x2a2a30, 0x0c0c10, Headwear::Feathers, true,
+     false},
 };
 
 // Maps design units to the cell.
@@ -49,7 +55,8 @@ struct Pen {
       return;
     }
     double len = std::hypot(x1 - x0, y1 - y0);
-    for (double t = 0; t <= 1; t += 0.25 / std::max(1.0, len * s)) c.Disc(X(x0 + (x1 - x0) * t), Y(y0 + (y1 - y0) * t), w * s * 0.5, col);
+    for (double t = 0; t <= 1; t += 0.25 / std::max(1.0, len * s))
+      c.Disc(X(x0 + (x1 - x0) * t), Y(y0 + (y1 - y0) * t), w * s * 0.5, col);
   }
 };
 
@@ -128,11 +135,11 @@ void Figure(Pen& p, const Look& k) {
       p.Ell(32, 22, 2.2, 2.2, 0xff8ac8);
       break;
     case Headwear::Feathers:
-      for (int i = 0; i < 3; ++i) p.Poly({{44, 30}, {52 + i * 3, 8 + i * 6}, {48 + i * 2, 32}}, i == 1 ? 0x6a6a80 : 0x101018);
+      for (int i = 0; i < 3; ++i)
+        p.Poly({{44, 30}, {52 + i * 3, 8 + i * 6}, {48 + i * 2, 32}}, i == 1 ? 0x6a6a80 : 0x101018);
       p.Ell(45, 31, 2, 2, 0xd8384a);
       break;
-    case Headwear::None:
-      break;
+    case Headwear::None: break;
   }
 }
 
@@ -178,8 +185,14 @@ void Owl(Pen& p, const Look& k) {
   p.Poly({{28.5, 60}, {35.5, 60}, {32, 68}}, pal::Ink);
   p.Poly({{29.5, 60.5}, {34.5, 60.5}, {32, 66.5}}, k.eye);
   const double sx = 32, sy = 35;
-  p.Poly({{sx, sy - 5}, {sx + 1.5, sy - 1.5}, {sx + 5, sy}, {sx + 1.5, sy + 1.5}, {sx, sy + 5}, {sx - 1.5, sy + 1.5},
-          {sx - 5, sy}, {sx - 1.5, sy - 1.5}},
+  p.Poly({{sx, sy - 5},
+          {sx + 1.5, sy - 1.5},
+          {sx + 5, sy},
+          {sx + 1.5, sy + 1.5},
+          {sx, sy + 5},
+          {sx - 1.5, sy + 1.5},
+          {sx - 5, sy},
+          {sx - 1.5, sy - 1.5}},
          k.eye);
   // Gold feet on the bottom edge.
   for (int side = -1; side <= 1; side += 2)
@@ -229,11 +242,14 @@ void DrawPortraits(Sheet& sheet, const zk::SpriteTable& t) {
     Cell c = PatternCell(sheet, t, 20, n);
     if (n <= 6) {
       const Look& k = kLooks[n - 1];
-      Framed(c, [&](Pen& p) { k.owl ? Owl(p, k) : Figure(p, k); }, k.bgTop, k.bgBottom);
+      Framed(
+          c, [&](Pen& p) { k.owl ? Owl(p, k) : Figure(p, k); }, k.bgTop, k.bgBottom);
     } else if (n == 7) {
-      Framed(c, [](Pen&) {}, 0x2a2a3a, 0x0c0c10);
+      Framed(
+          c, [](Pen&) {}, 0x2a2a3a, 0x0c0c10);
     } else {
-      Framed(c, [](Pen& p) { Target(p); }, 0x3a3a4a, 0x1a1a24);
+      Framed(
+          c, [](Pen& p) { Target(p); }, 0x3a3a4a, 0x1a1a24);
     }
   }
   // Cut-ins of the three bosses: FENWI, MIRREL, BASKANE, enlarged, no background.

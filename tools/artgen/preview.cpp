@@ -1,7 +1,7 @@
 #include "preview.h"
 
-#include "core/text_codec.h"
 #include "canvas.h"
+#include "core/text_codec.h"
 
 namespace artgen {
 namespace {
@@ -46,11 +46,14 @@ void PreviewText(zk::Surface& dst, const zk::Surface& chip, int x, int y, const 
       if (code == '1') Shadowed(dst, chip, cx, y, 13, 8, 512, 104, 2), cx += 13;
       if (code == '2') Shadowed(dst, chip, cx, y, 8, 8, 525, 104, 2), cx += 8;
       if (code == '3') Shadowed(dst, chip, cx, y, 11, 8, 533, 104, 2), cx += 11;
-      if (code >= '4' && code <= '6') Copy(dst, cx + 1, y + 1, 133, 11, chip, 616, (code - '4') * 11, zk::Rop::Or), cx += 133;
+      if (code >= '4' && code <= '6')
+        Copy(dst, cx + 1, y + 1, 133, 11, chip, 616, (code - '4') * 11, zk::Rop::Or), cx += 133;
     } else if (ch >= '0' && ch <= '9') {
       int d = ch - '0';
-      if (small) Shadowed(dst, chip, cx, y, 5, 5, 320 + 5 * d, 0, 2);
-      else Shadowed(dst, chip, cx, y, 5, 7, 512 + 6 * d, 112, 2);
+      if (small)
+        Shadowed(dst, chip, cx, y, 5, 5, 320 + 5 * d, 0, 2);
+      else
+        Shadowed(dst, chip, cx, y, 5, 7, 512 + 6 * d, 112, 2);
       cx += 6;
     } else if (ch == '-') {
       set = 0;

@@ -5,8 +5,8 @@
 
 namespace artgen {
 
-void AxisBullet(Cell& c, double cx, double cy, double angleDeg, double halfLen, double halfWid,
-                uint32_t rim, uint32_t body, uint32_t core) {
+void AxisBullet(Cell& c, double cx, double cy, double angleDeg, double halfLen, double halfWid, uint32_t rim,
+                uint32_t body, uint32_t core) {
   const double a = angleDeg * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
   for (int y = 0; y < c.h(); ++y)
     for (int x = 0; x < c.w(); ++x) {
@@ -16,9 +16,12 @@ void AxisBullet(Cell& c, double cx, double cy, double angleDeg, double halfLen, 
         double uu = u / (halfLen + grow), vv = v / (halfWid + grow);
         return uu * uu + vv * vv <= 1.0;
       };
-      if (in(-halfWid * 0.55)) c.Put(x, y, core);
-      else if (in(-0.2)) c.Put(x, y, body);
-      else if (in(0.9)) c.Put(x, y, rim);
+      if (in(-halfWid * 0.55))
+        c.Put(x, y, core);
+      else if (in(-0.2))
+        c.Put(x, y, body);
+      else if (in(0.9))
+        c.Put(x, y, rim);
     }
 }
 
@@ -73,12 +76,17 @@ void Girl(Cell& c, double cx, double top, double h, const GirlLook& k, double fl
   // Dress: a bell from the shoulders down.
   double dy0 = top + 12 * u, dy1 = top + 26 * u;
   c.Poly({{cx - 3.5 * u, dy0}, {cx + 3.5 * u, dy0}, {cx + 8 * u, dy1}, {cx - 8 * u, dy1}}, pal::Ink);
-  c.Poly({{cx - 2.6 * u, dy0 + 0.8}, {cx + 2.6 * u, dy0 + 0.8}, {cx + 7 * u, dy1 - 0.8}, {cx - 7 * u, dy1 - 0.8}}, k.dress);
-  c.Poly({{cx - 1.2 * u, dy0 + 0.8}, {cx + 0.4 * u, dy0 + 0.8}, {cx + 1.5 * u, dy1 - 1}, {cx - 3 * u, dy1 - 1}}, k.dressLight);
-  c.Rect(static_cast<int>(cx - 7 * u), static_cast<int>(dy1 - 1.5 * u), static_cast<int>(14 * u), std::max(1, static_cast<int>(u)), pal::White);
+  c.Poly({{cx - 2.6 * u, dy0 + 0.8}, {cx + 2.6 * u, dy0 + 0.8}, {cx + 7 * u, dy1 - 0.8}, {cx - 7 * u, dy1 - 0.8}},
+         k.dress);
+  c.Poly({{cx - 1.2 * u, dy0 + 0.8}, {cx + 0.4 * u, dy0 + 0.8}, {cx + 1.5 * u, dy1 - 1}, {cx - 3 * u, dy1 - 1}},
+         k.dressLight);
+  c.Rect(static_cast<int>(cx - 7 * u), static_cast<int>(dy1 - 1.5 * u), static_cast<int>(14 * u),
+         std::max(1, static_cast<int>(u)), pal::White);
   // Legs.
-  c.Rect(static_cast<int>(cx - 2.5 * u), static_cast<int>(dy1), std::max(1, static_cast<int>(1.5 * u)), static_cast<int>(2 * u), pal::Ink);
-  c.Rect(static_cast<int>(cx + 1 * u), static_cast<int>(dy1), std::max(1, static_cast<int>(1.5 * u)), static_cast<int>(2 * u), pal::Ink);
+  c.Rect(static_cast<int>(cx - 2.5 * u), static_cast<int>(dy1), std::max(1, static_cast<int>(1.5 * u)),
+         static_cast<int>(2 * u), pal::Ink);
+  c.Rect(static_cast<int>(cx + 1 * u), static_cast<int>(dy1), std::max(1, static_cast<int>(1.5 * u)),
+         static_cast<int>(2 * u), pal::Ink);
   // Arms.
   c.Disc(cx - 4.5 * u, top + 17 * u, 1.3 * u, pal::Skin);
   c.Disc(cx + 4.5 * u, top + 17 * u, 1.3 * u, pal::Skin);
@@ -101,13 +109,20 @@ void Girl(Cell& c, double cx, double top, double h, const GirlLook& k, double fl
   }
   if (k.crown) {
     double cy = hy - 6 * u;
-    c.Poly({{hx - 4 * u, cy + 2 * u}, {hx - 4 * u, cy - 1.5 * u}, {hx - 2 * u, cy + 0.5 * u}, {hx, cy - 2.5 * u},
-            {hx + 2 * u, cy + 0.5 * u}, {hx + 4 * u, cy - 1.5 * u}, {hx + 4 * u, cy + 2 * u}}, pal::Gold);
+    c.Poly({{hx - 4 * u, cy + 2 * u},
+            {hx - 4 * u, cy - 1.5 * u},
+            {hx - 2 * u, cy + 0.5 * u},
+            {hx, cy - 2.5 * u},
+            {hx + 2 * u, cy + 0.5 * u},
+            {hx + 4 * u, cy - 1.5 * u},
+            {hx + 4 * u, cy + 2 * u}},
+           pal::Gold);
     c.Put(static_cast<int>(hx), static_cast<int>(cy), pal::Red);
   }
   if (k.horns) {
     for (int side = -1; side <= 1; side += 2)
-      c.Poly({{hx + side * 3 * u, hy - 4 * u}, {hx + side * 8 * u, hy - 9 * u}, {hx + side * 5 * u, hy - 3 * u}}, pal::GreyLight);
+      c.Poly({{hx + side * 3 * u, hy - 4 * u}, {hx + side * 8 * u, hy - 9 * u}, {hx + side * 5 * u, hy - 3 * u}},
+             pal::GreyLight);
   }
 }
 
@@ -126,10 +141,14 @@ void Blast(Cell& c, double cx, double cy, double maxR, double t, uint32_t hot, u
       if (t > 0.45 && n < (t - 0.45) * 1.9 * (1.2 - d * 0.5)) continue;
       double heat = (1.0 - d) * (1.2 - t * 1.1);
       uint32_t col;
-      if (heat > 0.7) col = pal::White;
-      else if (heat > 0.45) col = hot;
-      else if (heat > 0.2) col = warm;
-      else col = cool;
+      if (heat > 0.7)
+        col = pal::White;
+      else if (heat > 0.45)
+        col = hot;
+      else if (heat > 0.2)
+        col = warm;
+      else
+        col = cool;
       if (d > 0.86) col = Mix(col, pal::Ink, 0.55);
       c.Put(x, y, col);
     }

@@ -62,8 +62,10 @@ void Plane(Cell& c, int p) {
   c.Disc(16, 13, 1.8, pal::Cyan);
   c.Put(16, 12, pal::White);
   // propeller blur
-  if (p == 1) c.Rect(11, 30, 11, 1, pal::GreyLight);
-  else c.Rect(15, 28, 2, 4, pal::GreyLight);
+  if (p == 1)
+    c.Rect(11, 30, 11, 1, pal::GreyLight);
+  else
+    c.Rect(15, 28, 2, 4, pal::GreyLight);
   c.Put(6, 19, pal::Gold), c.Put(25, 19, pal::Gold);
 }
 
@@ -122,7 +124,8 @@ void SeedDisc(Cell& c, double cx, double cy, double r, uint32_t body, uint32_t l
 
 void Familiar(Cell& c, int p) {
   // Small familiars: little spirits in many colours, one picked per familiar.
-  static const uint32_t kBodies[] = {pal::Red, pal::Orange, pal::Gold, pal::Green, pal::Teal, pal::Blue, pal::Purple, pal::Pink};
+  static const uint32_t kBodies[] = {pal::Red,  pal::Orange, pal::Gold,   pal::Green,
+                                     pal::Teal, pal::Blue,   pal::Purple, pal::Pink};
   uint32_t body = kBodies[Hash(p, 7) % 8];
   if (p == 2) body = pal::GreenLight;  // the one that fires its own bullets
   if (p == 37) {
@@ -169,9 +172,13 @@ void Branch(Cell& c, bool baseRight, double depth, uint32_t seed) {
   const uint32_t leafLight = Mix(0x2a4a50, pal::GreenLight, 0.25 + 0.6 * depth);
   const double W = c.w(), H = c.h();
   const double dir = baseRight ? -1.0 : 1.0;
-  struct Seg { double x0, y0, x1, y1, w; };
+  struct Seg {
+    double x0, y0, x1, y1, w;
+  };
   std::vector<Seg> segs;
-  struct Leaf { double x, y, ang, r; };
+  struct Leaf {
+    double x, y, ang, r;
+  };
   std::vector<Leaf> leaves;
   const double margin = H * 0.12 + 2;
   auto clampY = [&](double y) { return std::clamp(y, margin, H - margin); };
@@ -199,10 +206,12 @@ void Branch(Cell& c, bool baseRight, double depth, uint32_t seed) {
     x = nx, y = ny;
   }
   for (int l = 0; l < 4; ++l)
-    leaves.push_back({x + dir * l * 2, y + (l - 1.5) * 3, (dir > 0 ? 0.0 : kPi) + (l - 1.5) * 0.6, H * (0.06 + 0.03 * depth)});
+    leaves.push_back(
+        {x + dir * l * 2, y + (l - 1.5) * 3, (dir > 0 ? 0.0 : kPi) + (l - 1.5) * 0.6, H * (0.06 + 0.03 * depth)});
   auto drawSeg = [&](const Seg& sg, double grow, uint32_t col) {
     double l = std::hypot(sg.x1 - sg.x0, sg.y1 - sg.y0);
-    for (double t = 0; t <= 1.0; t += 0.4 / std::max(1.0, l)) c.Disc(sg.x0 + (sg.x1 - sg.x0) * t, sg.y0 + (sg.y1 - sg.y0) * t, sg.w * 0.5 + grow, col);
+    for (double t = 0; t <= 1.0; t += 0.4 / std::max(1.0, l))
+      c.Disc(sg.x0 + (sg.x1 - sg.x0) * t, sg.y0 + (sg.y1 - sg.y0) * t, sg.w * 0.5 + grow, col);
   };
   for (auto& sg : segs) drawSeg(sg, 0.9, pal::Ink);
   for (auto& sg : segs) drawSeg(sg, 0.0, bark);
@@ -246,7 +255,8 @@ void Tile(Cell& c, int side) {
       double grain = Noise01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 3);
       uint32_t col = joint ? 0x2a2620 : Mix(stone, grain > 0.5 ? 0x8a8070 : 0x4a4438, 0.25);
       if (!joint && by == 1) col = Mix(col, 0x9a9080, 0.5);
-      if (Noise01(static_cast<uint32_t>(x / 3), static_cast<uint32_t>(y / 3), 9) > 0.86) col = Mix(col, pal::Green, 0.45);
+      if (Noise01(static_cast<uint32_t>(x / 3), static_cast<uint32_t>(y / 3), 9) > 0.86)
+        col = Mix(col, pal::Green, 0.45);
       c.Put(x, y, col);
     }
   if (side != 0) {
@@ -255,7 +265,8 @@ void Tile(Cell& c, int side) {
       for (int x = wx; x < wx + 12; ++x) {
         int lx = x - wx;
         bool joint = (y % 12 == 0) || ((lx + (y / 12) * 6) % 12 == 0);
-        uint32_t col = joint ? 0x1a1810 : Mix(0x6a6050, 0x4a4438, Noise01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 8));
+        uint32_t col =
+            joint ? 0x1a1810 : Mix(0x6a6050, 0x4a4438, Noise01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 8));
         if ((side < 0 && lx == 11) || (side > 0 && lx == 0)) col = pal::Ink;
         c.Put(x, y, col);
       }
@@ -314,14 +325,42 @@ void Beam(Cell& c, int p, int kind) {
 
 void Spare(Cell& c, int idx) {
   switch (idx % 8) {
-    case 0: for (int i = 0; i < 5; ++i) { double a = i * 72 * kPi / 180; c.Disc(8 + 4 * std::cos(a), 8 + 4 * std::sin(a), 2.6, pal::Pink); } c.Disc(8, 8, 2, pal::Gold); break;
-    case 1: c.Poly({{3, 13}, {8, 2}, {13, 6}, {9, 14}}, pal::Green); c.Line(3, 13, 11, 5, pal::GreenDark); break;
-    case 2: c.Ellipse(8, 6, 6, 4, pal::Red); c.Rect(6, 9, 4, 5, pal::White); c.Disc(6, 5, 1, pal::White); c.Disc(10, 6, 1, pal::White); break;
+    case 0:
+      for (int i = 0; i < 5; ++i) {
+        double a = i * 72 * kPi / 180;
+        c.Disc(8 + 4 * std::cos(a), 8 + 4 * std::sin(a), 2.6, pal::Pink);
+      }
+      c.Disc(8, 8, 2, pal::Gold);
+      break;
+    case 1:
+      c.Poly({{3, 13}, {8, 2}, {13, 6}, {9, 14}}, pal::Green);
+      c.Line(3, 13, 11, 5, pal::GreenDark);
+      break;
+    case 2:
+      c.Ellipse(8, 6, 6, 4, pal::Red);
+      c.Rect(6, 9, 4, 5, pal::White);
+      c.Disc(6, 5, 1, pal::White);
+      c.Disc(10, 6, 1, pal::White);
+      break;
     case 3: Twinkle(c, 8, 8, 6, pal::Gold, pal::White); break;
-    case 4: c.Poly({{8, 1}, {14, 7}, {8, 15}, {2, 7}}, pal::Teal); c.Poly({{8, 3}, {11, 7}, {8, 12}}, pal::CyanLight); break;
-    case 5: c.Ellipse(8, 8, 3, 7, pal::White); c.Line(8, 2, 8, 15, pal::GreyLight); break;
-    case 6: c.Ellipse(8, 8, 5, 6, pal::Gold); c.Rect(6, 13, 4, 2, pal::Brown); c.Disc(8, 12, 1, pal::BrownDark); break;
-    default: c.Ring(5, 6, 2, 3.5, pal::Gold); c.Rect(8, 6, 7, 2, pal::Gold); c.Rect(12, 8, 2, 3, pal::Gold); break;
+    case 4:
+      c.Poly({{8, 1}, {14, 7}, {8, 15}, {2, 7}}, pal::Teal);
+      c.Poly({{8, 3}, {11, 7}, {8, 12}}, pal::CyanLight);
+      break;
+    case 5:
+      c.Ellipse(8, 8, 3, 7, pal::White);
+      c.Line(8, 2, 8, 15, pal::GreyLight);
+      break;
+    case 6:
+      c.Ellipse(8, 8, 5, 6, pal::Gold);
+      c.Rect(6, 13, 4, 2, pal::Brown);
+      c.Disc(8, 12, 1, pal::BrownDark);
+      break;
+    default:
+      c.Ring(5, 6, 2, 3.5, pal::Gold);
+      c.Rect(8, 6, 7, 2, pal::Gold);
+      c.Rect(12, 8, 2, 3, pal::Gold);
+      break;
   }
   c.Outline(pal::Ink);
 }
@@ -337,15 +376,23 @@ bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
     case 114: AxisBullet(c, 8, 8, DirectionAngle(p), 7.0, 1.7, pal::Ink, pal::Pink, pal::White); break;
     case 6: {  // kill debris: a tumbling shard
       double a = p * 45 * kPi / 180;
-      c.Poly({{4 + 3.5 * std::cos(a), 4 + 3.5 * std::sin(a)}, {4 + 3 * std::cos(a + 2.3), 4 + 3 * std::sin(a + 2.3)},
-              {4 + 2.5 * std::cos(a + 4), 4 + 2.5 * std::sin(a + 4)}}, p % 2 ? pal::Orange : pal::Gold);
+      c.Poly({{4 + 3.5 * std::cos(a), 4 + 3.5 * std::sin(a)},
+              {4 + 3 * std::cos(a + 2.3), 4 + 3 * std::sin(a + 2.3)},
+              {4 + 2.5 * std::cos(a + 4), 4 + 2.5 * std::sin(a + 4)}},
+             p % 2 ? pal::Orange : pal::Gold);
       c.Outline(pal::BrownDark);
       break;
     }
     case 7: Twinkle(c, 4, 4, 4 - p * 0.7, pal::Yellow, pal::White); break;
     case 8: Twinkle(c, 4, 4, 4 - p * 0.7, pal::CyanLight, pal::White); break;
-    case 37: Twinkle(c, 4, 4, p % 2 ? 3 : 2, pal::Cyan, pal::White); c.Put(1 + p, 6, pal::CyanLight); break;
-    case 55: c.Disc(4, 4, 2.5 - tt * 1.5, Mix(pal::Yellow, pal::Red, tt)); c.Put(4, 4 - 2, Mix(pal::Orange, pal::RedDark, tt)); break;
+    case 37:
+      Twinkle(c, 4, 4, p % 2 ? 3 : 2, pal::Cyan, pal::White);
+      c.Put(1 + p, 6, pal::CyanLight);
+      break;
+    case 55:
+      c.Disc(4, 4, 2.5 - tt * 1.5, Mix(pal::Yellow, pal::Red, tt));
+      c.Put(4, 4 - 2, Mix(pal::Orange, pal::RedDark, tt));
+      break;
     case 9: Blast(c, 16, 16, 15, tt, pal::Yellow, pal::Orange, pal::RedDark, 9); break;
     case 10: Blast(c, 16, 16, 15, tt, pal::Yellow, pal::Orange, pal::Brown, 10 + p); break;
     case 11: Blast(c, 16, 16, 14, tt, pal::GreyLight, pal::Grey, 0x3a3a4a, 11); break;
@@ -404,20 +451,26 @@ bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
       c.Put(static_cast<int>(8 + 6.5 * std::cos(a)), static_cast<int>(8 + 6.5 * std::sin(a)), pal::White);
       break;
     }
-    case 43: case 44: case 45: case 46: {
+    case 43:
+    case 44:
+    case 45:
+    case 46: {
       // far branches: a small picture in the middle of the tall box
       Cell mid(sheet, c.x0(), c.y0() + (c.h() - 64) / 2, c.w(), 64);
       Branch(mid, row <= 44, 0.3, static_cast<uint32_t>(row));
       break;
     }
-    case 61: case 62: case 66: case 65:
-      Branch(c, true, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row));
-      break;
-    case 63: case 64: case 68: case 67:
-      Branch(c, false, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row));
-      break;
+    case 61:
+    case 62:
+    case 66:
+    case 65: Branch(c, true, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row)); break;
+    case 63:
+    case 64:
+    case 68:
+    case 67: Branch(c, false, row >= 65 ? 1.0 : 0.65, static_cast<uint32_t>(row)); break;
     case 48: Plane(c, p); break;
-    case 56: case 57: {  // item: a spinning gem
+    case 56:
+    case 57: {  // item: a spinning gem
       double f = std::abs(std::cos((p - 1) * kPi / 16.0 * 2));
       uint32_t body = row == 56 ? pal::Gold : pal::GreenLight;
       double rx = 0.6 + 2.9 * f;
@@ -465,7 +518,11 @@ bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
     }
     case 74: AxisBullet(c, 4, 8, 90, 7, 2.3, pal::GreenDark, pal::GreenLight, pal::White); break;
     case 97: AxisBullet(c, 4, 8, 90, 7.5, 2.8, pal::BlueDark, pal::Cyan, pal::White); break;
-    case 94: c.Rect(1, 0, 1, 16, pal::White); c.Rect(0, 2, 1, 12, pal::Cyan); c.Rect(2, 2, 1, 12, pal::Cyan); break;
+    case 94:
+      c.Rect(1, 0, 1, 16, pal::White);
+      c.Rect(0, 2, 1, 12, pal::Cyan);
+      c.Rect(2, 2, 1, 12, pal::Cyan);
+      break;
     case 90: {
       for (int dx : {4, 12}) AxisBullet(c, dx, 8, 90, 7, 2.2, 0x8a1f6a, pal::Pink, pal::White);
       break;
@@ -604,16 +661,24 @@ bool DrawRow(Sheet& sheet, const zk::SpriteTable& t, int row, int p, int P) {
     case 86: Spare(c, 5); break;
     case 92: Spare(c, 6); break;
     case 93: Spare(c, 7); break;
-    case 59: case 60: case 78: case 83: case 95: case 101: case 104: case 105: case 108: {
+    case 59:
+    case 60:
+    case 78:
+    case 83:
+    case 95:
+    case 101:
+    case 104:
+    case 105:
+    case 108: {
       // Spare animated rows: wisps in the palette's colours.
-      static const uint32_t kCols[] = {pal::Red, pal::Orange, pal::Green, pal::Teal, pal::Blue, pal::Purple, pal::Pink, pal::Gold, pal::GreyLight};
+      static const uint32_t kCols[] = {pal::Red,    pal::Orange, pal::Green, pal::Teal,     pal::Blue,
+                                       pal::Purple, pal::Pink,   pal::Gold,  pal::GreyLight};
       uint32_t col = kCols[Hash(row) % 9];
       SeedDisc(c, 8, 8 + (p == 2 ? 1 : 0), 5, col, Mix(col, pal::White, 0.6));
       c.Put(6, 8 + (p == 2), pal::Ink), c.Put(9, 8 + (p == 2), pal::Ink);
       break;
     }
-    default:
-      return false;
+    default: return false;
   }
   return true;
 }

@@ -18,14 +18,14 @@
 #include <thread>
 #include <vector>
 
-#include "game/frame_loop.h"
-#include "platform/headless/headless.h"
-#include "game/initialize_game.h"
-#include "io/assets_loader.h"
-#include "sdl_sound.h"
-#include "sim_input.h"
 #include "core/game.h"
 #include "engine/ids/behaviour_ids.h"
+#include "game/frame_loop.h"
+#include "game/initialize_game.h"
+#include "io/assets_loader.h"
+#include "platform/headless/headless.h"
+#include "sdl_sound.h"
+#include "sim_input.h"
 
 namespace {
 
@@ -88,13 +88,20 @@ int main(int argc, char** argv) {
     }
     if (!v) return Usage(a + " needs a value");
     ++i;
-    if (a == "--stage") stage = v;
-    else if (a == "--frames") frames = std::atoll(v);
-    else if (a == "--scenes") scenesFile = v;
-    else if (a == "--input") inputFile = v;
-    else if (a == "--data") dataDir = v;
-    else if (a == "--soundfont") soundFont = v;
-    else if (a == "--difficulty") difficulty = v;
+    if (a == "--stage")
+      stage = v;
+    else if (a == "--frames")
+      frames = std::atoll(v);
+    else if (a == "--scenes")
+      scenesFile = v;
+    else if (a == "--input")
+      inputFile = v;
+    else if (a == "--data")
+      dataDir = v;
+    else if (a == "--soundfont")
+      soundFont = v;
+    else if (a == "--difficulty")
+      difficulty = v;
     else if (a == "--sorcery") {
       if (std::sscanf(v, "%d,%d,%d", &sorcery[0], &sorcery[1], &sorcery[2]) != 3) return Usage("--sorcery is P,S,O");
     } else {

@@ -38,8 +38,7 @@ ParseResult ParseDialogueSource(std::string_view source) {
     return r;
   };
   auto needs_gloss = [&]() {
-    return !r.dialogues.empty() && !r.dialogues.back().pages.empty() &&
-           r.dialogues.back().pages.back().gloss.empty();
+    return !r.dialogues.empty() && !r.dialogues.back().pages.empty() && r.dialogues.back().pages.back().gloss.empty();
   };
   while (std::getline(in, raw)) {
     ++line;
@@ -110,8 +109,7 @@ std::string ConstantName(std::string_view name) {
   return out;
 }
 
-std::string FillPlaceholders(std::string_view script, const std::vector<Dialogue>& dialogues,
-                             std::string& error) {
+std::string FillPlaceholders(std::string_view script, const std::vector<Dialogue>& dialogues, std::string& error) {
   error.clear();
   std::string out;
   size_t pos = 0;
@@ -141,7 +139,8 @@ std::string FillPlaceholders(std::string_view script, const std::vector<Dialogue
       const Dialogue* d = colon == std::string_view::npos ? nullptr : Find(dialogues, rest.substr(0, colon));
       int k = 0;
       if (d) {
-        for (char ch : rest.substr(colon + 1)) k = std::isdigit(static_cast<unsigned char>(ch)) ? k * 10 + (ch - '0') : -1;
+        for (char ch : rest.substr(colon + 1))
+          k = std::isdigit(static_cast<unsigned char>(ch)) ? k * 10 + (ch - '0') : -1;
       }
       if (!d || k < 1 || k > static_cast<int>(d->pages.size())) {
         error = "no page \"" + std::string(rest) + "\"";

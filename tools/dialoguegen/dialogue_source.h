@@ -36,8 +36,7 @@ std::string ConstantName(std::string_view name);
 
 // Replaces "{dialogue:NAME}" with the runner text and "{page:NAME:K}" with the text
 // of page K (from 1, without its speaker) in a stage script. Empty error on success.
-std::string FillPlaceholders(std::string_view script, const std::vector<Dialogue>& dialogues,
-                             std::string& error);
+std::string FillPlaceholders(std::string_view script, const std::vector<Dialogue>& dialogues, std::string& error);
 
 // The generated header: one constant per dialogue, holding the runner text.
 std::string GenerateHeader(const std::vector<Dialogue>& dialogues);

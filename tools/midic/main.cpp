@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> smf = zk::midic::EncodeSmf(song);
     if (info) {
       std::printf("%s: %u bars, %u ticks, %.2f s, %zu tracks, %zu bytes\n", in_path.c_str(),
-                  song.length_ticks / song.bar_ticks, song.length_ticks, song.Seconds(),
-                  song.tracks.size(), smf.size());
+                  song.length_ticks / song.bar_ticks, song.length_ticks, song.Seconds(), song.tracks.size(),
+                  smf.size());
       return 0;
     }
     if (!WriteAtomically(argv[2], smf)) {

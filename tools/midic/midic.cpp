@@ -30,9 +30,7 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b));
 }
 
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Music text with the source line of every character, so errors inside expanded macros still
 // point at a line the composer can find.
@@ -47,8 +45,7 @@ struct SourceText {
 
 using MacroTable = std::map<std::string, std::pair<std::string, int>>;  // body, line
 
-void ExpandInto(SourceText& out, const std::string& s, int line, const MacroTable& macros,
-                int depth) {
+void ExpandInto(SourceText& out, const std::string& s, int line, const MacroTable& macros, int depth) {
   if (depth > 16) throw MidicError(line, "macros nest too deeply (a macro that uses itself?)");
   for (size_t i = 0; i < s.size();) {
     if (s[i] != '$') {
@@ -110,7 +107,7 @@ struct PendingNote {
 };
 
 class TrackCompiler {
-public:
+ public:
   TrackCompiler(const SourceText& src, const std::string& name, int channel, uint32_t bar_ticks,
                 std::vector<MidiEvent>& conductor)
       : src_(src), name_(name), channel_(channel), bar_ticks_(bar_ticks), conductor_(conductor) {}
@@ -121,14 +118,14 @@ public:
     pos_ = 0;
     Sequence(/*in_repeat=*/false);
     for (const PendingNote& n : notes_) {
-      Emit(n.on, {static_cast<uint8_t>(0x90 | channel_), static_cast<uint8_t>(n.key),
-                  static_cast<uint8_t>(n.velocity)});
+      Emit(n.on,
+           {static_cast<uint8_t>(0x90 | channel_), static_cast<uint8_t>(n.key), static_cast<uint8_t>(n.velocity)});
       Emit(n.off, {static_cast<uint8_t>(0x80 | channel_), static_cast<uint8_t>(n.key), 64});
     }
     return tick_;
   }
 
-private:
+ private:
   const SourceText& src_;
   std::string name_;
   int channel_;
@@ -148,9 +145,7 @@ private:
     if (src_.lines.empty()) return 0;
     return src_.lines[std::min(pos_, src_.lines.size() - 1)];
   }
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw MidicError(Line(), "track " + name_ + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw MidicError(Line(), "track " + name_ + ": " + what); }
   bool AtEnd() const { return pos_ >= src_.text.size(); }
   char Peek() const { return AtEnd() ? '\0' : src_.text[pos_]; }
   void SkipSpace() {
@@ -170,8 +165,12 @@ private:
   }
   int SignedNumber() {
     int sign = 1;
-    if (Peek() == '+') ++pos_;
-    else if (Peek() == '-') { sign = -1; ++pos_; }
+    if (Peek() == '+')
+      ++pos_;
+    else if (Peek() == '-') {
+      sign = -1;
+      ++pos_;
+    }
     return sign * Number();
   }
 
@@ -197,7 +196,8 @@ private:
   // Optional length with ^ ties ("4^16"); the default length when none is written.
   uint32_t Length() {
     uint32_t len = default_len_;
-    if (Digit()) len = OneLength();
+    if (Digit())
+      len = OneLength();
     else if (Peek() == '.') {  // "c." = dotted default length
       uint32_t add = len;
       while (Peek() == '.') {
@@ -254,12 +254,31 @@ private:
     for (;;) {
       SkipSpace();
       const char c = Peek();
-      if (c == ']') { ++pos_; break; }
+      if (c == ']') {
+        ++pos_;
+        break;
+      }
       if (AtEnd()) Fail("chord is not closed with ']'");
-      if (c == '>') { ++octave; ++pos_; continue; }
-      if (c == '<') { --octave; ++pos_; continue; }
-      if (c == 'o') { ++pos_; octave = Number(); continue; }
-      if (DrumKey(c) >= 0) { keys.push_back({DrumKey(c), true}); ++pos_; continue; }
+      if (c == '>') {
+        ++octave;
+        ++pos_;
+        continue;
+      }
+      if (c == '<') {
+        --octave;
+        ++pos_;
+        continue;
+      }
+      if (c == 'o') {
+        ++pos_;
+        octave = Number();
+        continue;
+      }
+      if (DrumKey(c) >= 0) {
+        keys.push_back({DrumKey(c), true});
+        ++pos_;
+        continue;
+      }
       const int key = NoteKey(octave);
       if (key < 0) Fail(std::string("unexpected '") + c + "' inside a chord");
       keys.push_back({key, false});
@@ -285,15 +304,17 @@ private:
     if (!in.eof()) Fail("bad control {" + body + "}");
     const auto need = [&](size_t n, int lo, int hi) {
       if (args.size() != n) Fail("{" + word + "} takes " + std::to_string(n) + " value(s)");
-      for (int a : args) if (a < lo || a > hi) Fail("{" + body + "}: value out of range");
+      for (int a : args)
+        if (a < lo || a > hi) Fail("{" + body + "}: value out of range");
     };
     const uint8_t cc = static_cast<uint8_t>(0xB0 | channel_);
     if (word == "tempo") {
       need(1, 20, 400);
       const uint32_t us = static_cast<uint32_t>(60000000 / args[0]);
       if (conductor_.size() >= kMaxNotes) Fail("too many tempo changes");
-      conductor_.push_back(MidiEvent{tick_, {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16),
-                                             static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)}});
+      conductor_.push_back(MidiEvent{
+          tick_,
+          {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)}});
     } else if (word == "program") {
       need(1, 1, 128);
       Emit(tick_, {static_cast<uint8_t>(0xC0 | channel_), static_cast<uint8_t>(args[0] - 1)});
@@ -347,27 +368,71 @@ private:
         ++pos_;
         if (tick_ % bar_ticks_ != 0) {
           Fail("bar check: bar " + std::to_string(tick_ / bar_ticks_ + 1) + " has " +
-               std::to_string(tick_ % bar_ticks_) + " extra ticks (" +
-               std::to_string(bar_ticks_) + " per bar)");
+               std::to_string(tick_ % bar_ticks_) + " extra ticks (" + std::to_string(bar_ticks_) + " per bar)");
         }
         continue;
       }
-      if (c == '[') { Chord(); continue; }
-      if (c == '{') { Control(); continue; }
-      if (c == '>') { ++pos_; ++octave_; continue; }
-      if (c == '<') { ++pos_; --octave_; continue; }
-      if (c == 'r') { ++pos_; Advance(Length()); continue; }
-      if (c == 'o') { ++pos_; octave_ = Number(); if (octave_ > 9) Fail("octave out of range"); continue; }
-      if (c == 'l') { ++pos_; default_len_ = OneLength(); continue; }
-      if (c == 'v') { ++pos_; velocity_ = Number(); if (velocity_ < 1 || velocity_ > 127) Fail("velocity must be 1..127"); continue; }
-      if (c == 'q') { ++pos_; gate_ = Number(); if (gate_ < 1 || gate_ > 8) Fail("gate must be 1..8"); continue; }
-      if (c == 'k') { ++pos_; transpose_ = SignedNumber(); if (std::abs(transpose_) > 48) Fail("transpose out of range"); continue; }
+      if (c == '[') {
+        Chord();
+        continue;
+      }
+      if (c == '{') {
+        Control();
+        continue;
+      }
+      if (c == '>') {
+        ++pos_;
+        ++octave_;
+        continue;
+      }
+      if (c == '<') {
+        ++pos_;
+        --octave_;
+        continue;
+      }
+      if (c == 'r') {
+        ++pos_;
+        Advance(Length());
+        continue;
+      }
+      if (c == 'o') {
+        ++pos_;
+        octave_ = Number();
+        if (octave_ > 9) Fail("octave out of range");
+        continue;
+      }
+      if (c == 'l') {
+        ++pos_;
+        default_len_ = OneLength();
+        continue;
+      }
+      if (c == 'v') {
+        ++pos_;
+        velocity_ = Number();
+        if (velocity_ < 1 || velocity_ > 127) Fail("velocity must be 1..127");
+        continue;
+      }
+      if (c == 'q') {
+        ++pos_;
+        gate_ = Number();
+        if (gate_ < 1 || gate_ > 8) Fail("gate must be 1..8");
+        continue;
+      }
+      if (c == 'k') {
+        ++pos_;
+        transpose_ = SignedNumber();
+        if (std::abs(transpose_) > 48) Fail("transpose out of range");
+        continue;
+      }
       if (c == 'n') {
         ++pos_;
         const int key = Number();
         if (key > 127) Fail("note number out of range");
         uint32_t len = default_len_;
-        if (Peek() == ',') { ++pos_; len = Length(); }
+        if (Peek() == ',') {
+          ++pos_;
+          len = Length();
+        }
         AddNote(key, len, true);
         Advance(len);
         continue;
@@ -402,8 +467,7 @@ std::vector<uint8_t> MetaText(uint8_t type, const std::string& s) {
 
 std::vector<uint8_t> TempoEvent(double bpm) {
   const uint32_t us = static_cast<uint32_t>(std::lround(60000000.0 / bpm));
-  return {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8),
-          static_cast<uint8_t>(us)};
+  return {0xFF, 0x51, 3, static_cast<uint8_t>(us >> 16), static_cast<uint8_t>(us >> 8), static_cast<uint8_t>(us)};
 }
 
 // Note-offs first, then controls and program changes, then note-ons: a repeated note stays
@@ -460,8 +524,7 @@ double Song::Seconds() const {
     if (e.bytes.size() == 6 && e.bytes[0] == 0xFF && e.bytes[1] == 0x51 && e.tick <= length_ticks) {
       seconds += (e.tick - at) * us_per_tick / 1e6;
       at = e.tick;
-      us_per_tick = static_cast<double>((e.bytes[3] << 16) | (e.bytes[4] << 8) | e.bytes[5]) /
-                    kTicksPerQuarter;
+      us_per_tick = static_cast<double>((e.bytes[3] << 16) | (e.bytes[4] << 8) | e.bytes[5]) / kTicksPerQuarter;
     }
   }
   return seconds + (length_ticks - at) * us_per_tick / 1e6;
@@ -508,9 +571,7 @@ Song ParseSong(std::string_view text) {
         if (slash == std::string::npos) throw std::invalid_argument("");
         num = std::stoi(m.substr(0, slash));
         den = std::stoi(m.substr(slash + 1));
-      } catch (const std::exception&) {
-        throw MidicError(line, "meter must look like 4/4");
-      }
+      } catch (const std::exception&) { throw MidicError(line, "meter must look like 4/4"); }
       if (num < 1 || num > 16 || (den != 2 && den != 4 && den != 8 && den != 16))
         throw MidicError(line, "unsupported meter " + m);
       song.meter_num = num;
@@ -533,14 +594,11 @@ Song ParseSong(std::string_view text) {
         const size_t eq = opt.find('=');
         if (eq == std::string::npos) throw MidicError(line, "track option '" + opt + "' needs key=value");
         const std::string key = opt.substr(0, eq);
-        if (key != "ch" && key != "program" && key != "volume" && key != "pan" && key != "reverb" &&
-            key != "chorus")
+        if (key != "ch" && key != "program" && key != "volume" && key != "pan" && key != "reverb" && key != "chorus")
           throw MidicError(line, "unknown track option '" + key + "'");
         try {
           t.options[key] = std::stoi(opt.substr(eq + 1));
-        } catch (const std::exception&) {
-          throw MidicError(line, "track option '" + opt + "' needs a number");
-        }
+        } catch (const std::exception&) { throw MidicError(line, "track option '" + opt + "' needs a number"); }
       }
       tracks.push_back(std::move(t));
     } else {
@@ -554,8 +612,8 @@ Song ParseSong(std::string_view text) {
   song.conductor.push_back(MidiEvent{0, TempoEvent(song.tempo_bpm)});
   int den_pow = 0;
   for (int d = song.meter_den; d > 1; d /= 2) ++den_pow;
-  song.conductor.push_back(MidiEvent{0, {0xFF, 0x58, 4, static_cast<uint8_t>(song.meter_num),
-                                         static_cast<uint8_t>(den_pow), 24, 8}});
+  song.conductor.push_back(
+      MidiEvent{0, {0xFF, 0x58, 4, static_cast<uint8_t>(song.meter_num), static_cast<uint8_t>(den_pow), 24, 8}});
 
   // Pass 2: compile every track.
   uint32_t length = 0;
@@ -574,17 +632,17 @@ Song ParseSong(std::string_view text) {
     const uint8_t ch = static_cast<uint8_t>(track.channel);
     track.events.push_back(MidiEvent{0, MetaText(0x03, t.name)});
     if (t.options.count("program")) {
-      track.events.push_back(MidiEvent{0, {static_cast<uint8_t>(0xC0 | ch),
-                                           static_cast<uint8_t>(opt("program", 1, 1, 128) - 1)}});
+      track.events.push_back(
+          MidiEvent{0, {static_cast<uint8_t>(0xC0 | ch), static_cast<uint8_t>(opt("program", 1, 1, 128) - 1)}});
     }
-    track.events.push_back(MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 7,
-                                         static_cast<uint8_t>(opt("volume", 100, 0, 127))}});
-    track.events.push_back(MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 10,
-                                         static_cast<uint8_t>(opt("pan", 64, 0, 127))}});
-    track.events.push_back(MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 91,
-                                         static_cast<uint8_t>(opt("reverb", 40, 0, 127))}});
-    track.events.push_back(MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 93,
-                                         static_cast<uint8_t>(opt("chorus", 0, 0, 127))}});
+    track.events.push_back(
+        MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 7, static_cast<uint8_t>(opt("volume", 100, 0, 127))}});
+    track.events.push_back(
+        MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 10, static_cast<uint8_t>(opt("pan", 64, 0, 127))}});
+    track.events.push_back(
+        MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 91, static_cast<uint8_t>(opt("reverb", 40, 0, 127))}});
+    track.events.push_back(
+        MidiEvent{0, {static_cast<uint8_t>(0xB0 | ch), 93, static_cast<uint8_t>(opt("chorus", 0, 0, 127))}});
 
     SourceText src;
     for (const auto& [s, l] : t.body) {
@@ -606,9 +664,8 @@ Song ParseSong(std::string_view text) {
       length_track = t.name;
     } else if (end != length) {
       throw MidicError(last_line, "track " + t.name + " lasts " + std::to_string(end / song.bar_ticks) +
-                                      " bars but track " + length_track + " (line " +
-                                      std::to_string(length_line) + ") lasts " +
-                                      std::to_string(length / song.bar_ticks));
+                                      " bars but track " + length_track + " (line " + std::to_string(length_line) +
+                                      ") lasts " + std::to_string(length / song.bar_ticks));
     }
     SortEvents(track.events);
     song.tracks.push_back(std::move(track));

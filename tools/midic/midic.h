@@ -23,13 +23,12 @@ inline constexpr int kTicksPerQuarter = 480;
 
 // A syntax or consistency error, with the 1-based source line it was found on (0 if none).
 class MidicError : public std::runtime_error {
-public:
+ public:
   MidicError(int line, const std::string& what)
-      : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what),
-        line_(line) {}
+      : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + what : what), line_(line) {}
   int line() const { return line_; }
 
-private:
+ private:
   int line_;
 };
 
@@ -42,7 +41,7 @@ struct MidiEvent {
 
 struct MidiTrack {
   std::string name;
-  int channel = 0;  // 0-based MIDI channel (drums are 9)
+  int channel = 0;                // 0-based MIDI channel (drums are 9)
   std::vector<MidiEvent> events;  // sorted by tick; note-offs before note-ons at equal ticks
 };
 
@@ -52,7 +51,7 @@ struct Song {
   int meter_num = 4;
   int meter_den = 4;
   uint32_t bar_ticks = 4 * kTicksPerQuarter;
-  uint32_t length_ticks = 0;  // loop length: where every track ends
+  uint32_t length_ticks = 0;         // loop length: where every track ends
   std::vector<MidiEvent> conductor;  // tempo and meter events (track 0)
   std::vector<MidiTrack> tracks;
 

@@ -13,15 +13,15 @@
 
 #include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "game/frame_loop.h"
-#include "platform/headless/headless.h"
 #include "game/initialize_game.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
+#include "platform/headless/headless.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   for (int stage : {1, 2, 3}) {
     const auto it = assets->StagePictures.find(stage);
     if (it == assets->StagePictures.end()) continue;
-    Pick(it->second, stage, 0, 90, top);       // where the message window is
+    Pick(it->second, stage, 0, 90, top);        // where the message window is
     Pick(it->second, stage, 120, 120, bottom);  // where the ring, caption and gauges are
   }
 
@@ -147,10 +147,17 @@ int main(int argc, char** argv) {
       for (const auto& [speaker, page] : Pages(GameText(dialogues[k]))) {
         Run r(assets, b);
         const int w = FindFreeSlot(r.g, 1, false, false);
-        SpawnCharacter(r.g, w, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0,
-                                .AnimeNumber = kSpritePortraits,
-                                .AI = kAiMessageWindow, .x = 10, .Y = 10, .WK1 = static_cast<double>(speaker),
-                                .WT1 = page});
+        SpawnCharacter(r.g, w,
+                       {.Kind = kKindPlayer,
+                        .InUse = kTrue,
+                        .Life = 1,
+                        .Point = 0,
+                        .AnimeNumber = kSpritePortraits,
+                        .AI = kAiMessageWindow,
+                        .x = 10,
+                        .Y = 10,
+                        .WK1 = static_cast<double>(speaker),
+                        .WT1 = page});
         // Keeps the last frame that shows the whole page, just before the window closes.
         Surface strip(320, 96);
         for (int f = 0; f < 3000; ++f) {
@@ -184,9 +191,20 @@ int main(int argc, char** argv) {
     for (const HudState& s : states) {
       Run r(assets, b);
       const int boss = FindFreeSlot(r.g, 1, false, false);
-      SpawnCharacter(r.g, boss, {.Kind = kKindEnemy, .InUse = kTrue, .Life = 6400, .AnimeNumber = kSpriteStageTwoBoss,
-                                 .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue,
-                                 .AI = kAiIdle, .x = 1440, .Y = 900, .WK1 = 20, .WT2 = "BOSS"});
+      SpawnCharacter(r.g, boss,
+                     {.Kind = kKindEnemy,
+                      .InUse = kTrue,
+                      .Life = 6400,
+                      .AnimeNumber = kSpriteStageTwoBoss,
+                      .AnimeLoop = kTrue,
+                      .AnimePattern = 1,
+                      .AnimeCount = 1,
+                      .ShotHantei = kTrue,
+                      .AI = kAiIdle,
+                      .x = 1440,
+                      .Y = 900,
+                      .WK1 = 20,
+                      .WT2 = "BOSS"});
       int32_t slot = 0;
       SpawnSimple(r.g, kKindPlayer, kAiBossTimeLimit, 0, 0, kSpriteNone, 0, 0, false, slot);
       r.g.Chara[slot].WL6 = boss;

@@ -43,8 +43,9 @@ bool WriteAtomically(const std::filesystem::path& path, const std::vector<uint8_
 std::optional<std::vector<float>> Speak(const std::string& program, const zk::sfx::Patch& p,
                                         const std::filesystem::path& out_path) {
   const std::string tmp = out_path.string() + ".speech.tmp";
-  std::vector<std::string> args = {program, "-v", p.speech_voice, "-s", std::to_string(p.speech_speed),
-                                   "-p", std::to_string(p.speech_pitch), "-w", tmp, p.speech_text};
+  std::vector<std::string> args = {
+      program, "-v", p.speech_voice, "-s", std::to_string(p.speech_speed), "-p", std::to_string(p.speech_pitch),
+      "-w",    tmp,  p.speech_text};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -70,8 +71,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--espeak" && i + 1 < argc) espeak = argv[++i];
-    else files.push_back(a);
+    if (a == "--espeak" && i + 1 < argc)
+      espeak = argv[++i];
+    else
+      files.push_back(a);
   }
   if (files.size() != 2) {
     std::cerr << "usage: sfxgen PATCH.txt OUT.wav [--espeak PROGRAM]\n";

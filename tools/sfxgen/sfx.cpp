@@ -58,9 +58,7 @@ double ParseFrequency(const std::string& w, int line) {
     const double hz = std::stod(w, &used);
     if (used != w.size() || !(hz >= 0 && hz <= kMaxFrequency)) throw std::invalid_argument("");
     return hz;
-  } catch (const std::exception&) {
-    throw SfxError(line, "bad frequency '" + w + "'");
-  }
+  } catch (const std::exception&) { throw SfxError(line, "bad frequency '" + w + "'"); }
 }
 
 double PolyBlep(double t, double dt) {
@@ -129,9 +127,7 @@ void RenderLayer(const Layer& l, int index, uint32_t seed, double repeat_shift, 
   for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
     const double t = static_cast<double>(i) / kSampleRate;
     double semis = repeat_shift;
-    if (!l.arp.empty() && l.arp_step > 0) {
-      semis += l.arp[static_cast<size_t>(t / l.arp_step) % l.arp.size()];
-    }
+    if (!l.arp.empty() && l.arp_step > 0) { semis += l.arp[static_cast<size_t>(t / l.arp_step) % l.arp.size()]; }
     if (l.vib_rate > 0) semis += l.vib_depth * std::sin(2 * kPi * l.vib_rate * t);
     const double freq = l.pitch.At(t) * std::pow(2.0, semis / 12.0);
     const double dt = freq / kSampleRate;
@@ -139,8 +135,7 @@ void RenderLayer(const Layer& l, int index, uint32_t seed, double repeat_shift, 
     switch (l.wave) {
       case Wave::kSine: x = std::sin(2 * kPi * phase); break;
       case Wave::kSquare:
-        x = (phase < l.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
+        x = (phase < l.duty ? 1.0 : -1.0) + PolyBlep(phase, dt) - PolyBlep(std::fmod(phase + 1.0 - l.duty, 1.0), dt);
         break;
       case Wave::kSaw: x = 2 * phase - 1 - PolyBlep(phase, dt); break;
       case Wave::kTriangle: x = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
@@ -155,7 +150,10 @@ void RenderLayer(const Layer& l, int index, uint32_t seed, double repeat_shift, 
       case Wave::kSpeech: {
         if (!speech) return;
         const size_t p = static_cast<size_t>(speech_pos);
-        if (p + 1 >= speech->size()) { x = 0; break; }
+        if (p + 1 >= speech->size()) {
+          x = 0;
+          break;
+        }
         const double f = speech_pos - p;
         x = (*speech)[p] * (1 - f) + (*speech)[p + 1] * f;
         speech_pos += l.shift * std::pow(2.0, semis / 12.0);
@@ -214,14 +212,12 @@ Patch ParsePatch(std::string_view text) {
         const double v = std::stod(args[i], &used);
         if (used != args[i].size() || !std::isfinite(v)) throw std::invalid_argument("");
         return v;
-      } catch (const std::exception&) {
-        throw SfxError(line, "'" + args[i] + "' is not a number");
-      }
+      } catch (const std::exception&) { throw SfxError(line, "'" + args[i] + "' is not a number"); }
     };
     const auto count = [&](size_t lo, size_t hi) {
       if (args.size() < lo || args.size() > hi)
-        throw SfxError(line, "'" + key + "' takes " + std::to_string(lo) +
-                                 (hi != lo ? ".." + std::to_string(hi) : "") + " values");
+        throw SfxError(line, "'" + key + "' takes " + std::to_string(lo) + (hi != lo ? ".." + std::to_string(hi) : "") +
+                                 " values");
     };
     const auto range = [&](double v, double lo, double hi) {
       if (v < lo || v > hi) throw SfxError(line, "value of '" + key + "' out of range");
@@ -239,17 +235,27 @@ Patch ParsePatch(std::string_view text) {
       return w;
     };
 
-    if (key == "length") { count(1, 1); p.length = range(num(0), 0.01, 10); }
-    else if (key == "level") { count(1, 1); p.level_db = range(num(0), -60, 0); }
-    else if (key == "peak") { count(1, 1); p.peak_db = range(num(0), -40, -0.1); }
-    else if (key == "seed") { count(1, 1); p.seed = static_cast<uint32_t>(range(num(0), 0, 1e9)); }
-    else if (key == "echo") {
+    if (key == "length") {
+      count(1, 1);
+      p.length = range(num(0), 0.01, 10);
+    } else if (key == "level") {
+      count(1, 1);
+      p.level_db = range(num(0), -60, 0);
+    } else if (key == "peak") {
+      count(1, 1);
+      p.peak_db = range(num(0), -40, -0.1);
+    } else if (key == "seed") {
+      count(1, 1);
+      p.seed = static_cast<uint32_t>(range(num(0), 0, 1e9));
+    } else if (key == "echo") {
       count(3, 3);
       p.echo_time = range(num(0), 0.005, 2);
       p.echo_feedback = range(num(1), 0, 0.95);
       p.echo_mix = range(num(2), 0, 1);
-    } else if (key == "loop") { count(1, 1); p.loop_fade = range(num(0), 0.001, 1); }
-    else if (key == "speech") {
+    } else if (key == "loop") {
+      count(1, 1);
+      p.loop_fade = range(num(0), 0.001, 1);
+    } else if (key == "speech") {
       // speech VOICE SPEED PITCH text...
       if (args.size() < 4) throw SfxError(line, "speech needs a voice, speed, pitch and text");
       p.speech_voice = args[0];
@@ -269,17 +275,21 @@ Patch ParsePatch(std::string_view text) {
       layer->line = line;
     } else if (key == "wave") {
       count(1, 1);
-      static const std::map<std::string, Wave> kWaves = {
-          {"sine", Wave::kSine}, {"square", Wave::kSquare}, {"saw", Wave::kSaw},
-          {"triangle", Wave::kTriangle}, {"noise", Wave::kNoise}, {"speech", Wave::kSpeech}};
+      static const std::map<std::string, Wave> kWaves = {{"sine", Wave::kSine},   {"square", Wave::kSquare},
+                                                         {"saw", Wave::kSaw},     {"triangle", Wave::kTriangle},
+                                                         {"noise", Wave::kNoise}, {"speech", Wave::kSpeech}};
       const auto it = kWaves.find(args[0]);
       if (it == kWaves.end()) throw SfxError(line, "unknown wave '" + args[0] + "'");
       need_layer().wave = it->second;
       // Noise is white unless the layer asks for a hold rate, before or after this line.
       if (it->second == Wave::kNoise && !layer->pitch_set) layer->pitch = Sweep{0, 0, 0};
-    } else if (key == "at") { count(1, 1); need_layer().at = range(num(0), 0, 10); }
-    else if (key == "hold") { count(1, 1); need_layer().hold = range(num(0), 0, 10); }
-    else if (key == "adsr") {
+    } else if (key == "at") {
+      count(1, 1);
+      need_layer().at = range(num(0), 0, 10);
+    } else if (key == "hold") {
+      count(1, 1);
+      need_layer().hold = range(num(0), 0, 10);
+    } else if (key == "adsr") {
       count(4, 4);
       Layer& l = need_layer();
       l.attack = range(num(0), 0.0001, 10);
@@ -290,8 +300,7 @@ Patch ParsePatch(std::string_view text) {
       count(1, 3);
       need_layer().pitch = sweep(0, true);
       layer->pitch_set = true;
-    }
-    else if (key == "arp") {
+    } else if (key == "arp") {
       if (args.size() < 2) throw SfxError(line, "arp needs a step time and offsets");
       Layer& l = need_layer();
       l.arp_step = range(num(0), 0.001, 5);
@@ -305,21 +314,30 @@ Patch ParsePatch(std::string_view text) {
       count(2, 2);
       need_layer().trem_rate = range(num(0), 0, 200);
       layer->trem_depth = range(num(1), 0, 1);
-    } else if (key == "duty") { count(1, 1); need_layer().duty = range(num(0), 0.05, 0.95); }
-    else if (key == "lowpass" || key == "highpass" || key == "bandpass") {
+    } else if (key == "duty") {
+      count(1, 1);
+      need_layer().duty = range(num(0), 0.05, 0.95);
+    } else if (key == "lowpass" || key == "highpass" || key == "bandpass") {
       count(1, 4);
       Filter f;
-      f.kind = key == "lowpass" ? FilterKind::kLowpass
-               : key == "highpass" ? FilterKind::kHighpass : FilterKind::kBandpass;
+      f.kind = key == "lowpass"    ? FilterKind::kLowpass
+               : key == "highpass" ? FilterKind::kHighpass
+                                   : FilterKind::kBandpass;
       // "lowpass 800" holds still; "lowpass 4000 300 0.5 [q]" sweeps.
       if (args.size() == 2) throw SfxError(line, "filters take 'from' or 'from to time [q]'");
       f.cutoff = sweep(0, true);
       if (args.size() == 4) f.q = range(num(3), 0.1, 20);
       need_layer().filters.push_back(f);
-    } else if (key == "drive") { count(1, 1); need_layer().drive = range(num(0), 0, 50); }
-    else if (key == "gain") { count(1, 1); need_layer().gain_db = range(num(0), -60, 24); }
-    else if (key == "shift") { count(1, 1); need_layer().shift = range(num(0), 0.25, 4); }
-    else if (key == "repeat") {
+    } else if (key == "drive") {
+      count(1, 1);
+      need_layer().drive = range(num(0), 0, 50);
+    } else if (key == "gain") {
+      count(1, 1);
+      need_layer().gain_db = range(num(0), -60, 24);
+    } else if (key == "shift") {
+      count(1, 1);
+      need_layer().shift = range(num(0), 0.25, 4);
+    } else if (key == "repeat") {
       count(2, 4);
       Layer& l = need_layer();
       l.repeat = static_cast<int>(range(num(0), 1, 64));
@@ -328,9 +346,12 @@ Patch ParsePatch(std::string_view text) {
       if (args.size() > 3) l.repeat_gain_db = range(num(3), -24, 12);
     } else if (key == "when") {
       count(1, 1);
-      if (args[0] == "speech") need_layer().when = Layer::When::kSpeech;
-      else if (args[0] == "nospeech") need_layer().when = Layer::When::kNoSpeech;
-      else throw SfxError(line, "when takes 'speech' or 'nospeech'");
+      if (args[0] == "speech")
+        need_layer().when = Layer::When::kSpeech;
+      else if (args[0] == "nospeech")
+        need_layer().when = Layer::When::kNoSpeech;
+      else
+        throw SfxError(line, "when takes 'speech' or 'nospeech'");
     } else {
       throw SfxError(line, "unknown word '" + key + "'");
     }
@@ -357,8 +378,8 @@ std::vector<int16_t> Render(const Patch& p, const std::optional<std::vector<floa
     for (int r = 0; r < l.repeat; ++r) {
       Layer one = l;
       one.gain_db += r * l.repeat_gain_db;
-      RenderLayer(one, static_cast<int>(i) * 64 + r, p.seed, r * l.repeat_semitones,
-                  l.at + r * l.repeat_every, speech, mix);
+      RenderLayer(one, static_cast<int>(i) * 64 + r, p.seed, r * l.repeat_semitones, l.at + r * l.repeat_every, speech,
+                  mix);
     }
   }
   if (p.echo_time > 0 && p.echo_mix > 0) {
@@ -448,8 +469,13 @@ std::optional<std::vector<float>> ReadWavAsMono44k(const std::vector<uint8_t>& b
 
 std::vector<uint8_t> EncodeWav(const std::vector<int16_t>& s) {
   std::vector<uint8_t> b;
-  const auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  const auto put16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
+  const auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const auto put16 = [&](uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+  };
   const uint32_t data = static_cast<uint32_t>(s.size() * 2);
   b.insert(b.end(), {'R', 'I', 'F', 'F'});
   put32(36 + data);

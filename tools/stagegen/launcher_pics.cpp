@@ -165,9 +165,11 @@ AlphaPicture MakeWindowIcon() {
       const float d = std::hypot(x + 0.5f - cx + 8, y + 0.5f - cy + 8) / (2 * r);
       Over(col, a, Mix(Rgb(0xf8d870), Rgb(0x9a6a18), Clamp01((x + y) / (2.0f * n))), disc);
       Over(col, a, Mix(Rgb(0x7a4ad0), Rgb(0x1a0a4a), Clamp01(d * 1.4f)), inner);
-      const float shadow = Coverage(x, y, [&](float px, float py) { return InStar(cx + 2, cy + 3, r * 0.78f, r * 0.33f, px, py); });
+      const float shadow =
+          Coverage(x, y, [&](float px, float py) { return InStar(cx + 2, cy + 3, r * 0.78f, r * 0.33f, px, py); });
       Over(col, a, Rgb(0x08021a), shadow * 0.6f);
-      const float star = Coverage(x, y, [&](float px, float py) { return InStar(cx, cy + 1, r * 0.78f, r * 0.33f, px, py); });
+      const float star =
+          Coverage(x, y, [&](float px, float py) { return InStar(cx, cy + 1, r * 0.78f, r * 0.33f, px, py); });
       const float lit = Clamp01(1.0f - (y - cy + r) / (2 * r) * 1.1f);
       Over(col, a, Mix(Rgb(0xe09018), Rgb(0xfff8c8), lit), star);
       pic.px[static_cast<size_t>(y) * n + x] = Pack(col, a);
@@ -198,7 +200,8 @@ AlphaPicture MakeCursor(int* hotX, int* hotY) {
       const float body = Coverage(x, y, [&](float px, float py) { return InPolygon(arrow, 7, px, py); });
       Over(col, a, Mix(Rgb(0xfff6c8), Rgb(0xe0a020), Clamp01((x + y) / 30.0f)), body);
       const float star = Coverage(x, y, [&](float px, float py) { return InStar(23, 24, 6.5f, 2.8f, px, py); });
-      Over(col, a, Rgb(0x1a0a2a), Coverage(x, y, [&](float px, float py) { return InStar(23, 24, 8.0f, 3.6f, px, py); }));
+      Over(col, a, Rgb(0x1a0a2a),
+           Coverage(x, y, [&](float px, float py) { return InStar(23, 24, 8.0f, 3.6f, px, py); }));
       Over(col, a, Rgb(0xb8e0ff), star);
       pic.px[static_cast<size_t>(y) * n + x] = Pack(col, a);
     }

@@ -48,8 +48,8 @@ int Run(int argc, char** argv) {
   const std::string fontPath = argv[2];
   std::set<std::string> only(argv + 3, argv + argc);
   auto wanted = [&](const std::string& name) { return only.empty() || only.count(name) > 0; };
-  static const std::set<std::string> kNames = {"stage0", "stage1", "stage2", "stage3", "stage4", "stage99",
-                                               "stage100", "gazo1", "gazo2", "gazo3", "icon", "cursor"};
+  static const std::set<std::string> kNames = {"stage0",   "stage1", "stage2", "stage3", "stage4", "stage99",
+                                               "stage100", "gazo1",  "gazo2",  "gazo3",  "icon",   "cursor"};
   for (const std::string& name : only)
     if (!kNames.count(name)) {
       std::cerr << "zk_stagegen: unknown picture \"" << name << "\"\n";

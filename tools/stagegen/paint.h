@@ -17,12 +17,9 @@ struct Col {
 };
 
 inline Col Rgb(int rgb) {
-  return {static_cast<float>((rgb >> 16) & 255), static_cast<float>((rgb >> 8) & 255),
-          static_cast<float>(rgb & 255)};
+  return {static_cast<float>((rgb >> 16) & 255), static_cast<float>((rgb >> 8) & 255), static_cast<float>(rgb & 255)};
 }
-inline Col Mix(Col a, Col b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+inline Col Mix(Col a, Col b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 inline Col Scale(Col a, float f) { return {a.r * f, a.g * f, a.b * f}; }
 inline Col Add(Col a, Col b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 
@@ -55,8 +52,7 @@ class Rng {
 
 // Hash of a lattice point to [0, 1).
 inline float Hash(int x, int y, uint32_t seed) {
-  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
-               seed * 0xCB1AB31Fu;
+  uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
   h ^= h >> 13;
   h *= 0x5BD1E995u;
   h ^= h >> 15;

@@ -97,8 +97,8 @@ void DrawLogoLine(Canvas& c, const Mask& m, float cx, int top) {
       const float a = m.At(x, y);
       if (a <= 0) continue;
       const float t = Clamp01((y - inkTop) / static_cast<float>(std::max(1, inkBottom - inkTop)));
-      Col col = t < 0.45f ? Mix(top1, mid, t / 0.45f) : (t < 0.55f ? Mix(mid, low, (t - 0.45f) / 0.1f)
-                                                                   : Mix(low, bottom, (t - 0.55f) / 0.45f));
+      Col col = t < 0.45f ? Mix(top1, mid, t / 0.45f)
+                          : (t < 0.55f ? Mix(mid, low, (t - 0.45f) / 0.1f) : Mix(low, bottom, (t - 0.55f) / 0.45f));
       // Bevel: pixels whose upper-left neighbour is outside the letter catch the light.
       const float edge = a - m.At(x - 1, y - 1);
       if (edge > 0.3f) col = Mix(col, Rgb(0xffffff), 0.6f * edge);
@@ -143,13 +143,16 @@ zk::Surface MakeTitleScreen(const std::string& fontPath) {
   c.Disc(mx + 6, my - 5, 2.5f, Rgb(0xe8dcc0));
   c.Disc(mx + 3, my + 8, 2, Rgb(0xece0c4));
   // Far mountains, then a castle on a hill, then the forest in front.
-  Ridge(c, [](float x) {
-    return 150 + 18 * Fbm(x, 0, 50, 4, 0, 905) + 10 * std::sin(x * 0.02f);
-  }, Rgb(0x241c4e), Rgb(0x6a58a8), 0.8f);
-  Ridge(c, [](float x) {
-    const float hill = 178 - 26 * std::exp(-((x - 82) * (x - 82)) / 2600.0f);
-    return hill + 4 * Fbm(x, 3, 12, 3, 0, 907);
-  }, Rgb(0x16143a), Rgb(0x3c3478), 0.7f);
+  Ridge(
+      c, [](float x) { return 150 + 18 * Fbm(x, 0, 50, 4, 0, 905) + 10 * std::sin(x * 0.02f); }, Rgb(0x241c4e),
+      Rgb(0x6a58a8), 0.8f);
+  Ridge(
+      c,
+      [](float x) {
+        const float hill = 178 - 26 * std::exp(-((x - 82) * (x - 82)) / 2600.0f);
+        return hill + 4 * Fbm(x, 3, 12, 3, 0, 907);
+      },
+      Rgb(0x16143a), Rgb(0x3c3478), 0.7f);
   {
     // Castle silhouette on the hill.
     const Col sil = Rgb(0x100e2c);
@@ -176,12 +179,15 @@ zk::Surface MakeTitleScreen(const std::string& fontPath) {
       c.Disc(w[0] + 1, w[1] + d + 1.5f, 4, lamp, 0.12f);
     }
   }
-  Ridge(c, [](float x) {
-    // Tree tops: a row of pointed crowns.
-    const float k = std::fmod(x + 400, 9.0f);
-    const float spike = std::fabs(k - 4.5f) * 1.4f;
-    return 196 + spike + 8 * Fbm(x, 7, 40, 3, 0, 909);
-  }, Rgb(0x080a1a), Rgb(0x222050), 0.5f);
+  Ridge(
+      c,
+      [](float x) {
+        // Tree tops: a row of pointed crowns.
+        const float k = std::fmod(x + 400, 9.0f);
+        const float spike = std::fabs(k - 4.5f) * 1.4f;
+        return 196 + spike + 8 * Fbm(x, 7, 40, 3, 0, 909);
+      },
+      Rgb(0x080a1a), Rgb(0x222050), 0.5f);
   // Low mist between the forest and the hills.
   for (int y = 170; y < H; ++y)
     for (int x = 0; x < W; ++x) {
@@ -207,9 +213,12 @@ zk::Surface MakeEndingScreen() {
     for (int x = 0; x < W; ++x) {
       const float t = y / horizon;
       Col sky;
-      if (t < 0.55f) sky = Mix(Rgb(0x0c1440), Rgb(0x3a2a6a), t / 0.55f);
-      else if (t < 0.85f) sky = Mix(Rgb(0x3a2a6a), Rgb(0xb0507a), (t - 0.55f) / 0.3f);
-      else sky = Mix(Rgb(0xb0507a), Rgb(0xffa860), Clamp01((t - 0.85f) / 0.15f));
+      if (t < 0.55f)
+        sky = Mix(Rgb(0x0c1440), Rgb(0x3a2a6a), t / 0.55f);
+      else if (t < 0.85f)
+        sky = Mix(Rgb(0x3a2a6a), Rgb(0xb0507a), (t - 0.55f) / 0.3f);
+      else
+        sky = Mix(Rgb(0xb0507a), Rgb(0xffa860), Clamp01((t - 0.85f) / 0.15f));
       c.Set(x, y, sky);
     }
   Stars(c, 90, 60, 921);
@@ -295,8 +304,8 @@ zk::Surface MakeSelectScreen() {
     ring(20, 0.8f, 0.6f);
     for (int k = 0; k < 6; ++k) {  // a six-pointed star inside the circle
       const float a0 = kTau * k / 6.0f, a1 = kTau * (k + 2) / 6.0f;
-      c.Line(cx + 36 * std::cos(a0), cy + 18 * std::sin(a0), cx + 36 * std::cos(a1), cy + 18 * std::sin(a1), 1.0f,
-             rune, 0.7f);
+      c.Line(cx + 36 * std::cos(a0), cy + 18 * std::sin(a0), cx + 36 * std::cos(a1), cy + 18 * std::sin(a1), 1.0f, rune,
+             0.7f);
     }
     for (int k = 0; k < 16; ++k) {  // rune marks between the two outer rings
       const float a = kTau * k / 16.0f;
@@ -307,7 +316,8 @@ zk::Surface MakeSelectScreen() {
     const float px0 = 110, py0 = 10, px1 = 312, py1 = 216;
     c.ShadowRect(px0 + 4, oy + py0 + 4, px1 + 4, oy + py1 + 4, 0.5f);
     for (int y = static_cast<int>(py0); y < py1; ++y)  // darker glass, a touch lighter at the top
-      c.Rect(px0, oy + static_cast<float>(y), px1, oy + y + 1.0f, Mix(Mix(deep, rune, 0.12f), Rgb(0x02030a), (y - py0) / (py1 - py0)), 0.7f);
+      c.Rect(px0, oy + static_cast<float>(y), px1, oy + y + 1.0f,
+             Mix(Mix(deep, rune, 0.12f), Rgb(0x02030a), (y - py0) / (py1 - py0)), 0.7f);
     c.Rect(px0, oy + py0, px1, oy + py0 + 1, Rgb(0xd8b060));
     c.Rect(px0, oy + py1 - 1, px1, oy + py1, Rgb(0x8a6a30));
     c.Rect(px0, oy + py0, px0 + 1, oy + py1, Rgb(0xd8b060));

@@ -98,10 +98,12 @@ void DrawCastle(Canvas& c, std::vector<uint8_t>& use) {
   for (int y = static_cast<int>(kCastleY0); y < kCastleY1; ++y)
     for (int x = 150; x < 170; ++x) c.Blend(x, y, Rgb(0xc4b89c), 0.55f);
   // Buildings inside: the keep and a few halls, casting shadows into the yard.
-  struct B { float x0, y0, x1, y1; int roof; };
-  const B halls[] = {{72, 428, 118, 452, 0x8a4a32}, {202, 428, 248, 452, 0x8a4a32},
-                     {72, 600, 96, 672, 0x7a5a3a},  {224, 600, 248, 672, 0x7a5a3a},
-                     {72, 470, 98, 560, 0x566078},  {222, 470, 248, 560, 0x566078}};
+  struct B {
+    float x0, y0, x1, y1;
+    int roof;
+  };
+  const B halls[] = {{72, 428, 118, 452, 0x8a4a32},  {202, 428, 248, 452, 0x8a4a32}, {72, 600, 96, 672, 0x7a5a3a},
+                     {224, 600, 248, 672, 0x7a5a3a}, {72, 470, 98, 560, 0x566078},   {222, 470, 248, 560, 0x566078}};
   for (const B& b : halls) {
     c.ShadowRect(b.x0 + 4, b.y0 + 4, b.x1 + 5, b.y1 + 5, 0.55f);
     c.Roof(b.x0, b.y0, b.x1, b.y1, Rgb(b.roof));
@@ -387,8 +389,10 @@ zk::Surface MakeForestStage() {
         }
         if (!ok) continue;
         int kind = 0;  // broadleaf
-        if (k < 0.3f + 0.3f * Smooth(0.6f, 0.8f, d)) kind = 1;  // fir in the deep wood
-        else if (k > 0.985f) kind = 2;                        // early autumn colour
+        if (k < 0.3f + 0.3f * Smooth(0.6f, 0.8f, d))
+          kind = 1;  // fir in the deep wood
+        else if (k > 0.985f)
+          kind = 2;  // early autumn colour
         trees.push_back({x, y, r, kind});
       }
   }

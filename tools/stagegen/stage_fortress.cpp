@@ -32,8 +32,8 @@ struct LavaRow {
 
 float LavaX(float y) {
   const float t = y / P;
-  const float x = 160 + 85 * std::sin(kTau * 2 * t + 1.3f) + 30 * std::sin(kTau * 7 * t + 0.2f) +
-                  8 * std::sin(kTau * 17 * t);
+  const float x =
+      160 + 85 * std::sin(kTau * 2 * t + 1.3f) + 30 * std::sin(kTau * 7 * t + 0.2f) + 8 * std::sin(kTau * 17 * t);
   // Near the fortress the lava swings west and feeds the moat.
   return Lerp(x, 34, FortWeight(y));
 }
@@ -125,7 +125,8 @@ zk::Surface MakeFortressStage() {
     const LavaRow& l = lava[y];
     const float norm = 1.0f / std::sqrt(1.0f + l.slope * l.slope);
     for (int x = 0; x < W; ++x) {
-      const float lit = HillShade((E(x + 1, y) - E(x - 1, y)) * 0.5f * 70.0f, (E(x, y + 1) - E(x, y - 1)) * 0.5f * 70.0f);
+      const float lit =
+          HillShade((E(x + 1, y) - E(x - 1, y)) * 0.5f * 70.0f, (E(x, y + 1) - E(x, y - 1)) * 0.5f * 70.0f);
       const float fx = static_cast<float>(x), fy = static_cast<float>(y);
       // Fields of black glassy flow rock between grey ash plains.
       const float flow = Smooth(0.42f, 0.58f, Fbm(fx, fy, 170, 3, P, 319));
@@ -137,7 +138,9 @@ zk::Surface MakeFortressStage() {
       // Glowing cracks in the rock.
       const float crack = Ridged(fx + 25 * (Fbm(fx, fy, 40, 2, P, 321) - 0.5f), fy, 48, 1, P, 315);
       const float crackZone = Smooth(0.45f, 0.65f, Fbm(fx, fy, 160, 2, P, 317));
-      if (crack > 0.955f) g = Mix(g, Mix(Rgb(0xa0200a), Rgb(0xff9a30), (crack - 0.955f) * 22.0f), 0.8f * crackZone * Smooth(0.955f, 0.985f, crack));
+      if (crack > 0.955f)
+        g = Mix(g, Mix(Rgb(0xa0200a), Rgb(0xff9a30), (crack - 0.955f) * 22.0f),
+                0.8f * crackZone * Smooth(0.955f, 0.985f, crack));
       // Light from the lava river on the rock around it.
       const float dl = std::fabs(x + 0.5f - l.x) * norm - l.half;
       float heat = std::exp(-std::max(dl, 0.0f) / 9.0f) * 0.55f;
@@ -292,7 +295,8 @@ zk::Surface MakeFortressStage() {
     // Bastions at the corners of the octagon, each with a red beacon.
     for (int k = 0; k < 8; ++k) {
       const float a = kTau * (k + 0.5f) / 8.0f;
-      const float bx = kFortX + (wallOut - 6) * std::cos(a) / std::cos(kTau / 16), by = kFortY + (wallOut - 6) * std::sin(a) / std::cos(kTau / 16);
+      const float bx = kFortX + (wallOut - 6) * std::cos(a) / std::cos(kTau / 16),
+                  by = kFortY + (wallOut - 6) * std::sin(a) / std::cos(kTau / 16);
       c.ShadowEllipse(bx + 6, by + 6, 11, 11, 0.6f);
       c.Dome(bx, by, 11, Rgb(0x4e4858), 0.0f, static_cast<uint32_t>(k));
       c.Disc(bx, by, 5, Rgb(0x221e26));
@@ -301,9 +305,11 @@ zk::Surface MakeFortressStage() {
     }
     // Gate on the south side.
     c.Rect(kFortX - 8, kFortY + wallIn - 2, kFortX + 8, kFortY + wallOut + 1, Rgb(0x1a0e0c));
-    for (float x = kFortX - 7; x < kFortX + 7; x += 3) c.Rect(x, kFortY + wallIn, x + 1, kFortY + wallOut, Rgb(0x5a2a1a));
+    for (float x = kFortX - 7; x < kFortX + 7; x += 3)
+      c.Rect(x, kFortY + wallIn, x + 1, kFortY + wallOut, Rgb(0x5a2a1a));
     // Inner buildings: halls along the walls, then the keep.
-    const float halls[][4] = {{-80, -50, -52, 40}, {52, -50, 80, 40}, {-40, -88, 40, -66}, {-70, 58, -30, 80}, {30, 58, 70, 80}};
+    const float halls[][4] = {
+        {-80, -50, -52, 40}, {52, -50, 80, 40}, {-40, -88, 40, -66}, {-70, 58, -30, 80}, {30, 58, 70, 80}};
     for (auto& h : halls) {
       const float x0 = kFortX + h[0], y0 = kFortY + h[1], x1 = kFortX + h[2], y1 = kFortY + h[3];
       c.ShadowRect(x0 + 5, y0 + 5, x1 + 5, y1 + 5, 0.6f);

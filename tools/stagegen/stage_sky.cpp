@@ -24,8 +24,8 @@ float Bump(float y, float centre, float half, float fade) {
 // Cloud cover along the flight: thick at both ends, broken in the middle.
 float Cover(float y) {
   float c = 0.32f;
-  c = std::max(c, 0.74f * Bump(y, 0, 700, 500));       // the cloud sea at the end (and the start)
-  c = std::max(c, 0.55f * Bump(y, 2300, 150, 300));   // a band of cloud across the valleys
+  c = std::max(c, 0.74f * Bump(y, 0, 700, 500));     // the cloud sea at the end (and the start)
+  c = std::max(c, 0.55f * Bump(y, 2300, 150, 300));  // a band of cloud across the valleys
   return c;
 }
 
@@ -142,7 +142,8 @@ zk::Surface MakeSkyStage() {
       // The island's shadow falls on the cloud below it.
       const float sh = Clamp01(1.0f - inIsland(x - 22, y - 28) / 6.0f);
       float rockShadow = 0;
-      for (auto& r : rocks) rockShadow = std::max(rockShadow, Clamp01(1.0f - (std::hypot(x - 14 - r[0], y - 18 - r[1]) - r[2]) / 2.0f));
+      for (auto& r : rocks)
+        rockShadow = std::max(rockShadow, Clamp01(1.0f - (std::hypot(x - 14 - r[0], y - 18 - r[1]) - r[2]) / 2.0f));
       cl = Mix(cl, Rgb(0x7a88b0), 0.6f * std::max(sh, rockShadow));
       c.Blend(x, y, cl, a);
     }
@@ -205,7 +206,8 @@ zk::Surface MakeSkyStage() {
     // Trees, leaving the middle of the shrine and ruins islands clear.
     const int count = static_cast<int>(ir * 0.5f);
     for (int k = 0; k < count; ++k) {
-      const float a = rng.Range(0, kTau), r = rng.Range(is.kind == 2 ? 0.0f : (is.kind == 1 ? ir * 0.62f : ir * 0.45f), ir - 6);
+      const float a = rng.Range(0, kTau),
+                  r = rng.Range(is.kind == 2 ? 0.0f : (is.kind == 1 ? ir * 0.62f : ir * 0.45f), ir - 6);
       const float x = ix + r * std::cos(a), y = iy + r * std::sin(a);
       if (is.kind == 0 && std::fabs(x - ix) < 18 && y > iy - 24 && y < iy + 34) continue;
       const float tr = rng.Range(3, 5);

@@ -21,13 +21,13 @@ constexpr int kStage3Length = 4000;
 constexpr int kSelectLength = 480;  // two screens: page one at the bottom, page two on top
 constexpr int kTestLength = 480;
 
-zk::Surface MakeForestStage();    // stage 1
-zk::Surface MakeSkyStage();       // stage 2
-zk::Surface MakeFortressStage();  // stage 3
+zk::Surface MakeForestStage();                             // stage 1
+zk::Surface MakeSkyStage();                                // stage 2
+zk::Surface MakeFortressStage();                           // stage 3
 zk::Surface MakeTitleScreen(const std::string& fontPath);  // stage 0
-zk::Surface MakeEndingScreen();   // stage 4
-zk::Surface MakeSelectScreen();   // stage 99
-zk::Surface MakeTestStage();      // stage 100
+zk::Surface MakeEndingScreen();                            // stage 4
+zk::Surface MakeSelectScreen();                            // stage 99
+zk::Surface MakeTestStage();                               // stage 100
 
 // Launcher previews: 0 the game filling the monitor, 1 a small game centred on a
 // black full screen, 2 the game in a window on a desktop. `game` is a 320 x 240

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 #include "engine/ids/behaviour_ids.h"
 
 namespace zk::sim {
@@ -14,10 +14,10 @@ namespace {
 
 // How far ahead the dodging bot looks, in frames, and how close a bullet may come.
 constexpr int kLookAhead = 16;
-constexpr double kSafetyPad = 60;   // world units beyond a bullet's hit radius
-constexpr double kNearBand = 420;   // bullets closer than this still cost a little
-constexpr double kHomeY = 1950;     // where she likes to stay, near the bottom
-constexpr double kMinY = 900;       // never climbs above this to chase a target
+constexpr double kSafetyPad = 60;  // world units beyond a bullet's hit radius
+constexpr double kNearBand = 420;  // bullets closer than this still cost a little
+constexpr double kHomeY = 1950;    // where she likes to stay, near the bottom
+constexpr double kMinY = 900;      // never climbs above this to chase a target
 
 double CentreX(const CharaRecord& c) { return c.x + c.Width / 2.0; }
 double CentreY(const CharaRecord& c) { return c.Y + c.Height / 2.0; }
@@ -38,17 +38,24 @@ bool IsBoss(const CharaRecord& c) {
 }  // namespace
 
 bool ParseBotStyle(const std::string& text, BotStyle& out) {
-  if (text == "static") out = BotStyle::Static;
-  else if (text == "weave") out = BotStyle::Weave;
-  else if (text == "dodge") out = BotStyle::Dodge;
-  else return false;
+  if (text == "static")
+    out = BotStyle::Static;
+  else if (text == "weave")
+    out = BotStyle::Weave;
+  else if (text == "dodge")
+    out = BotStyle::Dodge;
+  else
+    return false;
   return true;
 }
 
 bool ParseBotHold(const std::string& text, BotHold& out) {
-  if (text == "SHOT") out = BotHold::Shot;
-  else if (text == "SLOW") out = BotHold::Slow;
-  else return false;
+  if (text == "SHOT")
+    out = BotHold::Shot;
+  else if (text == "SLOW")
+    out = BotHold::Slow;
+  else
+    return false;
   return true;
 }
 
@@ -140,8 +147,10 @@ void Bot::Dodge(const Game& g, int32_t& outDx, int32_t& outDy) {
       }
       // Where she ends up: under the target, near her home row, away from the walls.
       const double cx = x + halfW;
-      if (!std::isnan(targetX)) cost += std::fabs(cx - targetX) * 0.8;
-      else cost += std::fabs(cx - 1600) * 0.2;
+      if (!std::isnan(targetX))
+        cost += std::fabs(cx - targetX) * 0.8;
+      else
+        cost += std::fabs(cx - 1600) * 0.2;
       cost += std::fabs(y - kHomeY) * 0.5;
       if (y < kMinY) cost += (kMinY - y) * 5;
       if (cx < 200 || cx > 3000) cost += 200;

@@ -1,29 +1,29 @@
 // zksim: runs the game headless for a number of frames and reports on the result.
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ui/front_end.h"
+#include "bot.h"
+#include "core/game.h"
 #include "game/frame_loop.h"
-#include "platform/headless/headless.h"
 #include "game/initialize_game.h"
 #include "game/keys.h"
 #include "game/state_hash.h"
+#include "game/state_trace.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "platform/headless/headless.h"
 #include "replay/replay.h"
-#include "bot.h"
 #include "sim_input.h"
-#include "core/game.h"
-#include "game/state_trace.h"
+#include "ui/front_end.h"
 
 namespace {
 
@@ -443,9 +443,7 @@ int RunSim(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return RunSim(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::cerr << "zksim: error: out of memory\n";
-  } catch (const std::exception& e) {
+  } catch (const std::bad_alloc&) { std::cerr << "zksim: error: out of memory\n"; } catch (const std::exception& e) {
     std::cerr << "zksim: error: " << e.what() << "\n";
   }
   return 1;

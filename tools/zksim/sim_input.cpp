@@ -34,7 +34,8 @@ bool ParseSimInput(const std::string& text, std::vector<SimInputLine>& out, std:
       std::string extra;
       if (fields >> extra) throw std::invalid_argument("extra");
     } catch (const std::exception&) {
-      error = "input line " + std::to_string(number) + " is not \"F DX DY BUTTONS\", \"F KEY NAME\" or \"F TEXT WORD\": " + line;
+      error = "input line " + std::to_string(number) +
+              " is not \"F DX DY BUTTONS\", \"F KEY NAME\" or \"F TEXT WORD\": " + line;
       return false;
     }
     out.push_back(l);

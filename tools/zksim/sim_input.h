@@ -8,11 +8,11 @@
 namespace zk {
 
 struct SimInputLine {
-  int64_t frame = 0;      // 1-based
-  bool isKey = false;     // "F KEY NAME"
-  bool isText = false;    // "F TEXT WORD": typed into the replay file-name box
+  int64_t frame = 0;    // 1-based
+  bool isKey = false;   // "F KEY NAME"
+  bool isText = false;  // "F TEXT WORD": typed into the replay file-name box
   int32_t dx = 0, dy = 0, buttons = 0;
-  std::string key;        // key name for KEY lines, the typed word for TEXT lines
+  std::string key;  // key name for KEY lines, the typed word for TEXT lines
 };
 
 // Parses "F DX DY BUTTONS", "F KEY NAME" and "F TEXT WORD" lines; "#" starts a comment. Returns

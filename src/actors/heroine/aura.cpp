@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "core/numbers.h"
 #include "actors/heroine/aura.h"
+#include "audio/sound.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "core/platform.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "gfx/text.h"
-#include "audio/sound.h"
-#include "core/game.h"
-#include "core/platform.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
+#include "gfx/text.h"
 
 namespace zk {
 
@@ -44,8 +44,17 @@ void BehaviourPlayerAura(Game& g, int i) {
     c.WK1 = 1;
     if (g.StageNumber() < 99) PlaySoundEffect(g, kSoundPowerFull, "6");
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimePattern = 1,
-                    .AnimeCount = 1, .AI = kAiExplosionFlash, .x = c.CenterX(), .Y = c.CenterY(), .WK1 = 1, .WK2 = 1,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 30,
+                    .Point = 1,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiExplosionFlash,
+                    .x = c.CenterX(),
+                    .Y = c.CenterY(),
+                    .WK1 = 1,
+                    .WK2 = 1,
                     .WS2 = 30});
   }
   if (p.WT1 == "ON") {
@@ -86,10 +95,22 @@ namespace {
 
 void CompanionShot(Game& g, double x, double y, double wk1, double wk2, float ws1, int32_t mode) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindShot, .InUse = kTrue, .Life = 0, .AnimeNumber = kSpriteCompanionShot,
+                 {.Kind = kKindShot,
+                  .InUse = kTrue,
+                  .Life = 0,
+                  .AnimeNumber = kSpriteCompanionShot,
                   .AnimeLoop = kFalse,
-                  .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiMagicShot, .x = x, .Y = y,
-                  .WK1 = wk1, .WK2 = wk2, .WK3 = 1, .WS1 = ws1, .WL1 = mode});
+                  .AnimePattern = 0,
+                  .AnimeCount = 0,
+                  .ShotHantei = kFalse,
+                  .AI = kAiMagicShot,
+                  .x = x,
+                  .Y = y,
+                  .WK1 = wk1,
+                  .WK2 = wk2,
+                  .WK3 = 1,
+                  .WS1 = ws1,
+                  .WL1 = mode});
 }
 
 }  // namespace

@@ -1,23 +1,21 @@
 // The heroine's magic shot (behaviour 1) and laser beam (behaviour 20).
 #include <string>
 
-#include "core/numbers.h"
 #include "actors/heroine/magic_shot.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
 
 namespace zk {
 
 namespace {
 
-bool OutOfBounds(const CharaRecord& c, double top) {
-  return c.Y < top || c.Y > 3040 || c.x < -1920 || c.x > 4480;
-}
+bool OutOfBounds(const CharaRecord& c, double top) { return c.Y < top || c.Y > 3040 || c.x < -1920 || c.x > 4480; }
 
 // One axis of the homing steer: brake first when the target lies the other way,
 // then accelerate by the steering force.
@@ -57,8 +55,15 @@ void BurstConversion(CharaRecord& c) {
 
 void LightningStrike(Game& g, int i) {
   const double ox = g.Chara[i].x, oy = g.Chara[i].Y;
-  const SpawnParams bolt{.Kind = kKindEffect, .InUse = kTrue, .Life = 30, .Point = 1, .AnimeNumber = kSpriteNone,
-                         .AnimeLoop = kTrue, .AI = kAiLightning, .x = ox + 160, .Y = oy};
+  const SpawnParams bolt{.Kind = kKindEffect,
+                         .InUse = kTrue,
+                         .Life = 30,
+                         .Point = 1,
+                         .AnimeNumber = kSpriteNone,
+                         .AnimeLoop = kTrue,
+                         .AI = kAiLightning,
+                         .x = ox + 160,
+                         .Y = oy};
   int s = FindFreeSlot(g, 1, false, false);
   if (s == -1) s = 1;
   SpawnCharacter(g, s, bolt);
@@ -72,8 +77,15 @@ void LightningStrike(Game& g, int i) {
   g.Chara[s].WS3 = static_cast<float>(Int(NextRandom(g) * 101.0) - 50.0);
 
   s = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteDamageCloud,
-                        .AI = kAiDamageCloud, .x = ox - 160, .Y = oy - 320});
+  SpawnCharacter(g, s,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 1,
+                  .AnimeNumber = kSpriteDamageCloud,
+                  .AI = kAiDamageCloud,
+                  .x = ox - 160,
+                  .Y = oy - 320});
   CharaRecord& cloud = g.Chara[s];
   cloud.WK1 = 24.0;
   cloud.WK3 = 1.0;
@@ -139,8 +151,7 @@ void BehaviourMagicShot(Game& g, int i) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 
   const int t = FindShotTarget(g, i, 1);
@@ -262,18 +273,42 @@ void BehaviourLaser(Game& g, int i) {
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
     ty = (160.0 * n + 440.0 > 0) ? p.Y - 160.0 * n - 280.0 : p.Y;
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteLaserSpark,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiParticle,
-                          .x = p.x + r1 * 80.0, .Y = ty, .WK1 = 0, .WK2 = r2 * 10.0 - 40.0, .WK3 = 10});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteLaserSpark,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiParticle,
+                    .x = p.x + r1 * 80.0,
+                    .Y = ty,
+                    .WK1 = 0,
+                    .WK2 = r2 * 10.0 - 40.0,
+                    .WK3 = 10});
   }
 
   if (NextRandom(g) < 0.05) {
     const int s = FindFreeSlot(g, 1, true, false);
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
-    SpawnCharacter(g, s, {.Kind = kKindEffect, .InUse = kTrue, .Life = 8, .Point = 1, .AnimeNumber = kSpriteNone,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiLightningTrail,
-                          .x = p.x + 80, .Y = ty, .WK1 = r1 * 160.0 + p.x, .WK2 = p.Y + 80.0 - r2 * 1600.0, .WK3 = 0});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 8,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .AI = kAiLightningTrail,
+                    .x = p.x + 80,
+                    .Y = ty,
+                    .WK1 = r1 * 160.0 + p.x,
+                    .WK2 = p.Y + 80.0 - r2 * 1600.0,
+                    .WK3 = 0});
   }
 }
 

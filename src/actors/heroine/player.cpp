@@ -4,16 +4,16 @@
 
 #include <cmath>
 
-#include "core/numbers.h"
 #include "actors/heroine/weapons.h"
+#include "audio/sound.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
-#include "replay/replay.h"
-#include "audio/sound.h"
-#include "core/game.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
+#include "replay/replay.h"
 
 namespace zk {
 
@@ -64,31 +64,85 @@ void SorceryBlast(Game& g) {
     const float r2 = NextRandom(g);
     const float r3 = NextRandom(g);
     const float r4 = NextRandom(g);
-    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
-                             .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = kAiBlastSpark, .NextAI = 0, .x = cx, .Y = cy, .WK1 = r1 * 200.0 - 100.0,
-                             .WK2 = r2 * 200.0 - 100.0, .WK3 = 15, .WS1 = 0,
-                             .WS2 = static_cast<float>(Int(r3 * 10.0 + 10.0)),
-                             .WS3 = static_cast<float>(Int(r4 * 5.0 + 5.0)), .WT1 = "0"});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kFalse,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiBlastSpark,
+                    .NextAI = 0,
+                    .x = cx,
+                    .Y = cy,
+                    .WK1 = r1 * 200.0 - 100.0,
+                    .WK2 = r2 * 200.0 - 100.0,
+                    .WK3 = 15,
+                    .WS1 = 0,
+                    .WS2 = static_cast<float>(Int(r3 * 10.0 + 10.0)),
+                    .WS3 = static_cast<float>(Int(r4 * 5.0 + 5.0)),
+                    .WT1 = "0"});
   }
   {
     const int slot = FindFreeSlot(g, 1, false, false);
-    SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
-                             .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                             .AI = kAiBlastSpark, .NextAI = 0, .x = cx, .Y = cy, .WK3 = 15, .WS1 = 1, .WS2 = 10,
-                             .WS3 = 7, .WT1 = "20"});
+    SpawnCharacter(g, slot,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kFalse,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiBlastSpark,
+                    .NextAI = 0,
+                    .x = cx,
+                    .Y = cy,
+                    .WK3 = 15,
+                    .WS1 = 1,
+                    .WS2 = 10,
+                    .WS3 = 7,
+                    .WT1 = "20"});
     CharaRecord& s = g.Chara[slot];  // slot -1 is the write sink
     s.WK1 = s.x < 1600 ? 25 : -25;
     s.WK2 = s.Y < 1200 ? 25 : -25;
   }
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 20, .AnimeNumber = kSpriteNone,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
-                  .WK3 = 20, .WS1 = 20, .WS2 = 16777215.0f, .WS3 = 1});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 40,
+                  .Point = 20,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiExpandingRing,
+                  .x = cx,
+                  .Y = cy,
+                  .WK3 = 20,
+                  .WS1 = 20,
+                  .WS2 = 16777215.0f,
+                  .WS3 = 1});
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 40, .Point = 100, .AnimeNumber = kSpriteNone,
-                  .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiExpandingRing, .x = cx, .Y = cy,
-                  .WK3 = 0, .WS1 = 20, .WS2 = 255, .WS3 = 0});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 40,
+                  .Point = 100,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiExpandingRing,
+                  .x = cx,
+                  .Y = cy,
+                  .WK3 = 0,
+                  .WS1 = 20,
+                  .WS2 = 255,
+                  .WS3 = 0});
 }
 
 }  // namespace
@@ -174,8 +228,8 @@ void UpdatePlayer(Game& g, int index) {
   if (!h.empty() && h[0] == '2' && p.WS2 != 0) ReleaseLaser(g, p);
 
   // Sorcery.
-  const bool sorcery =
-      p.WS3 == 0 && ((!h.empty() && h[0] == '2' && p.Point == kSorceryFull) || (p.WT1 == "ON" && StartsWithRun(h, 2, '2')));
+  const bool sorcery = p.WS3 == 0 && ((!h.empty() && h[0] == '2' && p.Point == kSorceryFull) ||
+                                      (p.WT1 == "ON" && StartsWithRun(h, 2, '2')));
   if (sorcery) {
     if (p.Point == kSorceryFull) p.Point = kSorceryFull - kSorceryStartCost;
     p.WK3 = 1.0;

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "core/numbers.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/chara.h"
 
 namespace zk {
 
@@ -40,9 +40,23 @@ class ShotSlots {
 
 // A magic shot with the usual defaults: power 1, straight flight.
 void SpawnShot(Game& g, int slot, int sprite, double x, double y, double up, double drift) {
-  SpawnCharacter(g, slot, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = sprite,
-                           .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                           .AI = kAiMagicShot, .NextAI = 0, .x = x, .Y = y, .WK1 = up, .WK2 = drift, .WK3 = 1.0});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindShot,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 0,
+                  .AnimeNumber = sprite,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = kAiMagicShot,
+                  .NextAI = 0,
+                  .x = x,
+                  .Y = y,
+                  .WK1 = up,
+                  .WK2 = drift,
+                  .WK3 = 1.0});
 }
 
 void ShotSound(Game& g) {
@@ -140,9 +154,21 @@ void FireNapalm(Game& g) {
   ShotSlots slots(g);
   const int s = slots.Next();
   const float r1 = NextRandom(g);
-  SpawnCharacter(g, s, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNapalmBomb,
-                        .AnimeLoop = kTrue, .AnimePattern = 2, .AnimeCount = 1, .ShotHantei = kFalse,
-                        .AI = kAiMagicShot, .NextAI = 0, .x = p.x + r1 * 100.0 - 130.0, .Y = p.Y, .WK3 = 1.0});
+  SpawnCharacter(g, s,
+                 {.Kind = kKindShot,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteNapalmBomb,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 2,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = kAiMagicShot,
+                  .NextAI = 0,
+                  .x = p.x + r1 * 100.0 - 130.0,
+                  .Y = p.Y,
+                  .WK3 = 1.0});
   const float r2 = NextRandom(g);
   CharaRecord& b = g.Chara[s];
   b.WK1 = 100;
@@ -179,25 +205,61 @@ void FireLaser(Game& g) {
     // The lightning strike that opens the beam.
     const int strike = FindFreeSlot(g, 1, false, false);
     const float r = NextRandom(g);
-    SpawnCharacter(g, strike, {.Kind = kKindShot, .InUse = kTrue, .Life = 15, .Point = 1, .AnimeNumber = kSpriteNone,
-                               .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                               .AI = kAiLightningTrail, .NextAI = 0, .x = X + 80, .Y = 150, .WK1 = X + r * 160.0,
-                               .WK2 = Y + 160, .WK3 = 0});
+    SpawnCharacter(g, strike,
+                   {.Kind = kKindShot,
+                    .InUse = kTrue,
+                    .Life = 15,
+                    .Point = 1,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiLightningTrail,
+                    .NextAI = 0,
+                    .x = X + 80,
+                    .Y = 150,
+                    .WK1 = X + r * 160.0,
+                    .WK2 = Y + 160,
+                    .WK3 = 0});
     if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundLaserHum, "0", true);
     PlaySoundEffect(g, kSoundLaserFired, "2");
     p.WK2 = 0;
     const int s = FindFreeSlot(g, 1, false, false);
     p.WS2 = static_cast<float>(s);
-    SpawnCharacter(g, s, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteLaserHead,
-                          .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                          .AI = kAiLaser, .NextAI = 0, .x = X, .Y = Y - 160, .WK3 = 0});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindShot,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteLaserHead,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiLaser,
+                    .NextAI = 0,
+                    .x = X,
+                    .Y = Y - 160,
+                    .WK3 = 0});
     for (int k = 1; k <= 15; ++k) {
       const int found = FindFreeSlot(g, 1, false, false);
       const int seg = StoreSegmentSlot(g.Chara[s], k, found);
-      SpawnCharacter(g, seg, {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 1,
-                              .AnimeNumber = kSpriteLaserSegment,
-                              .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                              .AI = kAiLaser, .NextAI = 0, .x = 0, .Y = 0, .WK3 = 0});
+      SpawnCharacter(g, seg,
+                     {.Kind = kKindShot,
+                      .InUse = kTrue,
+                      .Life = 1,
+                      .Point = 1,
+                      .AnimeNumber = kSpriteLaserSegment,
+                      .AnimeLoop = kTrue,
+                      .AnimePattern = 1,
+                      .AnimeCount = 1,
+                      .ShotHantei = kFalse,
+                      .AI = kAiLaser,
+                      .NextAI = 0,
+                      .x = 0,
+                      .Y = 0,
+                      .WK3 = 0});
     }
   } else if (p.WK2 == 1) {
     p.WK2 = 0;

@@ -50,8 +50,8 @@ enum SpriteId : int32_t {
   kSpriteBigScoreItem = 72,
 
   // Enemy bullets.
-  kSpriteDirectedBullet = 4,  // direction-selected: the pattern follows the heading
-  kSpriteNeedle = 18,         // direction-selected
+  kSpriteDirectedBullet = 4,    // direction-selected: the pattern follows the heading
+  kSpriteNeedle = 18,           // direction-selected
   kSpriteReversedNeedle = 114,  // direction-selected; leaves through the top and is gone
   kSpriteSmallRedBullet = 14,
   kSpriteSmallBlueBullet = 15,

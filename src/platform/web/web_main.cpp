@@ -20,22 +20,22 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/game.h"
 #include "core/numbers.h"
+#include "core/raster.h"
 #include "core/text_codec.h"
-#include "ui/front_end.h"
+#include "engine/loop_error.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "game/input.h"
 #include "game/keys.h"
 #include "game/state_hash.h"
+#include "game/state_trace.h"
+#include "replay/replay.h"
+#include "ui/front_end.h"
 #include "ui/launcher/config.h"
 #include "ui/launcher/launcher_dialog.h"
-#include "core/raster.h"
-#include "replay/replay.h"
-#include "core/game.h"
 #include "web_pacing.h"
-#include "game/state_trace.h"
-#include "engine/loop_error.h"
 
 namespace fs = std::filesystem;
 
@@ -44,12 +44,12 @@ EM_JS(void, zkjs_play_effect, (const char* number, int channel, int loop),
       { ZK.playEffect(UTF8ToString(number), channel, loop != 0); });
 EM_JS(void, zkjs_play_music, (int stage), { ZK.playMusic(stage); });
 EM_JS(void, zkjs_stop_music, (), { ZK.stopMusic(); });
-EM_JS(void, zkjs_show, (const uint32_t* pixels, int width, int height),
-      { ZK.show(pixels, width, height); });
+EM_JS(void, zkjs_show, (const uint32_t* pixels, int width, int height), { ZK.show(pixels, width, height); });
 EM_JS(void, zkjs_caption, (const char* text), { ZK.caption(UTF8ToString(text)); });
 EM_JS(int, zkjs_confirm, (const char* text, const char* caption),
       { return ZK.confirm(UTF8ToString(text), UTF8ToString(caption)) ? 1 : 0; });
-EM_JS(void, zkjs_tell, (const char* text, const char* caption), { ZK.tell(UTF8ToString(text), UTF8ToString(caption)); });
+EM_JS(void, zkjs_tell, (const char* text, const char* caption),
+      { ZK.tell(UTF8ToString(text), UTF8ToString(caption)); });
 EM_JS(char*, zkjs_ask, (const char* prompt), {
   const answer = ZK.ask(UTF8ToString(prompt));
   const n = lengthBytesUTF8(answer) + 1;
@@ -127,9 +127,7 @@ class WebPresenter : public zk::Presenter {
           continue;
         }
         if (!e.repeat) zk::OnKeyDown(g, e.code);
-      } catch (const std::exception& ex) {
-        zk::ReportLoopError(g, ex.what());
-      }
+      } catch (const std::exception& ex) { zk::ReportLoopError(g, ex.what()); }
     }
   }
   std::deque<KeyEvent> events;
@@ -146,8 +144,10 @@ class WebSound : public zk::SoundOutput {
     zkjs_play_effect(n.c_str(), channel[0] - '0', loop ? 1 : 0);
   }
   void PlayMusic(int stage) override {
-    if (musicOff) zkjs_stop_music();
-    else zkjs_play_music(stage);
+    if (musicOff)
+      zkjs_stop_music();
+    else
+      zkjs_play_music(stage);
   }
   void StopMusic() override { zkjs_stop_music(); }
   bool musicOff = false;
@@ -237,16 +237,16 @@ struct Session {
   WebReplayDialogs replayDialogs;
   WebFont font;
   bool started = false;
-  bool frozen = false;           // test only: no more frames
-  long long frameLimit = -1;     // test only: freeze after this many frames
-  long long frames = 0;          // frames run
-  long long stageFrames = 0;     // frames since the latest stage load
+  bool frozen = false;        // test only: no more frames
+  long long frameLimit = -1;  // test only: freeze after this many frames
+  long long frames = 0;       // frames run
+  long long stageFrames = 0;  // frames since the latest stage load
   size_t stagesSeen = 0;
   bool tabHeld = false;
   bool recordCosts = false;
-  std::vector<double> costsUs;   // update plus draw per frame
-  bool tracing = false;          // test only: a trace sample after every frame
-  std::string trace;             // the samples, as zksim --trace --trace-every 1 writes them
+  std::vector<double> costsUs;  // update plus draw per frame
+  bool tracing = false;         // test only: a trace sample after every frame
+  std::string trace;            // the samples, as zksim --trace --trace-every 1 writes them
 
   Session() {
     zk::Game& g = *game;
@@ -337,13 +337,18 @@ EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height
     for (int x = 0; x < width; ++x, p += 3) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
   }
   const std::string n(name);
-  if (n == "chip") gSheets->Chip = std::move(s);
-  else if (n == "msk") gSheets->MSK = std::move(s);
-  else if (n == "chipr") gSheets->ChipR = std::move(s);
-  else if (n == "mskr") gSheets->MskR = std::move(s);
+  if (n == "chip")
+    gSheets->Chip = std::move(s);
+  else if (n == "msk")
+    gSheets->MSK = std::move(s);
+  else if (n == "chipr")
+    gSheets->ChipR = std::move(s);
+  else if (n == "mskr")
+    gSheets->MskR = std::move(s);
   else if (n.rfind("stage", 0) == 0 && n.size() > 5 && n.find_first_not_of("0123456789", 5) == std::string::npos)
     gAssets->StagePictures[std::stoi(n.substr(5))] = std::move(s);
-  else return 0;
+  else
+    return 0;
   return 1;
 }
 
@@ -359,8 +364,8 @@ EMSCRIPTEN_KEEPALIVE int zkw_panel_bits() {
   zk::ConfigImage image;
   zk::ReadConfigFile(kSettingsFile, image, nullptr);
   const zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
-  return (d.size == 1 ? 1 : 0) | (d.scanLines ? 2 : 0) | (d.noEffectPictures ? 4 : 0) |
-         (d.noRealtimeEffects ? 8 : 0) | (d.frameSkip ? 16 : 0) | (d.noMusic ? 32 : 0) | (d.noSoundEffects ? 64 : 0);
+  return (d.size == 1 ? 1 : 0) | (d.scanLines ? 2 : 0) | (d.noEffectPictures ? 4 : 0) | (d.noRealtimeEffects ? 8 : 0) |
+         (d.frameSkip ? 16 : 0) | (d.noMusic ? 32 : 0) | (d.noSoundEffects ? 64 : 0);
 }
 
 // START on the panel: saves its choices as the launcher does and starts the game at

@@ -51,9 +51,7 @@ class WebPacing {
 
   // The loop's wait for its show time: the frame counts as shown at that time when
   // this animation frame is less than one display interval past it, else (late) now.
-  void Wait(double deadline) {
-    now_ = std::max(now_, deadline >= tick_ - interval_ ? deadline : tick_);
-  }
+  void Wait(double deadline) { now_ = std::max(now_, deadline >= tick_ - interval_ ? deadline : tick_); }
   double now() const { return now_; }
   double interval() const { return interval_; }
 

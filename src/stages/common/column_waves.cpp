@@ -31,14 +31,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/difficulty.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 
 namespace zk {
 
@@ -51,7 +51,6 @@ constexpr const char* kShooterColumns = "20,220,2800,3000";
 constexpr int kDiverWait = 30;
 constexpr int kGunshipWait = 120;
 constexpr int kShooterWait = 120;
-
 
 // Entry number `index` (counted from 0) of a comma-separated list, as a number.
 double ColumnAt(std::string_view list, int index) {
@@ -69,8 +68,17 @@ double ColumnAt(std::string_view list, int index) {
 
 void SpawnWaveEnemy(Game& g, int32_t ai, int32_t life, int32_t sprite, double x, double y) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                  .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue, .AI = ai, .x = x, .Y = y});
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = life,
+                  .AnimeNumber = sprite,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 0,
+                  .AnimeCount = 0,
+                  .ShotHantei = kTrue,
+                  .AI = ai,
+                  .x = x,
+                  .Y = y});
 }
 
 // The common part of the three generators. Returns n (the releases still to come

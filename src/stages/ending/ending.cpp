@@ -3,10 +3,10 @@
 // later, hands the game back to the title.
 #include "stages/ending/ending.h"
 
-#include "core/numbers.h"
-#include "gfx/text.h"
 #include "audio/sound.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "gfx/text.h"
 
 namespace zk {
 

@@ -9,21 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound.h"
+#include "bosses/boss_caption.h"
+#include "bosses/boss_end.h"
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
-#include "bosses/boss_caption.h"
-#include "engine/ids/sound_ids.h"
-#include "engine/ids/sprite_ids.h"
-#include "stages/stage1/boss.h"
 #include "dialogue/dialogue_texts.h"
-#include "audio/sound.h"
-#include "core/game.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
 #include "engine/stage_flow.h"
-#include "bosses/boss_end.h"
+#include "stages/stage1/boss.h"
 
 namespace zk {
 
@@ -84,10 +84,16 @@ void StartDialogue(Game& g, int slot, std::string_view text) { StartBossDialogue
 // Portrait sliding across and the attack's name plate; the plate's slot goes to WL6.
 void AnnouncePhase(Game& g, CharaRecord& c, int caption) {
   const int portrait = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, portrait, {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteStageOneBossPortrait,
-                               .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
+  SpawnCharacter(g, portrait,
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .AnimeNumber = kSpriteStageOneBossPortrait,
+                  .AI = kAiPortraitCutIn,
+                  .x = -5000,
+                  .Y = -5000});
   c.WL6 = FindFreeSlot(g, 1, false, false);
-  SpawnCharacter(g, c.WL6, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(caption)});
+  SpawnCharacter(g, c.WL6,
+                 {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(caption)});
 }
 
 // ---- set-up and entry
@@ -95,8 +101,15 @@ void AnnouncePhase(Game& g, CharaRecord& c, int caption) {
 void PlaceBoss(Game& g, int i) {
   for (double role : {kWatcher, kMarkerSetUp}) {
     const int s = FindFreeSlot(g, 1, false, true);
-    SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AI = kAiBossDuel, .x = -5000,
-                          .Y = -5000, .WK1 = role, .WK2 = static_cast<double>(i)});
+    SpawnCharacter(g, s,
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AI = kAiBossDuel,
+                    .x = -5000,
+                    .Y = -5000,
+                    .WK1 = role,
+                    .WK2 = static_cast<double>(i)});
   }
   CharaRecord& c = g.Chara[i];
   c.WL1 = 0;
@@ -167,8 +180,7 @@ void CheckPhaseChange(Game& g, int i) {
 // 4.5 and 8.5: the new phase is named, then four seconds' rest.
 void PhaseCaption(Game& g, CharaRecord& c) {
   if (c.WS3 == 0)
-    AnnouncePhase(g, c,
-                  c.WK1 == kSecondPhaseCaption ? kSpriteCaptionBossOnePhaseTwo : kSpriteCaptionBossOnePhaseThree);
+    AnnouncePhase(g, c, c.WK1 == kSecondPhaseCaption ? kSpriteCaptionBossOnePhaseTwo : kSpriteCaptionBossOnePhaseThree);
   c.WS3 += 1;
   if (c.WS3 > 240) {
     c.WS3 = 0;
@@ -356,10 +368,20 @@ void DropReward(Game& g, int i) {
   const double r2 = NextRandom(g);
   const double x = untouched ? r1 * 420 + c.CenterX() - 110 : r1 * 320 + c.CenterX() - 60;
   const double wk2 = untouched ? r2 * 20 - 40 : r2 * 5 - 30;
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue,
-                        .AnimeNumber = untouched ? kSpriteBigScoreItem : kSpriteExtraLifeItem,
-                        .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .AI = kAiItem, .x = x, .Y = c.Y,
-                        .WK2 = wk2, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
+  SpawnCharacter(g, s,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .AnimeNumber = untouched ? kSpriteBigScoreItem : kSpriteExtraLifeItem,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .AI = kAiItem,
+                  .x = x,
+                  .Y = c.Y,
+                  .WK2 = wk2,
+                  .WS1 = 1.0f,
+                  .WS2 = 10.0f,
+                  .WT2 = "BOSS"});
 }
 
 // 12: explosions and the reward (sub-state WS3); a time-out skips straight to the dialogue.
@@ -375,16 +397,13 @@ void Defeat(Game& g, int i) {
       break;
     case 1:
     case 2:
-    case 3:
-      DefeatExplosions(g, i, c.WK2, c.WK3, kDuelBursts, BossSlots::kAnyFree, DropReward);
-      break;
+    case 3: DefeatExplosions(g, i, c.WK2, c.WK3, kDuelBursts, BossSlots::kAnyFree, DropReward); break;
     case 4:
       c.WK3 = FindFreeSlot(g, 1, false, false);
       StartDialogue(g, CLng(c.WK3), dialogue::kStage1BossClosing);
       c.WK1 = kClosingDialogue;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -476,24 +495,38 @@ void BehaviourBossDuel(Game& g, int i) {
 
   CheckPhaseChange(g, i);
   const double state = c.WK1;
-  if (state == kPlacement) PlaceBoss(g, i);
-  else if (state == kEntry) Entry(g, c);
-  else if (state == kIntroduction) Introduction(g, c);
-  else if (state == kFanVolleys) FanVolleys(g, c);
-  else if (state == kRotatingSpread) RotatingSpread(g, c);
-  else if (state == kSecondPhaseCaption || state == kThirdPhaseCaption) PhaseCaption(g, c);
-  else if (state == kSecondPhaseStart) c.WK1 = kSpirals;
-  else if (state == kSpirals) Spirals(g, c);
-  else if (state == kAlternatingFans) AlternatingFans(g, c);
-  else if (state == kDoubleFans) DoubleFans(g, c);
+  if (state == kPlacement)
+    PlaceBoss(g, i);
+  else if (state == kEntry)
+    Entry(g, c);
+  else if (state == kIntroduction)
+    Introduction(g, c);
+  else if (state == kFanVolleys)
+    FanVolleys(g, c);
+  else if (state == kRotatingSpread)
+    RotatingSpread(g, c);
+  else if (state == kSecondPhaseCaption || state == kThirdPhaseCaption)
+    PhaseCaption(g, c);
+  else if (state == kSecondPhaseStart)
+    c.WK1 = kSpirals;
+  else if (state == kSpirals)
+    Spirals(g, c);
+  else if (state == kAlternatingFans)
+    AlternatingFans(g, c);
+  else if (state == kDoubleFans)
+    DoubleFans(g, c);
   else if (state == kThirdPhaseStart) {
     c.WK1 = kDenseFans;
     c.WS3 = 0;
     c.WS1 = 0;
-  } else if (state == kDenseFans) DenseFans(g, c);
-  else if (state == kSweepingLines) SweepingLines(g, c);
-  else if (state == kDefeat) Defeat(g, i);
-  else if (state >= kClosingDialogue && state <= kNextStage) Closing(g, c);
+  } else if (state == kDenseFans)
+    DenseFans(g, c);
+  else if (state == kSweepingLines)
+    SweepingLines(g, c);
+  else if (state == kDefeat)
+    Defeat(g, i);
+  else if (state >= kClosingDialogue && state <= kNextStage)
+    Closing(g, c);
 
   // AdvanceStage has cleared the table: nothing of the fight is left to run.
   if (!c.InUse && state == kNextStage) return;

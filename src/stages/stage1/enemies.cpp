@@ -2,13 +2,13 @@
 // the drifting carrier and the scenery spawner.
 #include <cmath>
 
-#include "core/numbers.h"
-#include "engine/ids/sprite_ids.h"
-#include "stages/stage1/enemies.h"
 #include "core/game.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
+#include "core/numbers.h"
 #include "engine/chara.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "stages/stage1/enemies.h"
 
 namespace zk {
 
@@ -29,9 +29,23 @@ struct FairyStart {
 
 void SpawnFairy(Game& g, const FairyStart& f) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 10, .Point = 10, .AnimeNumber = kSpriteFairy,
-                  .AnimeLoop = kTrue, .AnimePattern = 0, .AnimeCount = 0, .ShotHantei = kTrue, .AI = kAiFairy,
-                  .NextAI = 0, .x = f.x, .Y = f.y, .WK1 = f.vx, .WK2 = f.vy, .WK3 = f.ax, .WS1 = f.ay});
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 10,
+                  .Point = 10,
+                  .AnimeNumber = kSpriteFairy,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 0,
+                  .AnimeCount = 0,
+                  .ShotHantei = kTrue,
+                  .AI = kAiFairy,
+                  .NextAI = 0,
+                  .x = f.x,
+                  .Y = f.y,
+                  .WK1 = f.vx,
+                  .WK2 = f.vy,
+                  .WK3 = f.ax,
+                  .WS1 = f.ay});
 }
 
 // The formations of one wave cycle, by the count at which they appear. Rows of one
@@ -43,9 +57,9 @@ void ReleaseFairies(Game& g, int count) {
       {480, -320, -10, 20, 0.15, -0.13f}, {480, -320, 10, 25, -0.13, -0.14f}, {480, -320, 0, 30, 0, -0.15f}};
   static constexpr FairyStart kPair[] = {{480, -320, 0, 20, 0, -0.15f}, {2400, -320, 0, 20, 0, -0.15f}};
   static constexpr FairyStart kFromBelow[] = {{480, 2400, 10, -20, -0.15, 0.1f},
-                                               {2400, 2400, -10, -20, 0.15, 0.1f},
-                                               {480, 2400, -7, -10, 0.15, 0.1f},
-                                               {2400, 2400, 7, -10, -0.15, 0.1f}};
+                                              {2400, 2400, -10, -20, 0.15, 0.1f},
+                                              {480, 2400, -7, -10, 0.15, 0.1f},
+                                              {2400, 2400, 7, -10, -0.15, 0.1f}};
   static constexpr FairyStart kLeftColumn[] = {
       {480, -320, 0, 30, 0, 0.1f}, {480, -320, 0, 20, 0, 0.2f}, {480, -320, 0, 10, 0, 0.3f}};
   static constexpr FairyStart kRightColumn[] = {
@@ -91,10 +105,25 @@ void BehaviourCarrier(Game& g, int i) {
     if (s >= 1) {
       // Bursts of ten, speed 15 rising by one per shot, with no pause between bursts.
       SpawnCharacter(g, s,
-                     {.Kind = kKindShot, .InUse = kTrue, .Life = 1, .Point = 1, .AnimeNumber = kSpriteNone,
-                      .AnimeLoop = kFalse, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse,
-                      .AI = kAiAimedTurret, .x = 0, .Y = 0, .WK1 = static_cast<double>(i), .WK2 = 10, .WK3 = 10,
-                      .WS1 = 1.0f, .WS2 = CSng(Val(c.WT1)), .WS3 = 9999, .WT1 = "15"});
+                     {.Kind = kKindShot,
+                      .InUse = kTrue,
+                      .Life = 1,
+                      .Point = 1,
+                      .AnimeNumber = kSpriteNone,
+                      .AnimeLoop = kFalse,
+                      .AnimePattern = 1,
+                      .AnimeCount = 1,
+                      .ShotHantei = kFalse,
+                      .AI = kAiAimedTurret,
+                      .x = 0,
+                      .Y = 0,
+                      .WK1 = static_cast<double>(i),
+                      .WK2 = 10,
+                      .WK3 = 10,
+                      .WS1 = 1.0f,
+                      .WS2 = CSng(Val(c.WT1)),
+                      .WS3 = 9999,
+                      .WT1 = "15"});
     }
   }
 }
@@ -130,10 +159,22 @@ void BehaviourScenerySpawner(Game& g, int i) {
     const float r1 = NextRandom(g);
     const float r2 = NextRandom(g);
     SpawnCharacter(g, s,
-                   {.Kind = kKindGround, .InUse = kTrue, .Life = 1, .Point = 1,
-                    .AnimeNumber = IntL(c.WK3 + (c.WS1 - c.WK3 + 1) * r1), .AnimeLoop = kTrue, .AnimePattern = 1,
-                    .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiProjectile, .NextAI = 0,
-                    .x = Int(r2 * 3200.0), .Y = 0, .WK1 = 0, .WK2 = v, .WT1 = c.WT1});
+                   {.Kind = kKindGround,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 1,
+                    .AnimeNumber = IntL(c.WK3 + (c.WS1 - c.WK3 + 1) * r1),
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiProjectile,
+                    .NextAI = 0,
+                    .x = Int(r2 * 3200.0),
+                    .Y = 0,
+                    .WK1 = 0,
+                    .WK2 = v,
+                    .WT1 = c.WT1});
     CharaRecord& piece = g.Chara[s];
     piece.Y = -piece.Height;  // just above the screen
     if (c.WK3 == 43) {
@@ -203,10 +244,26 @@ void BehaviourFairy(Game& g, int i) {
     c.WS3 = 1;
     // Three aimed shots, ten frames apart, once.
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .Point = 0, .AnimeNumber = kSpriteNone,
-                    .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiAimedTurret, .x = 0, .Y = 0,
-                    .WK1 = static_cast<double>(i), .WK2 = 3, .WK3 = 10, .WS1 = 0, .WS2 = 16.0f, .WS3 = 0,
-                    .WT1 = "10", .WL1 = 20000, .WL4 = 1});
+                   {.Kind = kKindEffect,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .Point = 0,
+                    .AnimeNumber = kSpriteNone,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiAimedTurret,
+                    .x = 0,
+                    .Y = 0,
+                    .WK1 = static_cast<double>(i),
+                    .WK2 = 3,
+                    .WK3 = 10,
+                    .WS1 = 0,
+                    .WS2 = 16.0f,
+                    .WS3 = 0,
+                    .WT1 = "10",
+                    .WL1 = 20000,
+                    .WL4 = 1});
   }
   const double vx = c.WK1, vy = c.WK2;
   c.x += vx;
@@ -215,8 +272,8 @@ void BehaviourFairy(Game& g, int i) {
     c.WK1 += c.WK3;
     c.WK2 += c.WS1;
   }
-  const bool inside = c.x >= -2.0 * c.Width && c.x <= 3200.0 + c.Width && c.Y >= -2.0 * c.Height &&
-                      c.Y <= 2400.0 + c.Height;
+  const bool inside =
+      c.x >= -2.0 * c.Width && c.x <= 3200.0 + c.Width && c.Y >= -2.0 * c.Height && c.Y <= 2400.0 + c.Height;
   if (!inside) c.InUse = kFalse;
 }
 

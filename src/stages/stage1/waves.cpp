@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/difficulty.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
 
 namespace zk {
 
@@ -37,10 +37,27 @@ struct TurretPlan {
 
 void SpawnTurret(Game& g, int parent, const TurretPlan& t) {
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindEffect, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteNone, .AnimeLoop = kFalse,
-                  .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiAimedTurret, .x = t.mx,
-                  .Y = t.my, .WK1 = static_cast<double>(parent), .WK2 = t.shots, .WK3 = t.gap, .WS1 = t.step,
-                  .WS2 = t.sprite, .WT1 = t.speed, .WT2 = t.spread, .WL1 = t.wait, .WL4 = 1, .WL5 = t.locked});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = kAiAimedTurret,
+                  .x = t.mx,
+                  .Y = t.my,
+                  .WK1 = static_cast<double>(parent),
+                  .WK2 = t.shots,
+                  .WK3 = t.gap,
+                  .WS1 = t.step,
+                  .WS2 = t.sprite,
+                  .WT1 = t.speed,
+                  .WT2 = t.spread,
+                  .WL1 = t.wait,
+                  .WL4 = 1,
+                  .WL5 = t.locked});
 }
 
 // A diver that falls in from above the screen, brakes from the top edge on and leaves
@@ -48,9 +65,20 @@ void SpawnTurret(Game& g, int parent, const TurretPlan& t) {
 int SpawnDiver(Game& g, int32_t sprite, int32_t life, double x, double fallSpeed) {
   const int s = FindFreeSlot(g, 1, false, false);
   SpawnCharacter(g, s,
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = life, .AnimeNumber = sprite, .AnimeLoop = kTrue,
-                  .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiDiverUpward, .x = x, .Y = -320,
-                  .WK2 = fallSpeed, .WK3 = 0.1, .WS1 = 0});
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = life,
+                  .AnimeNumber = sprite,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kTrue,
+                  .AI = kAiDiverUpward,
+                  .x = x,
+                  .Y = -320,
+                  .WK2 = fallSpeed,
+                  .WK3 = 0.1,
+                  .WS1 = 0});
   return s;
 }
 
@@ -83,9 +111,18 @@ void ReleaseTileRow(Game& g) {
       g.Chara.NoteInUse(to);
     }
     SpawnCharacter(g, s,
-                   {.Kind = kKindBg, .InUse = kTrue, .Life = 1, .AnimeNumber = kSprites[k], .AnimeLoop = kFalse,
-                    .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiProjectile,
-                    .x = 640.0 * k, .Y = -1280, .WK2 = 45});
+                   {.Kind = kKindBg,
+                    .InUse = kTrue,
+                    .Life = 1,
+                    .AnimeNumber = kSprites[k],
+                    .AnimeLoop = kFalse,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiProjectile,
+                    .x = 640.0 * k,
+                    .Y = -1280,
+                    .WK2 = 45});
   }
 }
 
@@ -107,9 +144,18 @@ void BehaviourTileRowGenerator(Game& g, int i) {
   if (c.WS1 != 0) return;
   c.WS1 = 1;
   SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                 {.Kind = kKindPlayer, .InUse = kTrue, .Life = 1, .AnimeNumber = kSpriteNone, .AnimeLoop = kFalse,
-                  .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiBossDuel, .x = -5000,
-                  .Y = -5000, .WK1 = 100});
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 1,
+                  .AnimeNumber = kSpriteNone,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kFalse,
+                  .AI = kAiBossDuel,
+                  .x = -5000,
+                  .Y = -5000,
+                  .WK1 = 100});
 }
 
 // WK1 planes still to release; WK2 countdown to the next plane; WK3 x of the planes
@@ -120,8 +166,16 @@ void BehaviourPlaneFormation(Game& g, int i) {
     c.WK1 -= 1;
     c.WK2 = 10;
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindEnemy, .InUse = kTrue, .Life = 15, .AnimeNumber = kSpritePlane, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiRedPlane, .x = c.WK3,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = 15,
+                    .AnimeNumber = kSpritePlane,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kTrue,
+                    .AI = kAiRedPlane,
+                    .x = c.WK3,
                     .Y = 800.0 * NextRandom(g) + 800});
   }
   c.WK2 -= 1;
@@ -170,8 +224,12 @@ void BehaviourGunnerDiverWave(Game& g, int i) {
     const double speed = 10.0 * NextRandom(g) + 10;
     const int d = SpawnDiver(g, 30, 10, x, speed);
     const double factor = g.BulletSpeedFactor;
-    TurretPlan gun{.shots = factor / 10000, .gap = 2, .step = 0.2f, .sprite = 14,
-                   .speed = FormatNumber(factor / 7000 + 5), .wait = 200};
+    TurretPlan gun{.shots = factor / 10000,
+                   .gap = 2,
+                   .step = 0.2f,
+                   .sprite = 14,
+                   .speed = FormatNumber(factor / 7000 + 5),
+                   .wait = 200};
     gun.mx = -80;
     gun.my = 80;
     SpawnTurret(g, d, gun);
@@ -217,9 +275,20 @@ void BehaviourSkullGenerator(Game& g, int i) {
     const bool gunner = sprite == kSpriteAimedGunSkull;
     const int s = FindFreeSlot(g, 1, false, false);
     SpawnCharacter(g, s,
-                   {.Kind = kKindEnemy, .InUse = kTrue, .Life = gunner ? 90 : 150, .AnimeNumber = sprite,
-                    .AnimeLoop = kTrue, .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiSkull,
-                    .x = c.WK1, .Y = -640, .WK1 = 20, .WK2 = 2, .WK3 = gunner ? 5.0 : 20.0,
+                   {.Kind = kKindEnemy,
+                    .InUse = kTrue,
+                    .Life = gunner ? 90 : 150,
+                    .AnimeNumber = sprite,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kTrue,
+                    .AI = kAiSkull,
+                    .x = c.WK1,
+                    .Y = -640,
+                    .WK1 = 20,
+                    .WK2 = 2,
+                    .WK3 = gunner ? 5.0 : 20.0,
                     .WS1 = gunner ? 20.0f : 6.0f});
     c.WS2 = CSng(s);
     c.WS3 = 0;
@@ -238,16 +307,30 @@ void BehaviourSkull(Game& g, int i) {
   } else if (c.WK2 != 999) {
     c.WK2 = 999;
     if (c.AnimeNumber == kSpriteAimedGunSkull) {
-      SpawnTurret(g, i, {.shots = c.WK3, .gap = 5, .step = 5.0f, .sprite = 16,
-                         .speed = std::to_string(CLng(c.WS1)), .wait = 30});
+      SpawnTurret(
+          g, i,
+          {.shots = c.WK3, .gap = 5, .step = 5.0f, .sprite = 16, .speed = std::to_string(CLng(c.WS1)), .wait = 30});
     } else {
       const double d = IsHard(g) ? 3 : 2;
       const double turn = CInt(c.WS1 / d);
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEffect, .InUse = kTrue, .Life = 120, .AnimeNumber = kSpriteNone, .AnimeLoop = kTrue,
-                      .AnimePattern = 4, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiFiveWayTurret, .x = 0,
-                      .Y = 0, .WK1 = static_cast<double>(i), .WK2 = turn, .WK3 = turn,
-                      .WS1 = static_cast<float>(CInt(c.WK3 / d)), .WS2 = 0, .WL1 = 5});
+                     {.Kind = kKindEffect,
+                      .InUse = kTrue,
+                      .Life = 120,
+                      .AnimeNumber = kSpriteNone,
+                      .AnimeLoop = kTrue,
+                      .AnimePattern = 4,
+                      .AnimeCount = 1,
+                      .ShotHantei = kTrue,
+                      .AI = kAiFiveWayTurret,
+                      .x = 0,
+                      .Y = 0,
+                      .WK1 = static_cast<double>(i),
+                      .WK2 = turn,
+                      .WK3 = turn,
+                      .WS1 = static_cast<float>(CInt(c.WK3 / d)),
+                      .WS2 = 0,
+                      .WL1 = 5});
     }
   }
   // Late in the stage skulls speed up and leave.
@@ -274,8 +357,8 @@ void BehaviourNut(Game& g, int i) {
     c.WK1 = 3;
     if (c.WL6 == 0) {
       // Two streams of 30, each burst locked on where the heroine was.
-      TurretPlan gun{.shots = 30, .gap = 1, .step = 1.0f, .sprite = 109, .speed = "15", .spread = "200",
-                     .wait = 200, .locked = 1};
+      TurretPlan gun{
+          .shots = 30, .gap = 1, .step = 1.0f, .sprite = 109, .speed = "15", .spread = "200", .wait = 200, .locked = 1};
       gun.mx = 200;
       gun.my = 100;
       SpawnTurret(g, i, gun);
@@ -319,9 +402,17 @@ void BehaviourNutChain(Game& g, int i) {
   const int s = FindFreeSlot(g, 1, false, false);
   c.WK3 = s;
   SpawnCharacter(g, s,
-                 {.Kind = kKindEnemy, .InUse = kTrue, .Life = 80, .AnimeNumber = kSpriteNut, .AnimeLoop = kFalse,
-                  .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiNut,
-                  .Y = static_cast<double>(CLng(c.WS1)), .WK1 = 0});
+                 {.Kind = kKindEnemy,
+                  .InUse = kTrue,
+                  .Life = 80,
+                  .AnimeNumber = kSpriteNut,
+                  .AnimeLoop = kFalse,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = kTrue,
+                  .AI = kAiNut,
+                  .Y = static_cast<double>(CLng(c.WS1)),
+                  .WK1 = 0});
   CharaRecord& nut = g.Chara[s];
   nut.x = c.x < 3200 ? -640 : 3820;
   if (c.WL2 == 1) {
@@ -405,9 +496,17 @@ void BehaviourRisingPlaneGenerator(Game& g, int i) {
   if (c.WK2 >= 260) {
     if (CLng(c.WK2) % 20 == 0) {
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEnemy, .InUse = kTrue, .Life = 11, .AnimeNumber = kSpritePlane, .AnimeLoop = kFalse,
-                      .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kTrue, .AI = kAiRisingPlane,
-                      .x = 3200.0 * NextRandom(g), .Y = 2400});
+                     {.Kind = kKindEnemy,
+                      .InUse = kTrue,
+                      .Life = 11,
+                      .AnimeNumber = kSpritePlane,
+                      .AnimeLoop = kFalse,
+                      .AnimePattern = 1,
+                      .AnimeCount = 1,
+                      .ShotHantei = kTrue,
+                      .AI = kAiRisingPlane,
+                      .x = 3200.0 * NextRandom(g),
+                      .Y = 2400});
     }
     if (c.WK2 > 300) c.WK2 = 0;
   }

@@ -11,17 +11,17 @@
 #include <cmath>
 #include <string>
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
 #include "audio/sound.h"
+#include "bosses/boss_fields.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/difficulty.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
-#include "bosses/boss_fields.h"
 
 namespace zk {
 
@@ -83,9 +83,17 @@ void BehaviourBossAttackOne(Game& g, int i) {
   if (c.WK1 < 100) {
     // Sixteen familiars thrown up from the boss...
     SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 20, .Point = 20, .AnimeLoop = kTrue,
-                    .AnimePattern = 1, .AnimeCount = 1, .ShotHantei = kFalse, .AI = kAiBouncingFamiliar,
-                    .x = boss.x + 80, .Y = boss.Y + 80});
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 20,
+                    .Point = 20,
+                    .AnimeLoop = kTrue,
+                    .AnimePattern = 1,
+                    .AnimeCount = 1,
+                    .ShotHantei = kFalse,
+                    .AI = kAiBouncingFamiliar,
+                    .x = boss.x + 80,
+                    .Y = boss.Y + 80});
   } else if (c.WK1 < 150) {
     // ...then eight rings, each faster than the last...
     const double speed = (c.WK1 - 100) * 0.7 + 5;
@@ -269,8 +277,16 @@ void BehaviourLargeFamiliar(Game& g, int i) {
     } else {
       // Only the first of a pair brings its twin; they fly apart.
       SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
-                     {.Kind = kKindEnemy, .InUse = kTrue, .Life = 500, .AnimeLoop = kTrue, .ShotHantei = kTrue,
-                      .AI = kAiLargeFamiliar, .x = c.x, .Y = c.Y, .WL5 = c.WL5, .WL6 = 1});
+                     {.Kind = kKindEnemy,
+                      .InUse = kTrue,
+                      .Life = 500,
+                      .AnimeLoop = kTrue,
+                      .ShotHantei = kTrue,
+                      .AI = kAiLargeFamiliar,
+                      .x = c.x,
+                      .Y = c.Y,
+                      .WL5 = c.WL5,
+                      .WL6 = 1});
       c.WK2 = 30;
       c.WK3 = -30;
     }
@@ -322,8 +338,16 @@ void BehaviourOrbitOrb(Game& g, int i) {
     if (c.WL5 == 0) {
       // Run on its own: circle a still picture of the boss.
       const int s = FindFreeSlot(g, 1, false, false);
-      SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeNumber = kSpriteStageTwoBoss, .AnimeLoop = kTrue,
-                            .ShotHantei = kFalse, .AI = kAiStageTwoBoss, .x = c.x, .Y = c.Y, .WK1 = -1});
+      SpawnCharacter(g, s,
+                     {.Kind = kKindPlayer,
+                      .InUse = kTrue,
+                      .AnimeNumber = kSpriteStageTwoBoss,
+                      .AnimeLoop = kTrue,
+                      .ShotHantei = kFalse,
+                      .AI = kAiStageTwoBoss,
+                      .x = c.x,
+                      .Y = c.Y,
+                      .WK1 = -1});
       c.WL5 = s;
     }
     c.WK2 = 20;

@@ -11,19 +11,19 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound.h"
+#include "bosses/boss_end.h"
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
-#include "audio/sound.h"
-#include "core/game.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 #include "engine/stage_flow.h"
-#include "bosses/boss_end.h"
 
 namespace zk {
 
@@ -81,13 +81,18 @@ int StartDialogue(Game& g, int boss, std::string_view text) {
 
 void SpawnPortrait(Game& g, int boss) {
   SpawnCharacter(g, FreeSlot(g, boss),
-                 {.Kind = kKindEffect, .InUse = kTrue, .AnimeNumber = kSpriteStageTwoBossPortrait,
-                  .AI = kAiPortraitCutIn, .x = -5000, .Y = -5000});
+                 {.Kind = kKindEffect,
+                  .InUse = kTrue,
+                  .AnimeNumber = kSpriteStageTwoBossPortrait,
+                  .AI = kAiPortraitCutIn,
+                  .x = -5000,
+                  .Y = -5000});
 }
 
 int SpawnCaption(Game& g, int boss, int banner) {
   const int s = FreeSlot(g, boss);
-  SpawnCharacter(g, s, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(banner)});
+  SpawnCharacter(g, s,
+                 {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiCaptionBanner, .WK1 = static_cast<double>(banner)});
   return s;
 }
 
@@ -102,10 +107,18 @@ void DropReward(Game& g, int i) {
     const double rx = NextRandom(g);
     const double rv = NextRandom(g);
     SpawnCharacter(g, FreeSlot(g, i),
-                   {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0,
-                    .AnimeNumber = big ? kSpriteBigScoreItem : kSpriteExtraLifeItem, .AnimeLoop = kTrue, .AI = kAiItem,
-                    .x = big ? boss.x - 110 + 420 * rx : boss.x - 60 + 320 * rx, .Y = boss.Y,
-                    .WK2 = big ? 20 * rv - 40 : 5 * rv - 30, .WS1 = 1.0f, .WS2 = 10.0f, .WT2 = "BOSS"});
+                   {.Kind = kKindPlayer,
+                    .InUse = kTrue,
+                    .Life = 0,
+                    .AnimeNumber = big ? kSpriteBigScoreItem : kSpriteExtraLifeItem,
+                    .AnimeLoop = kTrue,
+                    .AI = kAiItem,
+                    .x = big ? boss.x - 110 + 420 * rx : boss.x - 60 + 320 * rx,
+                    .Y = boss.Y,
+                    .WK2 = big ? 20 * rv - 40 : 5 * rv - 30,
+                    .WS1 = 1.0f,
+                    .WS2 = 10.0f,
+                    .WT2 = "BOSS"});
   }
 }
 

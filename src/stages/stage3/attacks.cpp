@@ -5,21 +5,20 @@
 // slot in its WL6.
 #include <cmath>
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
-#include "engine/ids/sprite_ids.h"
-#include "stages/stage3/boss.h"
-#include "core/game.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 #include "bosses/boss_fields.h"
+#include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/difficulty.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "stages/stage3/boss.h"
 
 namespace zk {
 
 namespace {
-
 
 // Positions reach the emitters as whole units, halves to even.
 void Fire(Game& g, double speed, int32_t sprite, double x, double y, double angle) {
@@ -215,8 +214,8 @@ void BehaviourFireballVolley(Game& g, int i) {
       const double px = g.Chara[0].x, py = g.Chara[0].Y;
       for (int k = 30; k <= 330; k += 60) {
         int32_t s = 0;
-        SpawnSimple(g, kKindPlayer, kAiConvergingFireball, PolarX(px - 80, k + 200, 3200),
-                    PolarY(py, k + 200, 3200), kSpriteFireball, 0, 0, false, s);
+        SpawnSimple(g, kKindPlayer, kAiConvergingFireball, PolarX(px - 80, k + 200, 3200), PolarY(py, k + 200, 3200),
+                    kSpriteFireball, 0, 0, false, s);
         g.Chara[s].WK1 = PolarX(px - 80, k, 320);
         g.Chara[s].WK2 = PolarY(py, k, 320);
       }

@@ -6,18 +6,18 @@
 #include <cmath>
 #include <string>
 
+#include "bosses/boss_fields.h"
+#include "bosses/boss_framework.h"
+#include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
-#include "bosses/boss_framework.h"
-#include "engine/ids/sprite_ids.h"
-#include "stages/stage3/boss.h"
 #include "dialogue/dialogue_texts.h"
-#include "core/game.h"
-#include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
 #include "engine/chara.h"
 #include "engine/emitters.h"
-#include "bosses/boss_fields.h"
+#include "engine/ids/behaviour_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "engine/motion.h"
+#include "stages/stage3/boss.h"
 
 namespace zk {
 

@@ -3,14 +3,14 @@
 // drop (95) that later big fairies leave behind.
 #include "stages/stage3/enemies.h"
 
-#include "core/numbers.h"
-#include "engine/difficulty.h"
 #include "core/game.h"
+#include "core/numbers.h"
+#include "engine/chara.h"
+#include "engine/difficulty.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/motion.h"
-#include "engine/ids/behaviour_ids.h"
-#include "engine/chara.h"
-#include "engine/emitters.h"
 
 namespace zk {
 
@@ -215,8 +215,8 @@ void BehaviourArcFairy(Game& g, int i) {
       const int32_t a = AngleToPlayer(g, c.x + 80, c.Y + 80);
       auto fireFrom = [&](double distance, double speed, int32_t sprite) {
         int32_t tx = -5120, ty = -5120;
-        FireAimed(g, speed, sprite, CLng(c.x) + 80 + PolarX(0, a, distance),
-                  CLng(c.Y) + 80 - PolarY(0, a, distance), 0, tx, ty);
+        FireAimed(g, speed, sprite, CLng(c.x) + 80 + PolarX(0, a, distance), CLng(c.Y) + 80 - PolarY(0, a, distance), 0,
+                  tx, ty);
       };
       fireFrom(120, 30, 18);
       if (IsHard(g))
@@ -326,11 +326,27 @@ void BehaviourLifeItemDrop(Game& g, int i) {
   const int slot = FindFreeSlot(g, 1, false, false);
   const float r = NextRandom(g);
   // WT2 "BOSS": the pickup does not count towards the item rate.
-  SpawnCharacter(g, slot, {.Kind = kKindPlayer, .InUse = kTrue, .Life = 0, .Point = 0,
-                           .AnimeNumber = kSpriteExtraLifeItem, .AnimeLoop = kTrue, .AnimePattern = 0,
-                           .AnimeCount = 0, .ShotHantei = kFalse, .AI = kAiItem, .NextAI = 0,
-                           .x = c.x + c.Width / 2.0, .Y = c.Y + c.Height / 2.0, .WK1 = 0, .WK2 = 5.0 * r - 30.0,
-                           .WK3 = 0, .WS1 = 1.0f, .WS2 = 10.0f, .WS3 = 0, .WT2 = "BOSS"});
+  SpawnCharacter(g, slot,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 0,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteExtraLifeItem,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 0,
+                  .AnimeCount = 0,
+                  .ShotHantei = kFalse,
+                  .AI = kAiItem,
+                  .NextAI = 0,
+                  .x = c.x + c.Width / 2.0,
+                  .Y = c.Y + c.Height / 2.0,
+                  .WK1 = 0,
+                  .WK2 = 5.0 * r - 30.0,
+                  .WK3 = 0,
+                  .WS1 = 1.0f,
+                  .WS2 = 10.0f,
+                  .WS3 = 0,
+                  .WT2 = "BOSS"});
   // The ordinary kill sequence follows on the next update.
   c.Life = -1;
 }

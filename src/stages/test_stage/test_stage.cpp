@@ -30,8 +30,7 @@ SpawnParams ParseDefinition(const std::string& text, int32_t kind) {
     if (comma == std::string_view::npos) break;
     from = comma + 1;
   }
-  if (n < f.size())
-    throw GameError("definition needs 28 fields, has " + std::to_string(n) + ": " + text);
+  if (n < f.size()) throw GameError("definition needs 28 fields, has " + std::to_string(n) + ": " + text);
   SpawnParams p;
   p.Kind = kind;
   p.InUse = ToVBool(ToBool(f[0]));
@@ -102,7 +101,6 @@ void BehaviourTestSpawner(Game& g, int i) {
   if (g.Chara[1000].InUse) return;
   SpawnCharacter(g, 1000, {.Kind = kKindPlayer, .InUse = kTrue, .AnimeLoop = kTrue, .AI = c.NextAI});
 }
-
 
 // WT1 enemy, WT2 turret, WT3 second turret or "0" (definition lines); WK1, WK2 offset
 // of the enemy from the spawner; WK3, WS1 step of the spawner per release; WS2 frames

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/files.h"
-#include "core/numbers.h"
 #include "core/game.h"
+#include "core/numbers.h"
 
 namespace zk {
 
@@ -43,8 +43,7 @@ void LoadSettings(Game& g, const ConfigImage& image) {
   g.ShotButton = SwapShot(1 << ((b2 >> 2) & 3));
   g.Difficulty = (b2 & 2) ? "HARD" : "NORMAL";
   g.HiScore = static_cast<int32_t>(static_cast<uint32_t>(image[8]) | (static_cast<uint32_t>(image[9]) << 8) |
-                                   (static_cast<uint32_t>(image[10]) << 16) |
-                                   (static_cast<uint32_t>(image[11]) << 24));
+                                   (static_cast<uint32_t>(image[10]) << 16) | (static_cast<uint32_t>(image[11]) << 24));
 }
 
 ConfigImage SaveSettings(Game& g) {
@@ -137,10 +136,9 @@ void FileSettingsStore::Save(Game& g) {
   // The hi-score another copy of the game may have stored meanwhile.
   ConfigImage stored;
   if (ReadConfigFile(path_, stored, nullptr)) {
-    const int32_t storedHi = static_cast<int32_t>(static_cast<uint32_t>(stored[8]) |
-                                                  (static_cast<uint32_t>(stored[9]) << 8) |
-                                                  (static_cast<uint32_t>(stored[10]) << 16) |
-                                                  (static_cast<uint32_t>(stored[11]) << 24));
+    const int32_t storedHi =
+        static_cast<int32_t>(static_cast<uint32_t>(stored[8]) | (static_cast<uint32_t>(stored[9]) << 8) |
+                             (static_cast<uint32_t>(stored[10]) << 16) | (static_cast<uint32_t>(stored[11]) << 24));
     if (storedHi > g.HiScore) g.HiScore = storedHi;
   }
   std::string error;

@@ -17,17 +17,17 @@ struct LauncherDialog {
   int mode = 0;
   // Game-screen size: 0 320 x 240, 1 640 x 480.
   int size = 0;
-  bool scanLines = false;         // GUSU
-  bool scanLinesEnabled = false;  // GUSU can be ticked only right after size 1 was chosen
-  bool noEffectPictures = false;  // Check1
-  bool noRealtimeEffects = false; // Check2
-  bool rateDetail = false;        // Check3 (hidden; kept as read)
-  bool frameSkip = false;         // Check4
-  bool noMusic = false;           // Check5
-  bool noSoundEffects = false;    // Check6
-  bool debug = false;             // DBG (hidden; kept as read)
-  bool reduceCpu = false;         // chkRestCPU, never stored
-  bool verticalScreen = false;    // ChkRMode, never stored
+  bool scanLines = false;          // GUSU
+  bool scanLinesEnabled = false;   // GUSU can be ticked only right after size 1 was chosen
+  bool noEffectPictures = false;   // Check1
+  bool noRealtimeEffects = false;  // Check2
+  bool rateDetail = false;         // Check3 (hidden; kept as read)
+  bool frameSkip = false;          // Check4
+  bool noMusic = false;            // Check5
+  bool noSoundEffects = false;     // Check6
+  bool debug = false;              // DBG (hidden; kept as read)
+  bool reduceCpu = false;          // chkRestCPU, never stored
+  bool verticalScreen = false;     // ChkRMode, never stored
 };
 
 // Choosing a display mode or a size applies the rules between the options.
