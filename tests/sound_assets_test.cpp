@@ -328,9 +328,16 @@ TEST_P(TuneFile, IsASeamlessLoopOfRealMusic) {
 INSTANTIATE_TEST_SUITE_P(AllRequested, TuneFile, ::testing::ValuesIn(kTunes),
                          [](const auto& info) { return "bgmz" + std::to_string(info.param.number); });
 
+// Each tune the game plays, and no other: its MIDI file, and its pre-rendered loop
+// when the build renders them (for every tune, or for none).
 TEST(SoundFolder, HoldsOnlyTheTunesTheGamePlays) {
   std::set<std::string> expected, found;
-  for (const TuneCase& c : kTunes) expected.insert(TuneName(c.number));
+  const bool loops = fs::exists(fs::path(kSnd) / "bgmz00.ogg");
+  for (const TuneCase& c : kTunes) {
+    const std::string mid = TuneName(c.number);
+    expected.insert(mid);
+    if (loops) expected.insert(mid.substr(0, mid.size() - 4) + ".ogg");
+  }
   for (const auto& e : fs::directory_iterator(kSnd)) {
     const std::string name = e.path().filename().string();
     if (name.rfind("bgmz", 0) == 0) found.insert(name);

@@ -383,8 +383,13 @@ void DesktopGame::OpenSound() {
   if (!g_.MusicOff) {
     const zk::SoundFontChoice font = zk::FindSoundFont();
     if (!font.named && sound_.HasMusicLoops()) {
-      // The loops rendered at build time: nothing to synthesise while playing.
+      // The loops rendered at build time: nothing to synthesise while playing. A font
+      // the player named but that is missing is still told; that no font is
+      // installed at all does not matter here.
       music = zk::MusicSource::kLoops;
+      for (size_t k = 0; k < font.notes.size(); ++k)
+        if (!(font.path.empty() && k + 1 == font.notes.size()))
+          std::fprintf(stderr, "zelka-kalden: %s\n", font.notes[k].c_str());
     } else {
       for (const auto& note : font.notes) std::fprintf(stderr, "zelka-kalden: %s\n", note.c_str());
       if (!font.path.empty() && !font.notes.empty())
