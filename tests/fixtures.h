@@ -17,6 +17,7 @@
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/sprite_rows.h"
+#include "engine/stage_script.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "platform/headless/headless.h"
@@ -104,25 +105,6 @@ inline std::shared_ptr<GameAssets> MakeFixtureAssets(const FixtureAssetOptions& 
 
 // Blank sheets and no stages.
 inline std::shared_ptr<GameAssets> BlankAssets() { return MakeFixtureAssets({.colouredSprites = false}); }
-
-// The heroine in slot 0 as the stage script's `jiki` places her.
-inline void SpawnHeroine(Game& g) {
-  SpawnCharacter(g, 0,
-                 {.Kind = kKindPlayer,
-                  .InUse = kTrue,
-                  .Life = 2000,
-                  .Point = 0,
-                  .AnimeNumber = kSpriteHeroine,
-                  .AnimeLoop = kTrue,
-                  .AnimePattern = 1,
-                  .AnimeCount = 1,
-                  .ShotHantei = 0,
-                  .AI = kAiPlayer,
-                  .NextAI = 0,
-                  .x = 1440,
-                  .Y = 1440,
-                  .WK3 = 1.0});
-}
 
 // For long runs whose checks read the game state only (whole fights, whole stages):
 // the pixel work is skipped while everything the drawing decides still happens, so

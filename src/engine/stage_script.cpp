@@ -85,21 +85,7 @@ void JikiCommand(Game& g) {
   const int stage = g.StageNumber();
   double remembered = g.Chara[0].Life;
   if (remembered < 0) remembered = 0;
-  SpawnCharacter(g, 0,
-                 {.Kind = kKindPlayer,
-                  .InUse = kTrue,
-                  .Life = 2000,
-                  .Point = 0,
-                  .AnimeNumber = kSpriteHeroine,
-                  .AnimeLoop = kTrue,
-                  .AnimePattern = 1,
-                  .AnimeCount = 1,
-                  .ShotHantei = 0,
-                  .AI = kAiPlayer,
-                  .NextAI = 0,
-                  .x = 1440,
-                  .Y = 1440,
-                  .WK3 = 1.0});
+  SpawnHeroine(g);
   SpawnCharacter(g, 1501,
                  {.Kind = kKindPlayer,
                   .InUse = kTrue,
@@ -201,6 +187,24 @@ void SimpleCommand(Game& g, const std::vector<std::string_view>& v) {
 bool IsDue(const Game& g, const std::vector<std::string_view>& v) { return !(ToSingle(Field(v, 1)) < g.StagePosition); }
 
 }  // namespace
+
+void SpawnHeroine(Game& g) {
+  SpawnCharacter(g, 0,
+                 {.Kind = kKindPlayer,
+                  .InUse = kTrue,
+                  .Life = 2000,
+                  .Point = 0,
+                  .AnimeNumber = kSpriteHeroine,
+                  .AnimeLoop = kTrue,
+                  .AnimePattern = 1,
+                  .AnimeCount = 1,
+                  .ShotHantei = 0,
+                  .AI = kAiPlayer,
+                  .NextAI = 0,
+                  .x = 1440,
+                  .Y = 1440,
+                  .WK3 = 1.0});
+}
 
 void RunStageScript(Game& g) {
   for (;;) {

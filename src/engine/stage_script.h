@@ -15,6 +15,9 @@ struct Game;
 // every row computed from the length stay well inside their types.
 inline constexpr int32_t kMaxStageLength = 32000;
 
+// Places the heroine in slot 0 as the script's "jiki" line does: full life, at the
+// start position.
+void SpawnHeroine(Game& g);
 // Runs the due lines of the current script (once per frame).
 void RunStageScript(Game& g);
 // Splits a script text into lines (CR LF; a lone LF is accepted too).
