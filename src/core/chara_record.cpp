@@ -12,10 +12,16 @@ void CharaTable::ThrowSubscript() { throw GameError("Subscript out of range"); }
 void CharaTable::BeginLiveIndex() {
   live_.fill(0);
   free_.fill(0);
+  shootable_.fill(0);
   for (int i = kCharaFirst; i <= kCharaLast; ++i) {
     const CharaRecord& c = at_unchecked(i);
-    if (c.InUse) NoteInUse(i);
-    if (c.Kind == kKindFree) NoteKindFree(i);
+    const auto b = static_cast<size_t>(i - kCharaFirst);
+    const uint64_t bit = uint64_t{1} << (b & 63);
+    if (c.InUse) {
+      live_[b >> 6] |= bit;
+      if (c.ShotHantei) shootable_[b >> 6] |= bit;
+    }
+    if (c.Kind == kKindFree) free_[b >> 6] |= bit;
   }
   updating_ = kNoSlot;
   liveOn_ = true;
@@ -90,6 +96,12 @@ int CharaTable::Checked(int from, int found) const {
 
 void CharaTable::MissedLiveSlot(int from) {
   std::fprintf(stderr, "live index: a search from slot %d missed a slot in use (NoteInUse missing)\n", from);
+  std::abort();
+}
+
+void CharaTable::MissedShootableSlot(int from) {
+  std::fprintf(stderr, "shootable index: a search from slot %d missed a shootable slot (NoteShootable missing)\n",
+               from);
   std::abort();
 }
 #endif

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -114,6 +115,20 @@ class CharaTable {
     if (i < kCharaFirst || i > kCharaLast) return;
     const auto b = static_cast<size_t>(i - kCharaFirst);
     live_[b >> 6] |= uint64_t{1} << (b & 63);
+    // Whatever comes alive may be one the shots can hit.
+    shootable_[b >> 6] |= uint64_t{1} << (b & 63);
+  }
+  // The shootable index, kept with the live index for the shot hit search: only a
+  // few dozen of the live characters can be hit by shots (ShotHantei), and every
+  // shot looks for them each frame. While the index is on, every slot in use with
+  // ShotHantei set has its bit set, but for the slot being updated; a bit may
+  // outlive its reason. NoteInUse sets the bit, the end of a slot's update sets it
+  // when the slot turned shootable, and code that makes another slot shootable
+  // must call NoteShootable.
+  void NoteShootable(int i) {
+    if (i < kCharaFirst || i > kCharaLast) return;
+    const auto b = static_cast<size_t>(i - kCharaFirst);
+    shootable_[b >> 6] |= uint64_t{1} << (b & 63);
   }
   // The first slot at or after i that may be in use (i itself when the index is
   // off), or kCharaLast + 1. Read afresh on every call, so a loop that steps
@@ -145,7 +160,11 @@ class CharaTable {
   // The slot being updated, or kNoSlot. Its Kind may turn free at any moment.
   void BeginUpdate(int i) { updating_ = i; }
   void EndUpdate() {
-    if (updating_ >= kCharaFirst && at_unchecked(updating_).Kind == kKindFree) NoteKindFree(updating_);
+    if (updating_ >= kCharaFirst) {
+      const CharaRecord& c = at_unchecked(updating_);
+      if (c.Kind == kKindFree) NoteKindFree(updating_);
+      if (c.ShotHantei) NoteShootable(updating_);
+    }
     updating_ = kNoSlot;
   }
   // The first free slot (not in use, Kind free) from start up to top, or from top
@@ -159,10 +178,41 @@ class CharaTable {
   int FindLive(int start, Pred pred) const {
     if (start < kCharaFirst) start = kCharaFirst;
     if (!liveOn_) return FindLiveInEverySlot(start, pred);
+    const int found = FindInIndex(live_, kNoSlot, start, pred);
+#ifdef ZK_CHECK_LIVE_INDEX
+    if (found != FindLiveInEverySlot(start, pred)) MissedLiveSlot(start);
+#endif
+    return found;
+  }
+  // As FindLive, for a pred that holds only for characters with ShotHantei set.
+  template <typename Pred>
+  int FindShootable(int start, Pred pred) const {
+    if (start < kCharaFirst) start = kCharaFirst;
+    if (!liveOn_) return FindLiveInEverySlot(start, pred);
+    const int found = FindInIndex(shootable_, updating_, start, pred);
+#ifdef ZK_CHECK_LIVE_INDEX
+    if (found != FindLiveInEverySlot(start, pred)) MissedShootableSlot(start);
+#endif
+    return found;
+  }
+
+ private:
+  static constexpr size_t kLiveWords = (kCharaCount + 63) / 64;
+  [[noreturn]] static void ThrowSubscript();
+  // The first slot at or after start among the index's bits and the slot `also`
+  // that is in use and satisfies pred, or -1.
+  template <typename Pred>
+  int FindInIndex(const std::array<uint64_t, kLiveWords>& index, int also, int start, Pred pred) const {
     int found = -1;
-    auto b = static_cast<size_t>(start - kCharaFirst);
+    const auto b = static_cast<size_t>(start - kCharaFirst);
+    const auto extra = also >= start ? static_cast<size_t>(also - kCharaFirst) : SIZE_MAX;
+    auto word_at = [&](size_t w) {
+      uint64_t word = index[w];
+      if (extra != SIZE_MAX && (extra >> 6) == w) word |= uint64_t{1} << (extra & 63);
+      return word;
+    };
     size_t w = b >> 6;
-    uint64_t word = w < kLiveWords ? live_[w] & (~uint64_t{0} << (b & 63)) : 0;
+    uint64_t word = w < kLiveWords ? word_at(w) & (~uint64_t{0} << (b & 63)) : 0;
     while (found < 0 && w < kLiveWords) {
       while (word != 0) {
         const int i = static_cast<int>(w * 64 + static_cast<size_t>(std::countr_zero(word))) + kCharaFirst;
@@ -173,16 +223,10 @@ class CharaTable {
           break;
         }
       }
-      if (found < 0 && ++w < kLiveWords) word = live_[w];
+      if (found < 0 && ++w < kLiveWords) word = word_at(w);
     }
-#ifdef ZK_CHECK_LIVE_INDEX
-    if (found != FindLiveInEverySlot(start, pred)) MissedLiveSlot(start);
-#endif
     return found;
   }
-
- private:
-  [[noreturn]] static void ThrowSubscript();
   template <typename Pred>
   int FindLiveInEverySlot(int start, Pred pred) const {
     for (int i = start; i <= kCharaLast; ++i)
@@ -193,14 +237,15 @@ class CharaTable {
   // Checking builds: a live slot the index skipped is a missing NoteInUse.
   int Checked(int from, int found) const;
   [[noreturn]] static void MissedLiveSlot(int from);
+  [[noreturn]] static void MissedShootableSlot(int from);
 #else
   static int Checked(int, int found) { return found; }
 #endif
-  static constexpr size_t kLiveWords = (kCharaCount + 63) / 64;
   static constexpr int kNoSlot = kCharaFirst - 1;
   bool IsFreeSlot(int i) const;
   std::array<CharaRecord, kCharaCount> slots_{};
   std::array<uint64_t, kLiveWords> live_{};
+  std::array<uint64_t, kLiveWords> shootable_{};
   // Searches drop the bits of slots they find taken: mutable, as a cache is.
   mutable std::array<uint64_t, kLiveWords> free_{};
   int updating_ = kNoSlot;

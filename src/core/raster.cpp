@@ -11,12 +11,32 @@ namespace zk {
 
 namespace {
 
+// The hot pixel loops get a second, AVX2 copy picked once at load time on machines
+// that have it. They are integer loops: the pixels are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define ZK_WIDE_PIXELS __attribute__((target_clones("avx2", "default")))
+#else
+#define ZK_WIDE_PIXELS
+#endif
+
+// One row of a blit between two different pictures. Restricted pointers, so the
+// loop is widened without a run-time overlap check.
 template <typename Op>
-void BlitRows(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx, int sy, Op op) {
-  for (int yy = 0; yy < h; ++yy) {
-    uint32_t* d = dst.row(dy + yy) + dx;
-    const uint32_t* s = src.row(sy + yy) + sx;
-    for (int xx = 0; xx < w; ++xx) d[xx] = op(d[xx], s[xx]) & 0xFFFFFFu;
+inline void BlitRow(uint32_t* __restrict d, const uint32_t* __restrict s, int w, Op op) {
+  for (int xx = 0; xx < w; ++xx) d[xx] = op(d[xx], s[xx]) & 0xFFFFFFu;
+}
+
+ZK_WIDE_PIXELS void BlitRows(uint32_t* d, std::ptrdiff_t dstride, const uint32_t* s, std::ptrdiff_t sstride, int w,
+                             int h, Rop rop) {
+  for (int yy = 0; yy < h; ++yy, d += dstride, s += sstride) {
+    switch (rop) {
+      case Rop::Copy: BlitRow(d, s, w, [](uint32_t, uint32_t v) { return v; }); break;
+      case Rop::And: BlitRow(d, s, w, [](uint32_t u, uint32_t v) { return u & v; }); break;
+      case Rop::Or: BlitRow(d, s, w, [](uint32_t u, uint32_t v) { return u | v; }); break;
+      case Rop::Xor: BlitRow(d, s, w, [](uint32_t u, uint32_t v) { return u ^ v; }); break;
+      case Rop::MergePaint: BlitRow(d, s, w, [](uint32_t u, uint32_t v) { return u | ~v; }); break;
+      case Rop::Erase: BlitRow(d, s, w, [](uint32_t u, uint32_t v) { return u & ~v; }); break;
+    }
   }
 }
 
@@ -70,15 +90,7 @@ void Blit(Surface& dst, int dx, int dy, int w, int h, const Surface& src, int sx
     Blit(dst, dx, dy, w, h, tmp, 0, 0, rop);
     return;
   }
-  switch (rop) {
-    case Rop::Copy: BlitRows(dst, dx, dy, w, h, src, sx, sy, [](uint32_t, uint32_t s) { return s; }); break;
-    case Rop::And: BlitRows(dst, dx, dy, w, h, src, sx, sy, [](uint32_t d, uint32_t s) { return d & s; }); break;
-    case Rop::Or: BlitRows(dst, dx, dy, w, h, src, sx, sy, [](uint32_t d, uint32_t s) { return d | s; }); break;
-    case Rop::Xor: BlitRows(dst, dx, dy, w, h, src, sx, sy, [](uint32_t d, uint32_t s) { return d ^ s; }); break;
-    case Rop::MergePaint:
-      BlitRows(dst, dx, dy, w, h, src, sx, sy, [](uint32_t d, uint32_t s) { return d | ~s; });
-      break;
-  }
+  BlitRows(dst.row(dy) + dx, dst.width(), src.row(sy) + sx, src.width(), w, h, rop);
 }
 
 namespace {
@@ -86,10 +98,20 @@ namespace {
 // One row of a sprite. Plain restricted pointers and one expression, so the
 // compiler widens the loop.
 template <bool kFlash>
-void SpriteRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict c, int w) {
+inline void SpriteRow(uint32_t* __restrict d, const uint32_t* __restrict m, const uint32_t* __restrict c, int w) {
   for (int x = 0; x < w; ++x) {
     const uint32_t under = kFlash ? (d[x] | ~m[x]) : (d[x] & m[x]);
     d[x] = (under | c[x]) & 0xFFFFFFu;
+  }
+}
+
+ZK_WIDE_PIXELS void SpriteRows(uint32_t* d, std::ptrdiff_t dstride, const uint32_t* m, const uint32_t* c,
+                               std::ptrdiff_t sstride, int w, int h, bool flash) {
+  for (int yy = 0; yy < h; ++yy, d += dstride, m += sstride, c += sstride) {
+    if (flash)
+      SpriteRow<true>(d, m, c, w);
+    else
+      SpriteRow<false>(d, m, c, w);
   }
 }
 
@@ -132,15 +154,10 @@ void BlitSprite(Surface& dst, int dx, int dy, int w, int h, const Surface& mask,
   if (dx + w > dst.width()) w = dst.width() - dx;
   if (dy + h > dst.height()) h = dst.height() - dy;
   if (w <= 0 || h <= 0) return;
-  for (int yy = 0; yy < h; ++yy) {
-    uint32_t* d = dst.row(dy + yy) + dx;
-    const uint32_t* m = mask.row(sy + yy) + sx;
-    const uint32_t* c = picture.row(sy + yy) + sx;
-    if (flash)
-      SpriteRow<true>(d, m, c, w);
-    else
-      SpriteRow<false>(d, m, c, w);
-  }
+  uint32_t* d = dst.row(dy) + dx;
+  const uint32_t* m = mask.row(sy) + sx;
+  const uint32_t* c = picture.row(sy) + sx;
+  SpriteRows(d, dst.width(), m, c, mask.width(), w, h, flash);
 }
 
 namespace {
@@ -591,6 +608,26 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
       PlotPixel(s, px, py, rgb, mode);
   }
   if (cover) cover->Paint();
+}
+
+namespace {
+
+ZK_WIDE_PIXELS void DarkenRow(uint32_t* __restrict row, int a, int b) {
+  for (int x = a; x <= b; ++x) row[x] = (row[x] >> 2) & 0x3F3F3Fu;
+}
+
+}  // namespace
+
+void RasterDarken(Surface& s, int x1, int y1, int x2, int y2) {
+  if (s.pixelWorkSkipped()) return;
+  const int left = std::max(0, x1), right = std::min(s.width() - 1, x2);
+  const int top = std::max(0, y1), bottom = std::min(s.height() - 1, y2);
+  for (int y = top; y <= bottom; ++y) {
+    const bool cornerRow = y == y1 || y == y2;
+    const int a = cornerRow && left == x1 ? left + 1 : left;
+    const int b = cornerRow && right == x2 ? right - 1 : right;
+    DarkenRow(s.row(y), a, b);
+  }
 }
 
 void Stretch2x(const Surface& src, Surface& dst) {

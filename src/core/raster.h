@@ -18,6 +18,7 @@ enum class Rop {
   Or,          // dst = dst | src
   Xor,         // dst = dst ^ src
   MergePaint,  // dst = dst | ~src
+  Erase,       // dst = dst & ~src: what an Or and then an Xor of the same source leave
 };
 
 // Screen positions round to the nearest pixel, halves to even; absurd values are
@@ -70,6 +71,11 @@ void RasterFillRect(Surface& s, int x1, int y1, int x2, int y2, uint32_t rgb, Pe
 // height / width: below 1 the radius is horizontal, above 1 vertical.
 void RasterArc(Surface& s, double cx, double cy, double radius, double a1, double a2, double aspect, uint32_t rgb,
                PenMode mode, int width);
+
+// Every pixel of the rectangle (corners included in the range) to a quarter of its
+// brightness, (p >> 2) & 0x3F3F3F, but for the rectangle's four corner pixels, which
+// round it off. Parts off the picture are skipped.
+void RasterDarken(Surface& s, int x1, int y1, int x2, int y2);
 
 // dst (2w x 2h) = src scaled by two with nearest-neighbour sampling.
 void Stretch2x(const Surface& src, Surface& dst);

@@ -72,7 +72,7 @@ void UnitVector(double x1, double y1, double x2, double y2, double& outX, double
 int FindShotTarget(const Game& g, int self, int start) {
   const CharaRecord& s = g.Chara[self];
   const double sl = s.x, sr = s.x + s.Width, st = s.Y, sb = s.Y + s.Height;
-  return g.Chara.FindLive(start, [&](const CharaRecord& c) {
+  return g.Chara.FindShootable(start, [&](const CharaRecord& c) {
     return c.ShotHantei != 0 && c.x + c.Width > sl && sr > c.x && c.Y + c.Height > st && sb > c.Y && c.Life >= 0;
   });
 }

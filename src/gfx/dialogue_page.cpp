@@ -10,19 +10,9 @@
 namespace zk {
 
 void DarkenPanel(Surface& s, int x1, int y1, int x2, int y2) {
-  if (s.pixelWorkSkipped()) return;
-  const int left = std::max(0, x1), right = std::min(s.width() - 1, x2);
-  const int top = std::max(0, y1), bottom = std::min(s.height() - 1, y2);
-  for (int y = top; y <= bottom; ++y) {
-    uint32_t* row = s.row(y);
-    for (int x = left; x <= right; ++x) {
-      const bool corner = (x == x1 || x == x2) && (y == y1 || y == y2);
-      if (corner) continue;
-      // A quarter of the background is left: white letters read over the brightest
-      // cloud, and the play behind stays visible.
-      row[x] = (row[x] >> 2) & 0x3F3F3Fu;
-    }
-  }
+  // A quarter of the background is left: white letters read over the brightest
+  // cloud, and the play behind stays visible. The four corner pixels are kept.
+  RasterDarken(s, x1, y1, x2, y2);
 }
 
 void DrawDialoguePage(Game& g) {

@@ -16,16 +16,13 @@ namespace {
 
 constexpr std::string_view kCursorMark = "\xE2\x89\xAB";  // "≫" in UTF-8
 
-// One glyph cell from the sheet with its drop shadow: OR and XOR at the shadow
-// offset leave the glyph's pixels black there, then the glyph is ORed one pixel
+// One glyph cell from the sheet with its drop shadow: erasing the glyph's pixels at
+// the shadow offset leaves them black there (what an OR and then an XOR would), then the glyph is ORed one pixel
 // down-right of the cursor. Negative source coordinates draw nothing.
 void Cell(Game& g, int cx, int y, int sx, int sy, int w, int h, int shadow = 2) {
   if (!g.WKchip || sx < 0 || sy < 0) return;
   const Surface& chip = *g.WKchip;
-  if (shadow > 0) {
-    Blit(g.Screen, cx + shadow, y + shadow, w, h, chip, sx, sy, Rop::Or);
-    Blit(g.Screen, cx + shadow, y + shadow, w, h, chip, sx, sy, Rop::Xor);
-  }
+  if (shadow > 0) { Blit(g.Screen, cx + shadow, y + shadow, w, h, chip, sx, sy, Rop::Erase); }
   Blit(g.Screen, cx + 1, y + 1, w, h, chip, sx, sy, Rop::Or);
 }
 
