@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace zk {
 namespace {
@@ -59,6 +62,37 @@ TEST(Numbers, StrictConversions) {
   EXPECT_EQ(ToInt32("70000"), 70000);
   EXPECT_DOUBLE_EQ(ToDouble("0.5"), 0.5);
   EXPECT_FLOAT_EQ(ToSingle("0.9"), 0.9f);
+}
+
+// Texts become numbers the way the C library reads them, to the last bit: halfway
+// cases, long mantissas, the "D" exponent, a leading "+", subnormals.
+TEST(Numbers, TextsRoundAsTheCLibraryReadsThem) {
+  const char* texts[] = {"0.1",
+                         "+7.5",
+                         ".5",
+                         "5.",
+                         "-0",
+                         "1D3",
+                         "2.5d-3",
+                         "9007199254740993",
+                         "9007199254740992.5000000000000000000001",
+                         "0.30000000000000001665",
+                         "1.7976931348623157e308",
+                         "2.2250738585072011e-308",
+                         "4.9e-324",
+                         "2e-324",
+                         "1e-400",
+                         "123456789012345678901234567890",
+                         "3.14159265358979323846264338327950288419716939937510"};
+  for (const char* t : texts) {
+    std::string c(t);
+    for (char& ch : c)
+      if (ch == 'd' || ch == 'D') ch = 'E';
+    const double want = std::strtod(c.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(Val(t)), std::bit_cast<uint64_t>(want)) << t;
+    EXPECT_EQ(std::bit_cast<uint64_t>(ToDouble(t)), std::bit_cast<uint64_t>(want)) << t;
+  }
+  EXPECT_THROW(ToDouble("1e400"), GameError);  // too large is an overflow, not a number
 }
 
 TEST(Numbers, TextToBoolean) {

@@ -28,6 +28,9 @@ inline constexpr const char* kKindNames = "1ground2dead3free4bullet5shot6effect7
 
 struct CharaRecord {
   VBool InUse = 0;
+  // Beside InUse: the frame's index rebuild reads InUse, Kind and ShotHantei of
+  // every slot, and one cache line per slot is half the cost of two.
+  int32_t Kind = 0;
   double Life = 0;
   int32_t Point = 0;
   int32_t AnimeNumber = 0;
@@ -49,7 +52,6 @@ struct CharaRecord {
   std::string WT1, WT2, WT3;
   int32_t WL1 = 0, WL2 = 0, WL3 = 0, WL4 = 0, WL5 = 0, WL6 = 0;
   int32_t HitFlash = 0;
-  int32_t Kind = 0;
   double MaxLife = 0;
 
   // Centre of the collision box in world units.

@@ -71,6 +71,15 @@ double ParsePrefix(std::string_view s, size_t n) {
   buf[n] = 0;
   for (size_t i = 0; i < n; ++i)
     if (buf[i] == 'd' || buf[i] == 'D') buf[i] = 'E';
+#if defined(__cpp_lib_to_chars)
+  // Bullet speeds and script fields are read every frame: from_chars rounds as
+  // strtod does, without its locale and its arbitrary-precision set-up. It knows no
+  // leading "+", and out-of-range values are left to strtod.
+  const char* first = buf[0] == '+' ? buf + 1 : buf;
+  double v = 0;
+  const auto r = std::from_chars(first, buf + n, v);
+  if (r.ec == std::errc() && r.ptr == buf + n) return v;
+#endif
   return std::strtod(buf, nullptr);
 }
 

@@ -122,7 +122,8 @@ void DrawCharacter(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
   const SpriteRow& r = g.Sprite[c.AnimeNumber];
 
-  if (g.DebugMode && c.Life > 1) DrawText(g, c.x / 10.0, c.Y / 10.0 - 10, FormatNumber(c.Life), true, false);
+  if (g.DebugMode && c.Life > 1 && !g.Screen.pixelWorkSkipped())
+    DrawText(g, c.x / 10.0, c.Y / 10.0 - 10, FormatNumber(c.Life), true, false);
   DrawRings(g, i);
 
   if (!g.Paused && c.AnimePattern > r.Patterns) c.AnimePattern = r.Patterns;

@@ -132,6 +132,7 @@ std::vector<DebugLine> DebugOverlayLines(const Game& g) {
 }
 
 void DrawDebugOverlay(Game& g) {
+  if (g.Screen.pixelWorkSkipped()) return;
   for (const DebugLine& line : DebugOverlayLines(g)) DrawText(g, 10, line.y, line.text, false, true);
 }
 

@@ -167,6 +167,8 @@ void DrawWindowFontText(Game& g, double x, double y, std::string_view text) {
 }  // namespace
 
 void DrawText(Game& g, double x, double y, std::string_view text, bool windowFont, bool smallDigits) {
+  // Text changes nothing but pixels.
+  if (g.Screen.pixelWorkSkipped()) return;
   if (windowFont)
     DrawWindowFontText(g, x, y, text);
   else
