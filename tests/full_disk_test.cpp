@@ -1,5 +1,5 @@
 // Saves that run out of room half-way: the replay the player saves over an old one,
-// and the settings file. The write is cut short by a file-size limit on this
+// the settings file and zksim's trace. The write is cut short by a file-size limit on this
 // process (the kernel then refuses every byte past it, as a full disk does), so the
 // test needs neither root nor a small disk. Each save must fail with a message
 // naming the file, keep the old file byte for byte and leave nothing behind.
@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/game.h"
+#include "game/state_trace.h"
 #include "replay/replay.h"
 #include "ui/launcher/config.h"
 
@@ -135,6 +139,61 @@ TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
   EXPECT_NE(store.lastError().find("File too large"), std::string::npos) << store.lastError();
   EXPECT_EQ(Bytes(path), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
+}
+
+// zksim's trace is written as the run goes: the disk may fill half-way through a long
+// run, or the last step may fail. Either way the run ends with status 1 and one
+// message naming the trace, and the old trace is left as it was.
+TEST(FullDisk, ATraceThatCannotBeWrittenKeepsTheOldTrace) {
+  enum class Fault { RoomRunsOut, SyncFails };
+  for (const Fault fault : {Fault::RoomRunsOut, Fault::SyncFails}) {
+    SCOPED_TRACE(fault == Fault::RoomRunsOut ? "room runs out" : "sync fails");
+    Folder dir;
+    const std::string path = dir / "run.trace";
+    { std::ofstream(path, std::ios::binary) << "an older trace\n"; }
+    auto g = std::make_unique<Game>();
+    for (int i = 0; i < 150; ++i) {
+      g->Chara.at_unchecked(i).InUse = kTrue;
+      g->Chara.NoteInUse(i);
+    }
+    sim::Tracer tracer;
+    std::string args[] = {"zksim", "--trace", path, "--trace-every", "1"};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), args[4].data()};
+    std::string error;
+    for (int i = 1; i < 5; ++i) ASSERT_EQ(tracer.TakeOption(5, argv, i, error), 1) << error;
+    ASSERT_TRUE(tracer.Start(error)) << error;
+
+    std::FILE* out = std::tmpfile();
+    int status = 0;
+    testing::internal::CaptureStderr();
+    {
+      // About 40 KB a sample: 200 samples fill far more than 512 KB.
+      std::unique_ptr<FileSizeLimit> limit;
+      if (fault == Fault::RoomRunsOut) limit = std::make_unique<FileSizeLimit>(512 << 10);
+      if (fault == Fault::SyncFails)
+        files_detail::sync_file = [](int) {
+          errno = EIO;
+          return -1;
+        };
+      for (long long f = 1; f <= 200; ++f) {
+        g->Chara.at_unchecked(0).x = static_cast<double>(f);
+        tracer.AfterFrame(*g, f, out);
+      }
+      status = tracer.Finish(0, *g, out);
+      files_detail::sync_file = ::fsync;
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    std::fclose(out);
+    EXPECT_EQ(status, 1);
+    const size_t at = told.find("zksim: cannot write the trace: ");
+    ASSERT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find("zksim: ", at + 1), std::string::npos) << "told more than once: " << told;
+    EXPECT_NE(told.find("run.trace"), std::string::npos) << told;
+    EXPECT_NE(told.find(fault == Fault::RoomRunsOut ? "File too large" : "Input/output error"), std::string::npos)
+        << told;
+    EXPECT_EQ(Bytes(path), "an older trace\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.trace"});
+  }
 }
 
 }  // namespace

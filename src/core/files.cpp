@@ -41,7 +41,8 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool AtomicFileWriter::Open(const std::string& path, std::string& error) {
+  Abandon();
   std::vector<char> templ(path.begin(), path.end());
   for (char c : kTempSuffix) templ.push_back(c);
   templ.push_back('\0');
@@ -50,42 +51,74 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     error = "cannot create a file next to " + path + ": " + std::strerror(errno);
     return false;
   }
-  const std::string temp(templ.data());
   ::fchmod(fd, 0644);
+  path_ = path;
+  temp_ = templ.data();
+  fd_ = fd;
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view bytes, std::string& error) {
+  if (fd_ < 0) {
+    error = "cannot write " + path_ + ": it is not open";
+    return false;
+  }
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot write " + temp + ": " + std::strerror(errno);
-      ::close(fd);
-      ::unlink(temp.c_str());
+      error = "cannot write " + temp_ + ": " + std::strerror(errno);
+      Abandon();
       return false;
     }
     done += static_cast<size_t>(n);
   }
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string& error) {
+  if (fd_ < 0) {
+    error = "cannot write " + path_ + ": it is not open";
+    return false;
+  }
   // The file is closed whether or not the sync worked.
-  const bool synced = files_detail::sync_file(fd) == 0;
+  const bool synced = files_detail::sync_file(fd_) == 0;
   const int syncErrno = errno;
-  const bool closed = ::close(fd) == 0;
+  const bool closed = ::close(fd_) == 0;
+  const int closeErrno = errno;
+  fd_ = -1;
   if (!synced || !closed) {
-    error = "cannot finish writing " + temp + ": " + std::strerror(synced ? errno : syncErrno);
-    ::unlink(temp.c_str());
+    error = "cannot finish writing " + temp_ + ": " + std::strerror(synced ? closeErrno : syncErrno);
+    Abandon();
     return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = "cannot move " + temp + " to " + path + ": " + std::strerror(errno);
-    ::unlink(temp.c_str());
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+    error = "cannot move " + temp_ + " to " + path_ + ": " + std::strerror(errno);
+    Abandon();
     return false;
   }
+  temp_.clear();
   // The new name lives in the folder: sync it too. The file is complete either way,
   // so a folder that cannot be synced (some file systems refuse) is not an error.
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     files_detail::sync_file(dir);
     ::close(dir);
   }
   return true;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  AtomicFileWriter file;
+  return file.Open(path, error) && file.Write(bytes, error) && file.Commit(error);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

@@ -17,6 +17,31 @@ namespace zk {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
 
+// The same save for a file too large to hold whole (a trace of every frame of a
+// game): Open makes the temporary file, Write adds to it as the bytes come, Commit
+// completes it and renames it over the target. A failed step removes the temporary
+// file and leaves the target unchanged; so does dropping the object before Commit.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+  ~AtomicFileWriter() { Abandon(); }
+
+  bool Open(const std::string& path, std::string& error);
+  bool Write(std::string_view bytes, std::string& error);
+  bool Commit(std::string& error);
+  // Removes the temporary file, if one is open.
+  void Abandon();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The temporary file's name while one is open.
+  const std::string& TemporaryPath() const { return temp_; }
+
+ private:
+  std::string path_, temp_;
+  int fd_ = -1;
+};
+
 // Reads a whole file. Returns false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 

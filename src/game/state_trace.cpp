@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -16,6 +18,10 @@ namespace {
 constexpr const char* kTraceHeader = "zksim-trace 1";
 // How many differing characters the report lists before it only counts them.
 constexpr size_t kMaxListedCharacters = 40;
+// A trace being written goes to its file in pieces of about this size.
+constexpr size_t kTraceBufferBytes = 1 << 20;
+// The read buffer of a trace being verified.
+constexpr size_t kVerifyBufferBytes = 1 << 20;
 
 // Texts are written without spaces or control bytes so every field stays one token.
 std::string Escape(const std::string& s) {
@@ -159,53 +165,98 @@ std::string FormatSample(const TraceSample& s) {
 bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::string& error) {
   out.clear();
   std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  bool ended = false;
-  auto fail = [&](const std::string& what) {
-    error = "line " + std::to_string(number) + ": " + what;
-    out.clear();
+  TraceReader reader(in);
+  TraceSample s;
+  std::string why;
+  while (reader.Next(s, why)) out.push_back(s);
+  if (why.empty()) return true;
+  error = why;
+  out.clear();
+  return false;
+}
+
+bool TraceReader::Fail(const std::string& what, std::string& error) {
+  failed_ = true;
+  haveHead_ = false;
+  failure_ = "line " + std::to_string(number_) + ": " + what;
+  error = failure_;
+  return false;
+}
+
+bool TraceReader::Next(TraceSample& s, std::string& error, bool keepLines) {
+  if (failed_) {
+    error = failure_;
     return false;
-  };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (number == 1) {
-      if (line.rfind(kTraceHeader, 0) != 0) return fail("not a zksim trace (it must start with \"zksim-trace 1\")");
+  }
+  size_t kept = 0;
+  if (!started_) {
+    started_ = true;
+    if (!ReadUpToNextSample(nullptr, kept, error)) return false;
+  }
+  if (!haveHead_) return false;
+  s.frame = head_.frame;
+  s.stage = head_.stage;
+  s.stageFrame = head_.stageFrame;
+  s.hash = head_.hash;
+  haveHead_ = false;
+  // The lines' strings are kept from sample to sample: a trace of every frame
+  // reads millions of them.
+  if (!ReadUpToNextSample(keepLines ? &s.lines : nullptr, kept, error)) return false;
+  s.lines.resize(kept);
+  ++samples_;
+  return true;
+}
+
+bool TraceReader::ReadUpToNextSample(std::vector<std::string>* lines, size_t& kept, std::string& error) {
+  while (std::getline(in_, line_)) {
+    ++number_;
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    if (number_ == 1) {
+      if (line_.rfind(kTraceHeader, 0) != 0)
+        return Fail("not a zksim trace (it must start with \"zksim-trace 1\")", error);
       continue;
     }
-    if (line.empty()) continue;
-    if (ended) return fail("lines after the end line");
-    if (line == "end") {
-      ended = true;
-    } else if (line[0] == '@') {
-      TraceSample s;
-      std::istringstream f(line.substr(1));
+    if (line_.empty()) continue;
+    if (ended_) return Fail("lines after the end line", error);
+    if (line_ == "end") {
+      ended_ = true;
+    } else if (line_[0] == '@') {
+      TraceSample& s = head_;
+      std::istringstream f(line_.substr(1));
       std::string frame, stage, stageFrame, hash;
       if (!(f >> frame >> stage >> stageFrame >> hash) || !ParseCount(frame, s.frame) || s.frame < 1 ||
           stage.rfind("stage=", 0) != 0 || stageFrame.rfind("frame=", 0) != 0 || hash.rfind("hash=", 0) != 0)
-        return fail("a sample line must read \"@ FRAME stage=S frame=F hash=H\"");
+        return Fail("a sample line must read \"@ FRAME stage=S frame=F hash=H\"", error);
       s.stage = stage.substr(6);
       long long fc = 0;
       const std::string fcText = stageFrame.substr(6);
       const bool negative = !fcText.empty() && fcText[0] == '-';
-      if (!ParseCount(negative ? fcText.substr(1) : fcText, fc) || fc > 32768) return fail("a bad stage frame");
+      if (!ParseCount(negative ? fcText.substr(1) : fcText, fc) || fc > 32768) return Fail("a bad stage frame", error);
       s.stageFrame = static_cast<int>(negative ? -fc : fc);
       const std::string h = hash.substr(5);
       if (h.size() != 16 || h.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return fail("a hash must be 16 hexadecimal digits");
+        return Fail("a hash must be 16 hexadecimal digits", error);
       s.hash = std::stoull(h, nullptr, 16);
-      if (!out.empty() && s.frame <= out.back().frame) return fail("the sample frames must increase");
-      out.push_back(std::move(s));
-    } else if (line[0] == 'G' || line[0] == 'C' || line[0] == 'R') {
-      if (out.empty()) return fail("a state line before the first sample");
-      out.back().lines.push_back(line);
+      if (lastFrame_ != 0 && s.frame <= lastFrame_) return Fail("the sample frames must increase", error);
+      lastFrame_ = s.frame;
+      haveHead_ = true;
+      return true;
+    } else if (line_[0] == 'G' || line_[0] == 'C' || line_[0] == 'R') {
+      if (lastFrame_ == 0) return Fail("a state line before the first sample", error);
+      if (lines) {
+        if (kept < lines->size())
+          (*lines)[kept] = line_;
+        else
+          lines->push_back(line_);
+        ++kept;
+      }
     } else {
-      return fail("an unknown line");
+      return Fail("an unknown line", error);
     }
   }
-  if (number == 0) return fail("the trace is empty");
-  if (!ended) return fail("the trace is cut off (it has no end line)");
+  if (in_.bad()) return Fail("the file cannot be read further", error);
+  if (number_ == 0) return Fail("the trace is empty", error);
+  if (!ended_) return Fail("the trace is cut off (it has no end line)", error);
   return true;
 }
 
@@ -305,27 +356,77 @@ bool Tracer::Start(std::string& error) {
     return false;
   }
   if (!traceFile_.empty()) {
-    traceText_ = std::string(kTraceHeader) + " every=" + std::to_string(every_) + "\n";
-    // Written once at the end, so an unwritable place is found before the run.
-    std::string probe;
-    if (!WriteFileAtomically(traceFile_, traceText_, probe)) {
-      error = "cannot write the trace: " + probe;
+    // The samples go to a temporary file as they are taken (a trace of every frame
+    // runs to gigabytes); an unwritable place is found before the run.
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::is_directory(traceFile_, ec)) {
+      error = "cannot write the trace: " + traceFile_ + " is a folder";
       return false;
     }
+    if (!traceOut_.Open(traceFile_, why)) {
+      error = "cannot write the trace: " + why;
+      return false;
+    }
+    traceBuffer_.reserve(kTraceBufferBytes + (kTraceBufferBytes >> 2));
+    traceBuffer_.append(kTraceHeader).append(" every=").append(std::to_string(every_)).append("\n");
   }
   if (!verifyFile_.empty()) {
-    std::string text;
-    if (!ReadWholeFile(verifyFile_, text)) {
+    // Read through once before the run: a bad trace is refused before anything runs,
+    // and the count of samples is known for the end. The run then reads it again a
+    // sample at a time.
+    auto open = [&](std::ifstream& in) {
+      verifyBuffer_.resize(kVerifyBufferBytes);
+      in.rdbuf()->pubsetbuf(verifyBuffer_.data(), static_cast<std::streamsize>(verifyBuffer_.size()));
+      in.open(verifyFile_, std::ios::binary);
+      return static_cast<bool>(in);
+    };
+    std::string why;
+    {
+      std::ifstream in;
+      if (!open(in)) {
+        error = "cannot read the trace " + verifyFile_;
+        return false;
+      }
+      TraceReader check(in);
+      TraceSample s;
+      while (check.Next(s, why, false)) {}
+      if (!why.empty()) {
+        error = verifyFile_ + " is not a usable trace: " + why;
+        return false;
+      }
+      expectedCount_ = check.SamplesRead();
+    }
+    verifyIn_ = std::make_unique<std::ifstream>();
+    if (!open(*verifyIn_)) {
       error = "cannot read the trace " + verifyFile_;
       return false;
     }
-    std::string why;
-    if (!ParseTrace(text, expected_, why)) {
-      error = verifyFile_ + " is not a usable trace: " + why;
-      return false;
-    }
+    verifyReader_ = std::make_unique<TraceReader>(*verifyIn_);
+    ReadWanted();
   }
   return true;
+}
+
+void Tracer::ReadWanted() {
+  std::string why;
+  haveWant_ = verifyReader_->Next(want_, why);
+  if (!haveWant_ && !why.empty()) {
+    // It read whole at the start: it has changed since.
+    std::fprintf(stderr, "zksim: %s is not a usable trace: %s\n", verifyFile_.c_str(), why.c_str());
+    verifyFailed_ = true;
+  }
+}
+
+void Tracer::FlushTrace() {
+  std::string error;
+  if (!traceOut_.Write(traceBuffer_, error)) {
+    // The temporary file is gone and the old trace is left as it was; the run goes
+    // on without tracing.
+    std::fprintf(stderr, "zksim: cannot write the trace: %s\n", error.c_str());
+    traceFailed_ = true;
+  }
+  traceBuffer_.clear();
 }
 
 bool Tracer::AfterFrame(const Game& g, long long frame, std::FILE* out) {
@@ -333,39 +434,50 @@ bool Tracer::AfterFrame(const Game& g, long long frame, std::FILE* out) {
   if (stageHashes_ && !stage_.empty() && g.StageText != stage_)
     std::fprintf(out, "%s\n", StageHashLine("stage-end", stage_, g).c_str());
   stage_ = g.StageText;
-  if (!traceFile_.empty() && frame % every_ == 0) traceText_ += FormatSample(TakeSample(g, frame));
-  if (verifyFile_.empty() || mismatch_ || next_ >= expected_.size()) return true;
-  const TraceSample& want = expected_[next_];
-  if (want.frame != frame) return true;
+  if (traceOut_.IsOpen() && frame % every_ == 0) {
+    traceBuffer_ += FormatSample(TakeSample(g, frame));
+    if (traceBuffer_.size() >= kTraceBufferBytes) FlushTrace();
+  }
+  if (verifyFile_.empty() || mismatch_ || !haveWant_) return true;
+  if (want_.frame != frame) return true;
   const uint64_t hash = HashGameState(g);
-  if (hash == want.hash) {
+  if (hash == want_.hash) {
     lastMatch_ = frame;
     ++next_;
+    ReadWanted();
     return true;
   }
   mismatch_ = true;
-  ReportDifference(want, TakeSample(g, frame), lastMatch_, out);
+  ReportDifference(want_, TakeSample(g, frame), lastMatch_, out);
   return false;
 }
 
 int Tracer::Finish(int status, const Game& g, std::FILE* out) {
   if (stageHashes_) std::fprintf(out, "%s\n", StageHashLine("run-end", g.StageText, g).c_str());
   if (!traceFile_.empty()) {
-    std::string error;
-    traceText_ += "end\n";
-    if (!WriteFileAtomically(traceFile_, traceText_, error)) {
-      std::fprintf(stderr, "zksim: cannot write the trace: %s\n", error.c_str());
-      return 1;
+    if (!traceFailed_) {
+      traceBuffer_ += "end\n";
+      FlushTrace();
     }
+    std::string error;
+    if (!traceFailed_ && !traceOut_.Commit(error)) {
+      std::fprintf(stderr, "zksim: cannot write the trace: %s\n", error.c_str());
+      traceFailed_ = true;
+    }
+    std::string().swap(traceBuffer_);
+    if (traceFailed_) return 1;
   }
   if (verifyFile_.empty()) return status;
-  if (mismatch_) return 1;
-  if (next_ < expected_.size())
-    std::fprintf(out, "verify: %zu of %zu samples match; the run ended before frame %lld\n", next_, expected_.size(),
-                 expected_[next_].frame);
+  if (mismatch_ || verifyFailed_) return 1;
+  if (haveWant_)
+    std::fprintf(out, "verify: %lld of %lld samples match; the run ended before frame %lld\n", next_, expectedCount_,
+                 want_.frame);
   else
-    std::fprintf(out, "verify: all %zu samples match\n", expected_.size());
+    std::fprintf(out, "verify: all %lld samples match\n", next_);
   return status;
 }
+
+Tracer::Tracer() = default;
+Tracer::~Tracer() = default;
 
 }  // namespace zk::sim

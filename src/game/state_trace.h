@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/files.h"
 
 namespace zk {
 
@@ -44,9 +48,42 @@ TraceSample TakeSample(const Game& g, long long frame);
 std::string FormatSample(const TraceSample& s);
 bool ParseTrace(const std::string& text, std::vector<TraceSample>& out, std::string& error);
 
+// A trace read one sample at a time, with the checks of ParseTrace: a trace of every
+// frame of a game runs to gigabytes, so only the sample at hand is held.
+class TraceReader {
+ public:
+  explicit TraceReader(std::istream& in) : in_(in) {}
+  // The next sample into s. False at the end of the trace (error left empty) or at
+  // the first fault, with error naming the line. With keepLines false the state
+  // lines are checked but not kept (for counting the samples).
+  bool Next(TraceSample& s, std::string& error, bool keepLines = true);
+  long long SamplesRead() const { return samples_; }
+
+ private:
+  bool Fail(const std::string& what, std::string& error);
+  // Reads up to the next sample line (into head_) or the end of the file, putting
+  // the state lines met on the way into lines (when given).
+  bool ReadUpToNextSample(std::vector<std::string>* lines, size_t& kept, std::string& error);
+
+  std::istream& in_;
+  std::string line_;
+  long long number_ = 0;  // lines read
+  long long samples_ = 0;
+  bool started_ = false, ended_ = false, failed_ = false;
+  std::string failure_;
+  TraceSample head_;  // the sample line read last, not yet handed out
+  bool haveHead_ = false;
+  long long lastFrame_ = 0;  // of the sample line read last; 0 before the first
+};
+
 // What the runner needs: the options, then one call after every frame.
 class Tracer {
  public:
+  Tracer();
+  ~Tracer();  // an unfinished trace leaves no file behind
+  Tracer(const Tracer&) = delete;
+  Tracer& operator=(const Tracer&) = delete;
+
   // Takes --trace FILE, --trace-every N, --verify FILE and --stage-hashes at argv[i]. Returns 1 when
   // the option was taken (i moved past its value), 0 when it is not one of ours and
   // -1 with error on a bad value.
@@ -61,12 +98,27 @@ class Tracer {
   int Finish(int status, const Game& g, std::FILE* out);
 
  private:
+  void FlushTrace();
+  void ReadWanted();
+
   std::string traceFile_, verifyFile_;
   long long every_ = 60;
   bool everyGiven_ = false;
-  std::string traceText_;
-  std::vector<TraceSample> expected_;
-  size_t next_ = 0;
+  // The trace being written: samples gather in traceBuffer_ and go to a temporary
+  // file beside traceFile_, which Finish renames over it.
+  AtomicFileWriter traceOut_;
+  std::string traceBuffer_;
+  bool traceFailed_ = false;
+  // The trace being verified: read a sample at a time. expectedCount_ samples in
+  // all (counted when it was checked at the start); want_ is the next one.
+  std::vector<char> verifyBuffer_;
+  std::unique_ptr<std::ifstream> verifyIn_;
+  std::unique_ptr<TraceReader> verifyReader_;
+  TraceSample want_;
+  bool haveWant_ = false;
+  long long expectedCount_ = 0;
+  long long next_ = 0;         // samples matched
+  bool verifyFailed_ = false;  // the trace could not be read on the second pass
   long long lastMatch_ = 0;
   bool mismatch_ = false;
   bool stageHashes_ = false;
