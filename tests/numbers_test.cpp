@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -20,6 +21,20 @@ TEST(Numbers, CLngRoundsHalfToEven) {
        {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2}, Case{-2.5, -2}, Case{2.4999, 2},
         Case{2.5001, 3}, Case{75.5, 76}, Case{3.5, 4}, Case{2147483647.4, 2147483647}, Case{-2147483648.4, INT32_MIN}})
     EXPECT_EQ(CLng(c.in), c.out) << c.in;
+}
+
+// The inline rounding gives what the C library's nearbyint gives, bit for bit,
+// signed zeros, the edges of 2^52 and the values that are not numbers included.
+TEST(Numbers, RoundHalfEvenMatchesNearbyint) {
+  const double two52 = 4503599627370496.0;
+  std::vector<double> values = {
+      0.0,          -0.0,         0.5,         -0.5,         1.5,       2.5,   -2.5,   -0.3,     0.49999999999999994,
+      1e-320,       two52,        two52 - 0.5, -two52 + 0.5, two52 + 1, 1e300, -1e300, INFINITY, -INFINITY,
+      2147483647.5, -2147483648.5};
+  for (int k = -40; k <= 40; ++k) values.push_back(k / 4.0 + 0.25 * (k % 3));
+  for (double v : values)
+    EXPECT_EQ(std::bit_cast<uint64_t>(RoundHalfEven(v)), std::bit_cast<uint64_t>(std::nearbyint(v))) << v;
+  EXPECT_TRUE(std::isnan(RoundHalfEven(NAN)));
 }
 
 TEST(Numbers, ConversionsFailOnOverflow) {

@@ -9,12 +9,6 @@
 
 namespace zk {
 
-double RoundHalfEven(double v) {
-  // nearbyint follows the current rounding mode, which is round-to-nearest-even
-  // unless someone changed it; std::rint behaves the same way.
-  return std::nearbyint(v);
-}
-
 int32_t CLng(double v) {
   if (std::isnan(v)) throw GameError("Overflow");
   double r = RoundHalfEven(v);

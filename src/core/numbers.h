@@ -3,6 +3,7 @@
 // Int() floors, and text is parsed and written in one fixed format.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -27,8 +28,17 @@ inline constexpr VBool ToVBool(bool b) { return b ? kTrue : kFalse; }
 int32_t CLng(double v);
 // Round to the nearest 16-bit integer, halves to even. Throws GameError("Overflow").
 int16_t CInt(double v);
-// Round to the nearest integer, halves to even, as a double (no range limit).
-double RoundHalfEven(double v);
+// Round to the nearest integer, halves to even, as a double (no range limit). Called
+// for every rounded number of the game, so inline and without a library call: below
+// 2^52, adding 2^52 leaves no fraction bits, and the addition itself rounds half to
+// even (2^52 is even, so the parity is that of the integer part). At and above 2^52
+// every double is whole already; NaN and infinities come back as they are.
+inline double RoundHalfEven(double v) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = std::fabs(v);
+  if (!(a < kTwo52)) return v;
+  return std::copysign((a + kTwo52) - kTwo52, v);
+}
 // Integer part, rounding toward minus infinity.
 double Int(double v);
 // Int() converted to a 32-bit integer (floor, then range check).

@@ -593,8 +593,8 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
     } else {
       ArcStep(rx, ry, start, sweep, steps, k, ox, oy);
     }
-    int px = static_cast<int>(std::nearbyint(cx + ox));
-    int py = static_cast<int>(std::nearbyint(cy - oy));
+    int px = static_cast<int>(RoundHalfEven(cx + ox));
+    int py = static_cast<int>(RoundHalfEven(cy - oy));
     if (px == lastX && py == lastY) continue;
     lastX = px;
     lastY = py;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/numbers.h"
 #include "core/surface.h"
 
 namespace zk {
@@ -27,7 +28,7 @@ inline int ToPixel(double v) {
   if (!std::isfinite(v)) return 0;
   if (v > 1e6) return 1000000;
   if (v < -1e6) return -1000000;
-  return static_cast<int>(std::nearbyint(v));
+  return static_cast<int>(RoundHalfEven(v));
 }
 
 inline constexpr uint32_t FromGameColor(uint32_t bgr) {
