@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,10 +18,16 @@ namespace zk {
 
 // One rendered glyph: its one-bit picture as bytes, where it sits against the pen
 // and how far it moves the pen.
+// A rendered glyph as runs of set pixels: the debug overlay writes a number over
+// every character with life each frame, and a run is one fill, not a test per pixel.
+struct GlyphRun {
+  int row = 0, col = 0, length = 0;
+};
+
 struct CachedGlyph {
-  int left = 0, top = 0, width = 0, rows = 0;
+  int left = 0, top = 0;
   long advance = 0;  // 26.6 pixels
-  std::vector<uint8_t> on;
+  std::vector<GlyphRun> runs;
 };
 
 struct FreeTypeFont::Impl {
@@ -33,6 +40,9 @@ struct FreeTypeFont::Impl {
   bool reported = false;
   long charSize = -1;  // 26.6 points of the size now set on the face
   bool italic = false;
+  // The cached ASCII glyphs of the size and slant now set, found without hashing:
+  // most window-font texts are numbers and names.
+  std::array<const CachedGlyph*, 128> ascii{};
 };
 
 FreeTypeFont::FreeTypeFont(const std::string& path) : impl_(std::make_unique<Impl>()) {
@@ -100,8 +110,56 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
+namespace {
+
+// The glyph of cp at the size and slant set on the face, rendered on first use.
+// (A template for the font's private state.)
+template <class FontState>
+const CachedGlyph& Glyph(FontState& m, char32_t cp, bool italic, long charSize) {
+  const uint64_t key =
+      static_cast<uint64_t>(cp) | (static_cast<uint64_t>(italic) << 21) | (static_cast<uint64_t>(charSize) << 22);
+  auto it = m.cache.find(key);
+  if (it == m.cache.end()) {
+    CachedGlyph glyph;
+    const FT_UInt index = FT_Get_Char_Index(m.face, cp);
+    // Crisp one-bit glyphs, like the window's text on a 320 x 240 screen.
+    if (FT_Load_Glyph(m.face, index, FT_LOAD_TARGET_MONO) == 0 &&
+        FT_Render_Glyph(m.face->glyph, FT_RENDER_MODE_MONO) == 0) {
+      const FT_GlyphSlot slot = m.face->glyph;
+      const FT_Bitmap& b = slot->bitmap;
+      glyph.left = slot->bitmap_left;
+      glyph.top = slot->bitmap_top;
+      glyph.advance = slot->advance.x;
+      const int width = static_cast<int>(b.width), rows = static_cast<int>(b.rows);
+      for (int row = 0; row < rows; ++row) {
+        const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
+        auto on = [&](int col) { return (bits[col >> 3] & (0x80 >> (col & 7))) != 0; };
+        for (int col = 0; col < width;) {
+          if (!on(col)) {
+            ++col;
+            continue;
+          }
+          const int first = col;
+          while (col < width && on(col)) ++col;
+          glyph.runs.push_back({row, first, col - first});
+        }
+      }
+    }
+    if (m.cache.size() > 4096) {
+      m.cache.clear();
+      m.ascii.fill(nullptr);
+    }
+    it = m.cache.emplace(key, std::move(glyph)).first;
+  }
+  if (cp < m.ascii.size()) m.ascii[cp] = &it->second;
+  return it->second;
+}
+
+}  // namespace
+
 void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) {
   Impl& m = *impl_;
+  if (s.pixelWorkSkipped()) return;
   if (!m.face) {
     if (!m.reported) {
       std::fprintf(stderr, "Window-font texts are not drawn: %s.\n", m.error.c_str());
@@ -115,50 +173,30 @@ void FreeTypeFont::DrawUtf8(Surface& s, int x, int y, std::string_view utf8, uin
   if (charSize != m.charSize) {
     if (FT_Set_Char_Size(m.face, 0, charSize, 96, 96) != 0) return;
     m.charSize = charSize;
+    m.ascii.fill(nullptr);
   }
   if (italic != m.italic) {
     // The slant of a synthesised italic: x grows by a fifth of the height.
     FT_Matrix shear{0x10000, italic ? 0x3333 : 0, 0, 0x10000};
     FT_Set_Transform(m.face, &shear, nullptr);
     m.italic = italic;
+    m.ascii.fill(nullptr);
   }
   const int baseline = y + static_cast<int>(m.face->size->metrics.ascender >> 6);
   long penX = static_cast<long>(x) * 64;
   for (size_t i = 0; i < utf8.size();) {
     const char32_t cp = NextCodePoint(utf8, i);
-    const uint64_t key =
-        static_cast<uint64_t>(cp) | (static_cast<uint64_t>(italic) << 21) | (static_cast<uint64_t>(charSize) << 22);
-    auto it = m.cache.find(key);
-    if (it == m.cache.end()) {
-      CachedGlyph glyph;
-      const FT_UInt index = FT_Get_Char_Index(m.face, cp);
-      // Crisp one-bit glyphs, like the window's text on a 320 x 240 screen.
-      if (FT_Load_Glyph(m.face, index, FT_LOAD_TARGET_MONO) == 0 &&
-          FT_Render_Glyph(m.face->glyph, FT_RENDER_MODE_MONO) == 0) {
-        const FT_GlyphSlot slot = m.face->glyph;
-        const FT_Bitmap& b = slot->bitmap;
-        glyph.left = slot->bitmap_left;
-        glyph.top = slot->bitmap_top;
-        glyph.width = static_cast<int>(b.width);
-        glyph.rows = static_cast<int>(b.rows);
-        glyph.advance = slot->advance.x;
-        glyph.on.resize(static_cast<size_t>(glyph.width) * glyph.rows);
-        for (int row = 0; row < glyph.rows; ++row) {
-          const unsigned char* bits = b.buffer + static_cast<long>(row) * b.pitch;
-          for (int col = 0; col < glyph.width; ++col)
-            glyph.on[static_cast<size_t>(row) * glyph.width + col] = (bits[col >> 3] & (0x80 >> (col & 7))) != 0;
-        }
-      }
-      if (m.cache.size() > 4096) m.cache.clear();
-      it = m.cache.emplace(key, std::move(glyph)).first;
-    }
-    const CachedGlyph& glyph = it->second;
+    const CachedGlyph* known = cp < m.ascii.size() ? m.ascii[cp] : nullptr;
+    if (!known) known = &Glyph(m, cp, italic, charSize);
+    const CachedGlyph& glyph = *known;
     const int left = static_cast<int>(penX >> 6) + glyph.left;
     const int top = baseline - glyph.top;
-    for (int row = 0; row < glyph.rows; ++row)
-      for (int col = 0; col < glyph.width; ++col)
-        if (glyph.on[static_cast<size_t>(row) * glyph.width + col])
-          PlotPixel(s, left + col, top + row, rgb, PenMode::Copy);
+    for (const GlyphRun& r : glyph.runs) {
+      const int y = top + r.row;
+      if (y < 0 || y >= s.height()) continue;
+      const int a = std::max(left + r.col, 0), b = std::min(left + r.col + r.length, s.width());
+      if (a < b) std::fill(s.row(y) + a, s.row(y) + b, rgb & 0xFFFFFFu);
+    }
     penX += glyph.advance;
   }
 }
