@@ -199,5 +199,24 @@ TEST(Numbers, TrigIsCorrectlyRoundedOnEveryBuild) {
   EXPECT_EQ(4.0 * Atan(1.0), 0x1.921fb54442d18p+1);
 }
 
+// Answers are remembered by argument: many more arguments than the table holds,
+// asked in one order and then in another, and the signed zeros, give the same
+// answers each time, and the cases above still hold after the table has churned.
+TEST(Numbers, RememberedTrigAnswersEachArgumentItself) {
+  std::vector<double> args;
+  for (int k = 0; k < 5000; ++k) args.push_back((k % 2 ? -1.0 : 1.0) * k * 0.0123456789);
+  std::vector<double> first;
+  for (double x : args) first.push_back(Sin(x) + 2 * Cos(x) + 4 * Atan(x));
+  for (size_t k = args.size(); k-- > 0;)
+    EXPECT_EQ(Sin(args[k]) + 2 * Cos(args[k]) + 4 * Atan(args[k]), first[k]) << args[k];
+  EXPECT_TRUE(std::signbit(Sin(-0.0)));
+  EXPECT_FALSE(std::signbit(Sin(0.0)));
+  EXPECT_EQ(Cos(-0.0), 1.0);
+  EXPECT_EQ(Sin(0x1.1358e20bfc52bp+1), 0x1.ac2b6be67eddfp-1);
+  EXPECT_EQ(Cos(0x1.52438432e3afp+1), -0x1.c1971a41cd63ap-1);
+  EXPECT_EQ(Atan(0x1.57cb8c2a79406p+2), 0x1.6301c43345f0dp+0);
+  EXPECT_TRUE(std::isnan(Sin(NAN)));
+}
+
 }  // namespace
 }  // namespace zk

@@ -19,23 +19,29 @@ namespace {
 constexpr double kShieldRadius = 350;
 constexpr double kHitDamage = 1000;
 
-// Bullets of one volley share their speed text; remembering the last one read
-// keeps the conversion out of the inner loop.
+// Bullets of one volley share their speed text, and a frame holds a few volleys:
+// remembering the last few texts read keeps the conversion out of the inner loop.
 class SpeedReader {
  public:
   double Radius(const std::string& text) {
-    if (!valid_ || text != text_) {
-      value_ = ToDouble(text);  // a text that is no number is a fault of its emitter
-      text_ = text;
-      valid_ = true;
-    }
-    return value_ / 3 + 10;
+    for (int k = 0; k < used_; ++k)
+      if (text == known_[k].text) return known_[k].value / 3 + 10;
+    Known& slot = known_[next_];
+    slot.value = ToDouble(text);  // a text that is no number is a fault of its emitter
+    slot.text = text;
+    next_ = (next_ + 1) % kKept;
+    if (used_ < kKept) ++used_;
+    return slot.value / 3 + 10;
   }
 
  private:
-  std::string text_;
-  double value_ = 0;
-  bool valid_ = false;
+  static constexpr int kKept = 4;
+  struct Known {
+    std::string text;
+    double value = 0;
+  };
+  Known known_[kKept];
+  int used_ = 0, next_ = 0;
 };
 
 void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3, float ws1,
