@@ -35,9 +35,9 @@ double ExactAtan(double x) { return static_cast<double>(atanq(static_cast<__floa
 #error "no quadruple-precision arithmetic for this target: add it to core/trig.cpp"
 #endif
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zk {
 
@@ -47,6 +47,18 @@ namespace {
 // asks the same few hundred angles again and again (whole degrees, the aim of a
 // volley's bullets): the last answers are kept in a small table by argument. Every
 // entry starts as the argument 0, whose answer is given.
+// (Bits copied with memcpy: the browser edition's library has no std::bit_cast.)
+inline uint64_t BitsOf(double x) {
+  uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+inline double DoubleOf(uint64_t b) {
+  double x;
+  std::memcpy(&x, &b, sizeof x);
+  return x;
+}
+
 template <double (*F)(double), uint64_t kAnswerAtZero>
 class Remembered {
  public:
@@ -54,10 +66,10 @@ class Remembered {
     for (Entry& e : entries_) e = {0, kAnswerAtZero};
   }
   double operator()(double x) {
-    const auto bits = std::bit_cast<uint64_t>(x);
+    const uint64_t bits = BitsOf(x);
     Entry& e = entries_[static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits))];
-    if (e.argument != bits) e = {bits, std::bit_cast<uint64_t>(F(x))};
-    return std::bit_cast<double>(e.answer);
+    if (e.argument != bits) e = {bits, BitsOf(F(x))};
+    return DoubleOf(e.answer);
   }
 
  private:
