@@ -353,7 +353,9 @@ bool DesktopGame::Load() {
     zk::InitializeGame(g_, assets);
     zk::StartupStep("pictures and scripts loaded");
     window_->SetVertical(g_.VerticalScreen);
-    window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);
+    // The title and the menus stand still most of the time (four frames in five at
+    // the title): a picture already in the window is not scaled and sent again.
+    window_->SetSkipUnchangedPictures(true);
     window_->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
     zk::StartupStep("window open");
