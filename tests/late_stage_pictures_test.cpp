@@ -53,13 +53,16 @@ std::set<int> StagesOf(const GameAssets& a) {
   return stages;
 }
 
-// Every stage's picture, its tallest height and the problems told, late or not.
-void ExpectSameGame(Loaded& first, Loaded& late) {
+// Every stage's picture and the problems told, late or not. Asked for backwards,
+// pictures let go on the way forwards are decoded again.
+void ExpectSameGame(Loaded& first, Loaded& late, bool backwards = false) {
   // A late stage whose picture turns out broken keeps its number (its picture then
   // being none, as without late decoding), so the pictures are compared, not the lists.
   std::set<int> stages = StagesOf(*first.assets);
   stages.merge(StagesOf(*late.assets));
-  for (int stage : stages) {
+  std::vector<int> order(stages.begin(), stages.end());
+  if (backwards) std::reverse(order.begin(), order.end());
+  for (int stage : order) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     const Surface* a = first.assets->StagePicture(stage);
     const Surface* b = late.assets->StagePicture(stage);
@@ -91,6 +94,7 @@ TEST(LateStagePictures, TheGamesOwnDataComesOutTheSame) {
   EXPECT_TRUE(late->assets->Late->Heights().count(1));
   EXPECT_EQ(late->assets->TallestStagePicture(), first->assets->TallestStagePicture());
   ExpectSameGame(*first, *late);
+  ExpectSameGame(*first, *late, true);
   EXPECT_TRUE(late->problems.empty());
   EXPECT_TRUE(late->late.empty());
 
@@ -149,6 +153,7 @@ TEST(LateStagePictures, BrokenAndMissingPicturesEndAsBefore) {
     return s;
   }());
   ExpectSameGame(*first, *late);
+  ExpectSameGame(*first, *late, true);  // a broken picture is not read (nor told) again
   // What the stages end with: a scripted stage keeps a stand-in, the others none.
   EXPECT_EQ(late->assets->StagePicture(2)->height(), kMissingStagePictureRows);
   EXPECT_EQ(late->assets->StagePicture(3), nullptr);

@@ -16,7 +16,11 @@ void AddMissingStagePictures(GameAssets& assets) {
 }
 
 const Surface* GameAssets::StagePicture(int stage) const {
-  if (Late && Late->Heights().count(stage)) return Late->Await(stage);
+  if (Late) {
+    // Told of every stage asked for, so that it can prepare the next one.
+    const Surface* late = Late->Await(stage);
+    if (Late->Heights().count(stage)) return late;
+  }
   const auto it = StagePictures.find(stage);
   return it == StagePictures.end() ? nullptr : &it->second;
 }

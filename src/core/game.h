@@ -26,19 +26,21 @@ struct SpriteSheets {
   Surface ChipR, MskR;  // the same turned a quarter turn: loaded for vertical-screen mode only
 };
 
-// Stage pictures still being decoded while the game already runs: the desktop
-// game shows its first picture before its long stage pictures are ready. Which
-// stages they are, and how tall, is known from the start; a picture itself is
-// handed out only once it is final, so the game sees exactly what it would have
-// seen had everything been decoded before it began.
+// Stage pictures decoded while the game already runs: the desktop game shows its
+// first picture before its long stage pictures are ready, and keeps decoded only
+// those it will need soon. Which stages they are, and how tall, is known from the
+// start; a picture itself is handed out only once it is final, so the game sees
+// exactly what it would have seen had everything been decoded before it began.
 class LateStagePictures {
  public:
   virtual ~LateStagePictures() = default;
   // The late stages and the heights their files give.
   virtual const std::map<int, int>& Heights() const = 0;
-  // The stage's picture, waiting until it is decoded; null when the stage is not
-  // a late one, or when its picture could not be read and the stage has no script
-  // (a picture that cannot be read is replaced as AddMissingStagePictures would).
+  // Asked for every stage whose picture the game reads, late or not. A late
+  // stage's picture, waiting until it is decoded; null for any other stage, or
+  // when its picture could not be read and the stage has no script (a picture that
+  // cannot be read is replaced as AddMissingStagePictures would). The picture
+  // stays valid until a picture of another stage is asked for.
   virtual const Surface* Await(int stage) const = 0;
 };
 
@@ -51,6 +53,7 @@ struct GameAssets {
   std::shared_ptr<const LateStagePictures> Late;
 
   // The picture of a stage, late or not (waiting for a late one); null when none.
+  // A late one is valid until the picture of another stage is asked for.
   const Surface* StagePicture(int stage) const;
   // The height of the tallest stage picture, late ones included (without waiting);
   // 0 without pictures.

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "core/files.h"
@@ -30,10 +30,17 @@ struct LatePicture {
   std::string missingLine;  // the problem told for a scripted stage left without a picture
 };
 
-// Decodes the late stage pictures in stage order on a thread of its own, at a
-// lower priority than the game's. Each picture is written once, before the count
-// of finished ones passes it, and never changed again: a reader that has seen the
-// count pass it reads it freely.
+// Decodes the late stage pictures on a thread of its own, at a lower priority
+// than the game's, and keeps decoded only the pictures of the stage the game is at
+// and of the late stage after it (after the last, the first again): the next one
+// is decoded while the game plays this one, and the others are let go, several
+// megabytes each. A picture asked for again is decoded again; the game waits for
+// one only when it reaches a stage before its picture is ready. A picture that
+// cannot be read is replaced once, for good (told once).
+//
+// Only the game's thread asks for pictures and lets them go, and only between its
+// reads of them: the game reads a picture just after asking for it, and asks
+// again in each frame that draws it.
 class ThreadedStagePictures final : public LateStagePictures {
  public:
   ThreadedStagePictures(std::vector<LatePicture> jobs, const std::map<int, std::string>& scripts,
@@ -41,72 +48,129 @@ class ThreadedStagePictures final : public LateStagePictures {
       : jobs_(std::move(jobs)),
         onProblem_(std::move(onProblem)),
         pictures_(jobs_.size()),
-        present_(jobs_.size()),
+        state_(jobs_.size(), kIdle),
         scripted_(jobs_.size()) {
     for (size_t k = 0; k < jobs_.size(); ++k) {
       heights_[jobs_[k].stage] = jobs_[k].height;
       scripted_[k] = scripts.count(jobs_[k].stage) != 0;
     }
+    {
+      // The game starts at the title: its next stage is wanted at once.
+      const std::lock_guard<std::mutex> hold(lock_);
+      PlanFor(0);
+    }
     thread_ = std::thread([this] { Run(); });
   }
   ~ThreadedStagePictures() override {
-    stop_ = true;
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      stop_ = true;
+    }
+    work_.notify_all();
     thread_.join();
   }
 
   const std::map<int, int>& Heights() const override { return heights_; }
 
   const Surface* Await(int stage) const override {
-    size_t k = 0;
-    while (k < jobs_.size() && jobs_[k].stage != stage) ++k;
-    if (k == jobs_.size()) return nullptr;
-    if (finished_.load(std::memory_order_acquire) <= k) {
-      std::unique_lock<std::mutex> hold(lock_);
-      ready_.wait(hold, [&] { return finished_.load(std::memory_order_acquire) > k; });
-    }
-    return present_[k] ? &pictures_[k] : nullptr;
+    std::unique_lock<std::mutex> hold(lock_);
+    if (stage != current_) PlanFor(stage);
+    const int k = JobOf(stage);
+    if (k < 0) return nullptr;
+    ready_.wait(hold, [&] { return state_[k] == kReady || state_[k] == kNone; });
+    return state_[k] == kReady ? &pictures_[k] : nullptr;
   }
 
  private:
+  enum State : uint8_t {
+    kIdle,      // not decoded (or let go)
+    kWanted,    // to be decoded
+    kDecoding,  // the thread is at it
+    kReady,     // pictures_[k] holds it
+    kNone,      // could not be read, no stand-in: for good
+  };
+
+  int JobOf(int stage) const {
+    for (size_t k = 0; k < jobs_.size(); ++k)
+      if (jobs_[k].stage == stage) return static_cast<int>(k);
+    return -1;
+  }
+
+  // Under lock_: the game is at `stage` now.
+  void PlanFor(int stage) const {
+    current_ = stage;
+    const int here = JobOf(stage);
+    int next = 0;  // the first late stage after this one, or the first of all
+    while (next < static_cast<int>(jobs_.size()) && jobs_[next].stage <= stage) ++next;
+    if (next == static_cast<int>(jobs_.size())) next = 0;
+    bool wanted = false;
+    for (int k = 0; k < static_cast<int>(jobs_.size()); ++k) {
+      const bool keep = k == here || k == next;
+      if (keep && state_[k] == kIdle) {
+        state_[k] = kWanted;
+        wanted = true;
+      } else if (!keep && state_[k] == kWanted) {
+        state_[k] = kIdle;
+      } else if (!keep && state_[k] == kReady && !failed_.count(k)) {
+        pictures_[k] = Surface();
+        state_[k] = kIdle;
+      }
+    }
+    if (wanted) work_.notify_all();
+  }
+
   void Run() {
 #ifdef __linux__
-    // The frame loop comes first on a busy machine; these are wanted only later.
+    // The frame loop comes first on a busy machine.
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
-    for (size_t k = 0; k < jobs_.size(); ++k) {
-      if (!stop_) {
-        std::string error;
-        if (ReadPng(jobs_[k].path, pictures_[k], &error)) {
-          present_[k] = 1;
-        } else {
-          if (onProblem_) onProblem_("Stage picture broken: " + error);
-          // What AddMissingStagePictures gives a scripted stage without a picture,
-          // and what the loader tells of it.
-          if (scripted_[k]) {
-            if (onProblem_) onProblem_(jobs_[k].missingLine);
-            pictures_[k].Resize(320, kMissingStagePictureRows, kMissingStagePictureColour);
-            present_[k] = 1;
-          }
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      int k = -1;
+      work_.wait(hold, [&] {
+        // The stage the game is at first, then the one after it.
+        const int here = JobOf(current_);
+        if (here >= 0 && state_[here] == kWanted) k = here;
+        for (size_t j = 0; k < 0 && j < state_.size(); ++j)
+          if (state_[j] == kWanted) k = static_cast<int>(j);
+        return stop_ || k >= 0;
+      });
+      if (stop_) return;
+      state_[k] = kDecoding;
+      hold.unlock();
+      // Nobody reads pictures_[k] while it is being decoded, nor lets it go.
+      std::string error;
+      Surface picture;
+      const bool read = ReadPng(jobs_[k].path, picture, &error);
+      if (!read) {
+        if (onProblem_) onProblem_("Stage picture broken: " + error);
+        // What AddMissingStagePictures gives a scripted stage without a picture,
+        // and what the loader tells of it.
+        if (scripted_[k]) {
+          if (onProblem_) onProblem_(jobs_[k].missingLine);
+          picture.Resize(320, kMissingStagePictureRows, kMissingStagePictureColour);
         }
       }
-      {
-        const std::lock_guard<std::mutex> hold(lock_);
-        finished_.store(k + 1, std::memory_order_release);
-      }
+      hold.lock();
+      pictures_[k] = std::move(picture);
+      if (!read) failed_.insert(k);
+      state_[k] = read || scripted_[k] ? kReady : kNone;
       ready_.notify_all();
     }
   }
 
   const std::vector<LatePicture> jobs_;
   const std::function<void(const std::string&)> onProblem_;
-  std::vector<Surface> pictures_;
-  std::vector<uint8_t> present_;  // not vector<bool>: each written alone, by one thread
-  std::vector<uint8_t> scripted_;
   std::map<int, int> heights_;
+  std::vector<uint8_t> scripted_;
   mutable std::mutex lock_;
-  mutable std::condition_variable ready_;
-  std::atomic<size_t> finished_{0};
-  std::atomic<bool> stop_{false};
+  mutable std::condition_variable work_, ready_;
+  // Under lock_ (pictures_[k] also while the thread decodes job k, see Run).
+  mutable std::vector<Surface> pictures_;
+  mutable std::vector<State> state_;
+  mutable std::set<int> failed_;  // stand-ins, kept for good
+  mutable int current_ = 0;
+  bool stop_ = false;
   std::thread thread_;
 };
 
