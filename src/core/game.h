@@ -26,16 +26,45 @@ struct SpriteSheets {
   Surface ChipR, MskR;  // the same turned a quarter turn: loaded for vertical-screen mode only
 };
 
+// Stage pictures decoded while the game already runs: the desktop game shows its
+// first picture before its long stage pictures are ready, and keeps decoded only
+// those it will need soon. Which stages they are, and how tall, is known from the
+// start; a picture itself is handed out only once it is final, so the game sees
+// exactly what it would have seen had everything been decoded before it began.
+class LateStagePictures {
+ public:
+  virtual ~LateStagePictures() = default;
+  // The late stages and the heights their files give.
+  virtual const std::map<int, int>& Heights() const = 0;
+  // Asked for every stage whose picture the game reads, late or not. A late
+  // stage's picture, waiting until it is decoded; null for any other stage, or
+  // when its picture could not be read and the stage has no script (a picture that
+  // cannot be read is replaced as AddMissingStagePictures would). The picture
+  // stays valid until a picture of another stage is asked for.
+  virtual const Surface* Await(int stage) const = 0;
+};
+
 // Read-only data shared by games: sheets, stage pictures and stage scripts.
 struct GameAssets {
   std::shared_ptr<const SpriteSheets> Sheets;  // none: nothing is drawn from a sheet
   std::map<int, Surface> StagePictures;        // stage number -> picture (320 wide)
   std::map<int, std::string> StageScripts;     // stage number -> script text (game bytes)
+  // Pictures of further stages that come later (none in most programs).
+  std::shared_ptr<const LateStagePictures> Late;
+
+  // The picture of a stage, late or not (waiting for a late one); null when none.
+  // A late one is valid until the picture of another stage is asked for.
+  const Surface* StagePicture(int stage) const;
+  // The height of the tallest stage picture, late ones included (without waiting);
+  // 0 without pictures.
+  int TallestStagePicture() const;
 };
 
-// Gives every stage that has a script but no picture a plain dark one, as high as
-// the game's stage pictures, so the stage still plays.
+// Gives every stage that has a script but no picture (neither now nor later) a
+// plain dark one, as high as the game's stage pictures, so the stage still plays.
 void AddMissingStagePictures(GameAssets& assets);
+inline constexpr int kMissingStagePictureRows = 4000;
+inline constexpr uint32_t kMissingStagePictureColour = 0x101018;
 
 // Player input flags, in the order the player routine keeps them.
 enum InputFlag : int { kFlagLeft = 0, kFlagRight, kFlagUp, kFlagDown, kFlagSlow, kFlagSpecial, kFlagShot };

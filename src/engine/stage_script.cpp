@@ -64,11 +64,7 @@ void StageCommand(Game& g, const std::vector<std::string_view>& v) {
     throw GameError("Stage length " + std::to_string(asked) + " is out of range (0 to " +
                     std::to_string(kMaxStageLength) + ")");
   const int stage = g.StageNumber();
-  const Surface* picture = nullptr;
-  if (g.Assets) {
-    auto it = g.Assets->StagePictures.find(stage);
-    if (it != g.Assets->StagePictures.end()) picture = &it->second;
-  }
+  const Surface* picture = g.Assets ? g.Assets->StagePicture(stage) : nullptr;
   // The background is drawn from the stage picture itself (gfx/draw_character.cpp):
   // loading a stage only says which picture and how much of it, never copies it.
   const int length = static_cast<int>(asked);

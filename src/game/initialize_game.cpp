@@ -23,8 +23,7 @@ void InitializeGame(Game& g, std::shared_ptr<const GameAssets> assets) {
   // Until a stage says otherwise, the background is white as far down as the
   // longest stage picture reaches.
   int longest = 240;
-  if (g.Assets)
-    for (const auto& [stage, picture] : g.Assets->StagePictures) longest = std::max(longest, picture.height());
+  if (g.Assets) longest = std::max(longest, g.Assets->TallestStagePicture());
   g.BackgroundStage = -1;
   g.BackgroundRows = longest + 2;
   g.BackgroundPictureRows = 0;

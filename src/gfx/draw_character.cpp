@@ -64,11 +64,7 @@ void DrawRings(Game& g, int i) {
 void DrawStageBackground(Game& g) {
   Surface& screen = g.Screen;
   if (screen.pixelWorkSkipped()) return;
-  const Surface* picture = nullptr;
-  if (g.BackgroundStage >= 0 && g.Assets) {
-    const auto it = g.Assets->StagePictures.find(g.BackgroundStage);
-    if (it != g.Assets->StagePictures.end()) picture = &it->second;
-  }
+  const Surface* picture = g.BackgroundStage >= 0 && g.Assets ? g.Assets->StagePicture(g.BackgroundStage) : nullptr;
   const int width = std::min(320, screen.width());
   const int rows = std::min(240, screen.height());
   const int pictureWidth = picture ? std::clamp(picture->width(), 0, width) : 0;

@@ -1,6 +1,7 @@
 // Finds the game's data folder and loads sheets, stage pictures and stage scripts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct AssetNeeds {
   // without: the game then draws from an empty sheet pair, and the caller gives
   // each stage a picture of its own choosing.
   bool pictures = true;
+  // Only the title's stage picture (stage 0) is decoded before LoadGameAssets
+  // returns; the other stage pictures are decoded afterwards, one after another on
+  // a thread of their own, into GameAssets::Late. The game waits for one only when
+  // it reaches that stage before the picture is ready. A picture found broken only
+  // then is replaced as AddMissingStagePictures would have replaced it, and the
+  // problem goes to onLateProblem (called on that thread) instead of problems.
+  bool laterStagePictures = false;
+  std::function<void(const std::string&)> onLateProblem;
 };
 
 // Loads the scripts and the pictures asked for under dataDir. Missing or broken files

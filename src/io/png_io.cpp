@@ -9,7 +9,9 @@
 #include "core/files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,24 @@ bool ReadPng(const std::string& path, Surface& out, std::string* error) {
     return false;
   }
   return ReadPngFromMemory(bytes, path, out, error);
+}
+
+bool ReadPngSize(const std::string& path, int& width, int& height) {
+  // The signature, then the IHDR chunk: its length (13), its name, width, height.
+  unsigned char head[24] = {};
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  if (std::memcmp(head, kStart, sizeof kStart) != 0) return false;
+  auto big = [&](int at) {
+    return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+  };
+  const uint32_t w = big(16), h = big(20);
+  if (w == 0 || h == 0 || w > kMaxPngSide || h > kMaxPngSide || uint64_t(w) * h > kMaxPngPixels) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface& out, std::string* error) {

@@ -19,6 +19,10 @@ inline constexpr uint64_t kMaxPngFileBytes = 256u * 1024u * 1024u;
 bool ReadPng(const std::string& path, Surface& out, std::string* error = nullptr);
 // The same for the bytes of a PNG file; path only names it in messages.
 bool ReadPngFromMemory(std::string_view bytes, const std::string& path, Surface& out, std::string* error = nullptr);
+// The size a PNG file's header gives, without decoding it: false unless the file
+// starts as a PNG does and the size is one ReadPng accepts (which may still find
+// the rest of the file broken).
+bool ReadPngSize(const std::string& path, int& width, int& height);
 // Writes an RGB PNG through a temporary file that is renamed into place.
 // Writes 0xAARRGGBB words as a PNG with alpha, through a temporary file renamed into
 // place, so a failed write leaves the old file as it was.

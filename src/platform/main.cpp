@@ -38,6 +38,7 @@
 #include "sdl_sound.h"
 #include "sdl_text_prompt.h"
 #include "sdl_window.h"
+#include "startup_log.h"
 #include "ui/launcher/config.h"
 #include "ui/launcher/launcher_dialog.h"
 #include "view_scale.h"
@@ -341,14 +342,23 @@ bool DesktopGame::Load() {
                           ZK_DATA_INSTALL_DIR + ").");
     auto assets = std::make_shared<zk::GameAssets>();
     std::vector<std::string> problems;
-    zk::LoadGameAssets(folders_.dataDir, *assets, problems, {.turnedSheets = g_.VerticalScreen != 0});
+    // The stages' long pictures are decoded while the title already shows.
+    zk::LoadGameAssets(
+        folders_.dataDir, *assets, problems,
+        {.turnedSheets = g_.VerticalScreen != 0, .laterStagePictures = true, .onLateProblem = [](const std::string& p) {
+           std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
+         }});
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
     zk::AddMissingStagePictures(*assets);
     zk::InitializeGame(g_, assets);
+    zk::StartupStep("pictures and scripts loaded");
     window_->SetVertical(g_.VerticalScreen);
-    window_->SetSkipUnchangedPictures(g_.ReduceCpu != 0);
+    // The title and the menus stand still most of the time (four frames in five at
+    // the title): a picture already in the window is not scaled and sent again.
+    window_->SetSkipUnchangedPictures(true);
     window_->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
+    zk::StartupStep("window open");
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
@@ -407,6 +417,7 @@ void DesktopGame::StartPlay() {
   window_->ProcessEvents(g_);
   if (!g_.SoundEffectsOff) ShowChannelsStarting(g_, *window_);
   OpenSound();
+  zk::StartupStep("sound open");
   if (!g_.SoundEffectsOff) ShowChannelsStarted(g_, *window_);
   window_->UseGameCursor();
   window_->ProcessEvents(g_);
@@ -429,7 +440,7 @@ void DesktopGame::RunLoop() {
     for (int k = 0; k < batch && !g_.QuitRequested; ++k) {
       g_.SkipShowing = k + 1 < batch;
       zk::RunFrame(g_);
-      ++frames_;
+      if (++frames_ == 1) zk::StartupStep("first frame of play");
       if (o_.frames > 0 && frames_ >= o_.frames) break;
     }
     g_.SkipShowing = false;
@@ -475,6 +486,7 @@ int DesktopGame::ShutDown() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zk::StartupStep("main");
   zk::CommandLine o;
   {
     std::string error;
@@ -489,6 +501,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (const EarlyExit status = StartSdl()) return *status;
+  zk::StartupStep("SDL started");
   Folders folders;
   folders.exe = ExecutablePath(argc > 0 ? argv[0] : nullptr);
   if (const EarlyExit status = FindDataFolder(o, folders)) return *status;
@@ -503,7 +516,9 @@ int main(int argc, char** argv) {
   std::optional<zk::LauncherDialog> dialog;
   if (const EarlyExit status = RunSettingsDialog(o, folders, dialog)) return *status;
 
+  zk::StartupStep("folders and settings");
   DesktopGame game(o, folders, dialog);
+  zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();
   game.RunLoop();

@@ -14,6 +14,7 @@
 #include "gl_probe.h"
 #include "io/png_io.h"
 #include "key_map.h"
+#include "startup_log.h"
 #include "ui/front_end.h"
 #include "view_scale.h"
 
@@ -193,7 +194,7 @@ void SdlWindow::Show(Game& g) {
       shownNotice_ = !notice_.empty();
     }
   }
-  ++shown_;
+  if (++shown_ == 1) StartupStep("first picture shown");
   if (keepLast_) last_ = frame;
   if (recordIntervals_ && clock_) {
     const double now = clock_->Now();

@@ -56,9 +56,9 @@ class SdlWindow : public Presenter {
   const std::string& notice() const { return notice_; }
   SDL_Window* window() const { return window_; }
 
-  // The player's "reduce CPU" choice: a picture the same as the one already in
-  // the window is not handed to the window system again (the title and menus
-  // stand still most of the time). Every frame is still paced and counted.
+  // A picture the same as the one already in the window is not handed to the
+  // window system again (the title and menus stand still most of the time).
+  // Every frame is still paced and counted.
   void SetSkipUnchangedPictures(bool on) { skipUnchanged_ = on; }
   int64_t skippedPictures() const { return skipped_; }
 

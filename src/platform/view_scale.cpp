@@ -51,11 +51,34 @@ ViewPlacement ScaleIntoView(const Surface& pic, uint32_t* out, int out_pitch, in
     const int vy = (y - p.y) / k;
     int x = x0;
     int vx = (x - p.x) / k;
+    if (!quarter_turn && k == 1) {
+      // The window as large as the picture (the large picture in its own window):
+      // a straight copy. The game's pixels hold no alpha, so none is cleared.
+      std::memcpy(r + x0, src + static_cast<size_t>(vy) * src_w + vx, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+      continue;
+    }
     int left = k - (x - p.x) % k;  // copies of this picture pixel still to write
+    if (!quarter_turn) {
+      // Whole blocks of k copies, but for the first and the last, which the
+      // window's edges may cut.
+      const uint32_t* s = src + static_cast<size_t>(vy) * src_w;
+      if (left < k) {
+        const uint32_t c = s[vx++] & 0xFFFFFFu;
+        for (const int end = std::min(x + left, x1); x < end; ++x) r[x] = c;
+      }
+      for (; x + k <= x1; x += k, ++vx) {
+        const uint32_t c = s[vx] & 0xFFFFFFu;
+        for (int j = 0; j < k; ++j) r[x + j] = c;
+      }
+      if (x < x1) {
+        const uint32_t c = s[vx] & 0xFFFFFFu;
+        for (; x < x1; ++x) r[x] = c;
+      }
+      continue;
+    }
     while (x < x1) {
       // The view's pixel (vx, vy) turned back: the picture's right edge is the view's top.
-      const uint32_t c = quarter_turn ? src[static_cast<size_t>(vx) * src_w + (src_w - 1 - vy)]
-                                      : src[static_cast<size_t>(vy) * src_w + vx];
+      const uint32_t c = src[static_cast<size_t>(vx) * src_w + (src_w - 1 - vy)];
       const int n = std::min(left, x1 - x);
       std::fill(r + x, r + x + n, c & 0xFFFFFFu);
       x += n;

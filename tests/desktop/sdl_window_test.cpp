@@ -153,11 +153,12 @@ TEST_F(SdlWindowEventsTest, LosingTheFocusPausesAndNeverResumes) {
   EXPECT_FALSE(g.Paused);
 }
 
-// The reduce-CPU choice: a picture the window already shows is not handed over
-// again; a changed pixel, a notice or an uncovered window always is.
-TEST_F(SdlWindowEventsTest, ReduceCpuHandsOverOnlyPicturesThatChanged) {
+// A picture the window already shows is not handed over again (the game asks for
+// this; a window that was not asked hands over every one); a changed pixel, a
+// notice or an uncovered window always is.
+TEST_F(SdlWindowEventsTest, OnlyPicturesThatChangedAreHandedOver) {
   for (const bool reduce : {false, true}) {
-    SCOPED_TRACE(reduce ? "reduce CPU" : "normal");
+    SCOPED_TRACE(reduce ? "unchanged ones skipped" : "every one handed over");
     SdlClock clock;
     SdlWindow shown;
     shown.SetSkipUnchangedPictures(reduce);
@@ -169,7 +170,7 @@ TEST_F(SdlWindowEventsTest, ReduceCpuHandsOverOnlyPicturesThatChanged) {
     const struct {
       const char* step;
       std::function<void()> change;
-      bool handedOver;  // with reduce CPU; without it every picture is
+      bool handedOver;  // when skipping; without it every picture is
     } steps[] = {
         {"the first picture", [] {}, true},
         {"the same again", [] {}, false},

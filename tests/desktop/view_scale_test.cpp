@@ -39,6 +39,10 @@ TEST(ViewScale, EveryWindowPixelShowsItsPicturePixel) {
       {320, 240, 1024, 768, false, 3, 32, 24},   // full screen, centred on black
       {320, 240, 700, 490, false, 2, 30, 5},     // a resized window between factors
       {640, 480, 1280, 1024, false, 2, 0, 32},   // the large picture
+      {640, 480, 640, 480, false, 1, 0, 0},      // the large picture in its own window
+      {640, 480, 650, 470, false, 1, 5, -5},     // the same, its window resized a little
+      {320, 240, 950, 700, false, 2, 155, 110},  // wider than needed: no block is cut
+      {320, 240, 637, 479, false, 1, 158, 119},  // one short of 2x: factor 1, centred
       {320, 240, 300, 200, false, 1, -10, -20},  // smaller than the picture: cut, centred
       {320, 240, 480, 640, true, 2, 0, 0},       // monitor on its side
       {320, 240, 1024, 768, true, 2, 272, 64},  {320, 240, 200, 300, true, 1, -20, -10},
