@@ -237,13 +237,15 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     // The late ones start decoding at once, beside the sheets. A picture whose
     // header is already wrong is read (and told) now, as without this.
     std::vector<LatePicture> late;
-    const auto now = std::stable_partition(stagePictures.begin(), stagePictures.end(), [&](const auto& p) {
+    std::vector<std::pair<int, fs::path>> now;
+    for (auto& p : stagePictures) {
       int w = 0, h = 0;
-      if (p.first == 0 || !ReadPngSize(p.second.string(), w, h)) return true;
-      late.push_back({p.first, p.second.string(), h, MissingLine(p.first)});
-      return false;
-    });
-    stagePictures.erase(now, stagePictures.end());
+      if (p.first == 0 || !ReadPngSize(p.second.string(), w, h))
+        now.push_back(std::move(p));
+      else
+        late.push_back({p.first, p.second.string(), h, MissingLine(p.first)});
+    }
+    stagePictures = std::move(now);
     if (!late.empty())
       out.Late = std::make_shared<ThreadedStagePictures>(std::move(late), out.StageScripts, needs.onLateProblem);
   }

@@ -1,18 +1,18 @@
 #include "launcher_window.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
-#include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "core/raster.h"
+#include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "message_box.h"
@@ -27,11 +27,11 @@ namespace {
 constexpr const char* kTitle = "コンフィグ";
 
 struct Preview {
-  GLuint texture = 0;
+  SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
 };
 
-Preview LoadPreview(const std::string& path) {
+Preview LoadPreview(ImGuiSdlRenderer& renderer, const std::string& path) {
   Preview p;
   Surface s;
   if (!ReadPng(path, s)) return p;
@@ -45,12 +45,8 @@ Preview LoadPreview(const std::string& path) {
       o[2] = static_cast<uint8_t>(c);
       o[3] = 255;
     }
-  glGenTextures(1, &p.texture);
-  glBindTexture(GL_TEXTURE_2D, p.texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, s.width(), s.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  p.texture = renderer.MakeTexture(rgba.data(), s.width(), s.height());
+  if (p.texture) SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeNearest);
   p.w = s.width();
   p.h = s.height();
   return p;
@@ -208,7 +204,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   ImGui::BeginGroup();
   const Preview& p = previews[LauncherPreview(d)];
   if (p.texture) {
-    ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(p.texture)), ImVec2(160, 120));
+    ImGui::Image(static_cast<ImTextureID>(p.texture), ImVec2(160, 120));
   } else {
     ImGui::Dummy(ImVec2(160, 120));
   }
@@ -237,17 +233,35 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     if (error) *error = why;
     return LauncherOutcome::Unavailable;
   };
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300,
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  // For as long as the dialog is open (the game's window decides for itself).
+  struct NoFramebufferAcceleration {
+    NoFramebufferAcceleration() {
+      const char* v = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      had = v != nullptr;
+      before = v ? v : "";
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    ~NoFramebufferAcceleration() {
+      if (had)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, before.c_str());
+      else
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+    }
+    bool had = false;
+    std::string before;
+  } noAcceleration;
+  SDL_Window* window =
+      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
-  SDL_GLContext gl = SDL_GL_CreateContext(window);
-  if (!gl) {
+  // SDL's software renderer, into the window system's own pixels: a dialog of
+  // buttons needs no graphics driver, and loading one (SDL would, to hand the
+  // window its pixels) costs more memory than the whole game.
+  SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!sdlRenderer) {
+    const std::string why = std::string("no renderer for the settings dialog: ") + SDL_GetError();
     SDL_DestroyWindow(window);
-    return unavailable(std::string("no OpenGL for the settings dialog: ") + SDL_GetError());
+    return unavailable(why);
   }
-  SDL_GL_MakeCurrent(window, gl);
-  SDL_GL_SetSwapInterval(1);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -261,19 +275,34 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   const std::string fontPath = DefaultWindowFontPath();
   bool fontOk = false;
   if (!fontPath.empty()) {
+    // The Japanese ranges hold thousands of glyphs: rendered once each, not three
+    // times across the pixel (ImGui's default), the font picture is a third as large.
+    ImFontConfig config;
+    config.OversampleH = 1;
+    config.PixelSnapH = true;
     fontOk =
-        io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f, nullptr, io.Fonts->GetGlyphRangesJapanese()) != nullptr;
+        io.Fonts->AddFontFromFileTTF(fontPath.c_str(), 14.0f, &config, io.Fonts->GetGlyphRangesJapanese()) != nullptr;
   }
   if (!fontOk) {
     io.Fonts->AddFontDefault();
     std::fprintf(stderr, "zelka-kalden: no Japanese font for the settings dialog (install fonts-vlgothic)\n");
   }
-  ImGui_ImplSDL2_InitForOpenGL(window, gl);
-  ImGui_ImplOpenGL2_Init();
+  ImGui_ImplSDL2_InitForSDLRenderer(window);
+  auto renderer = std::make_unique<ImGuiSdlRenderer>();
+  if (!renderer->Init(sdlRenderer)) {
+    const std::string why = std::string("no font texture for the settings dialog: ") + SDL_GetError();
+    renderer.reset();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    return unavailable(why);
+  }
 
   std::array<Preview, 3> previews{};
   for (int k = 0; k < 3; ++k)
-    previews[k] = LoadPreview((fs::path(dataDir) / "pictures" / ("gazo" + std::to_string(k + 1) + ".png")).string());
+    previews[k] =
+        LoadPreview(*renderer, (fs::path(dataDir) / "pictures" / ("gazo" + std::to_string(k + 1) + ".png")).string());
 
   LauncherOutcome outcome = LauncherOutcome::Quit;
   bool done = false;
@@ -326,7 +355,6 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
       }
     }
     if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
-    ImGui_ImplOpenGL2_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const Click click = DrawDialog(d, previews);
@@ -338,21 +366,18 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
       done = true;
     }
     ImGui::Render();
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.1f, 0.1f, 0.12f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-    SDL_GL_SwapWindow(window);
+    SDL_SetRenderDrawColor(sdlRenderer, 26, 26, 31, 255);
+    SDL_RenderClear(sdlRenderer);
+    renderer->Draw(ImGui::GetDrawData());
+    SDL_RenderPresent(sdlRenderer);
   }
 
   for (auto& p : previews)
-    if (p.texture) glDeleteTextures(1, &p.texture);
-  ImGui_ImplOpenGL2_Shutdown();
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  renderer.reset();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
-  SDL_GL_DeleteContext(gl);
+  SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
 
   // Both buttons save the dialog's bytes; only START goes on to the game.
