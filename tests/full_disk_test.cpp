@@ -21,6 +21,7 @@
 #include "core/game.h"
 #include "game/state_trace.h"
 #include "replay/replay.h"
+#include "scratch_folder.h"
 #include "ui/launcher/config.h"
 
 namespace fs = std::filesystem;
@@ -48,30 +49,6 @@ class FileSizeLimit {
   sighandler_t oldHandler_;
 };
 
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("zk_full_" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename().string());
-    return n;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class Dialogs : public ReplayDialogs {
  public:
   bool AskYesNo(const std::string&, const std::string&) override { return true; }
@@ -80,13 +57,13 @@ class Dialogs : public ReplayDialogs {
 };
 
 TEST(FullDisk, AReplaySavedOverAnOldOneFailsAndKeepsTheOldOne) {
-  Folder dir;
+  test::ScratchFolder dir("full");
   auto g = std::make_unique<Game>();
   Dialogs dialogs;
   g->platform.replayDialogs = &dialogs;
   g->ReplayData[0].DifficultyText = "EASY";
   ASSERT_TRUE(SaveReplay(*g, "best.zkr", dir.path().string()));
-  const std::string old = Bytes(dir / "best.zkr");
+  const std::string old = test::FileBytes(dir / "best.zkr");
   ASSERT_GT(old.size(), 100000u);
 
   // A new game to save over it; the disk has room for half a replay.
@@ -102,21 +79,21 @@ TEST(FullDisk, AReplaySavedOverAnOldOneFailsAndKeepsTheOldOne) {
   ASSERT_EQ(dialogs.told.size(), 1u);
   EXPECT_NE(dialogs.told[0].find("Replay not saved."), std::string::npos) << dialogs.told[0];
   EXPECT_NE(dialogs.told[0].find("best.zkr"), std::string::npos) << dialogs.told[0];
-  EXPECT_EQ(Bytes(dir / "best.zkr"), old);
+  EXPECT_EQ(test::FileBytes(dir / "best.zkr"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"best.zkr"});
   // And the game still holds the replay it could not save.
   EXPECT_EQ(g->ReplayData[0].DifficultyText, "HARD");
 }
 
 TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
-  Folder dir;
+  test::ScratchFolder dir("full");
   const std::string path = dir / "config.cfg";
   ConfigImage image{};
   image[0] = 0xA0;
   image[8] = 0x77;
   std::string error;
   ASSERT_TRUE(WriteConfigFile(path, image, &error)) << error;
-  const std::string old = Bytes(path);
+  const std::string old = test::FileBytes(path);
   image[8] = 0x78;  // a new hi-score
   bool saved = true;
   {
@@ -125,7 +102,7 @@ TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
   }
   EXPECT_FALSE(saved);
   EXPECT_NE(error.find("config.cfg"), std::string::npos) << error;
-  EXPECT_EQ(Bytes(path), old);
+  EXPECT_EQ(test::FileBytes(path), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
 
   // The frame loop's settings store tells the failure once and lets play go on.
@@ -137,7 +114,7 @@ TEST(FullDisk, SettingsThatCannotBeSavedKeepTheOldFile) {
   EXPECT_NO_THROW(store.Save(*g));
   EXPECT_EQ(told, 1);
   EXPECT_NE(store.lastError().find("File too large"), std::string::npos) << store.lastError();
-  EXPECT_EQ(Bytes(path), old);
+  EXPECT_EQ(test::FileBytes(path), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"config.cfg"});
 }
 
@@ -148,7 +125,7 @@ TEST(FullDisk, ATraceThatCannotBeWrittenKeepsTheOldTrace) {
   enum class Fault { RoomRunsOut, SyncFails };
   for (const Fault fault : {Fault::RoomRunsOut, Fault::SyncFails}) {
     SCOPED_TRACE(fault == Fault::RoomRunsOut ? "room runs out" : "sync fails");
-    Folder dir;
+    test::ScratchFolder dir("full");
     const std::string path = dir / "run.trace";
     { std::ofstream(path, std::ios::binary) << "an older trace\n"; }
     auto g = std::make_unique<Game>();
@@ -191,7 +168,7 @@ TEST(FullDisk, ATraceThatCannotBeWrittenKeepsTheOldTrace) {
     EXPECT_NE(told.find("run.trace"), std::string::npos) << told;
     EXPECT_NE(told.find(fault == Fault::RoomRunsOut ? "File too large" : "Input/output error"), std::string::npos)
         << told;
-    EXPECT_EQ(Bytes(path), "an older trace\n");
+    EXPECT_EQ(test::FileBytes(path), "an older trace\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.trace"});
   }
 }

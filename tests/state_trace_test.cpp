@@ -18,35 +18,12 @@
 #include <vector>
 
 #include "core/game.h"
+#include "scratch_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace zk {
 namespace {
-
-class Folder {
- public:
-  Folder() : path_(fs::temp_directory_path() / ("zk_trace_" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  std::vector<std::string> Names() const {
-    std::vector<std::string> n;
-    for (const auto& e : fs::directory_iterator(path_)) n.push_back(e.path().filename().string());
-    std::sort(n.begin(), n.end());
-    return n;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -128,7 +105,7 @@ int TraceRun(const std::string& path, long long every) {
 }
 
 TEST(StateTrace, TheTraceIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd) {
-  Folder dir;
+  test::ScratchFolder dir("trace");
   const std::string path = dir / "run.trace";
   Put(path, "an older trace\n");
   const std::string expected = ExpectedTrace(3);
@@ -145,7 +122,7 @@ TEST(StateTrace, TheTraceIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd) {
     if (f == kFrames - 1) {
       // Nearly done: the older trace is untouched, and the new one is on its way in
       // a temporary file beside it, all but the last piece of it already there.
-      EXPECT_EQ(Bytes(path), "an older trace\n");
+      EXPECT_EQ(test::FileBytes(path), "an older trace\n");
       const auto names = dir.Names();
       ASSERT_EQ(names.size(), 2u);
       ASSERT_TRUE(IsTemporaryNameOf(names[1], "run.trace")) << names[1];
@@ -154,13 +131,13 @@ TEST(StateTrace, TheTraceIsWrittenAsTheRunGoesAndAppearsWholeAtTheEnd) {
     }
   }
   EXPECT_EQ(t.Finish(0, *g, report.get()), 0);
-  EXPECT_TRUE(Bytes(path) == expected) << "the trace differs from the samples it was made of";
+  EXPECT_TRUE(test::FileBytes(path) == expected) << "the trace differs from the samples it was made of";
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.trace"});
   EXPECT_EQ(report.Text(), "");
 }
 
 TEST(StateTrace, ARunThatEndsWithoutFinishingLeavesTheOldTraceAndNoTemporaryFile) {
-  Folder dir;
+  test::ScratchFolder dir("trace");
   const std::string path = dir / "run.trace";
   Put(path, "an older trace\n");
   {
@@ -175,12 +152,12 @@ TEST(StateTrace, ARunThatEndsWithoutFinishingLeavesTheOldTraceAndNoTemporaryFile
     }
     // zksim returns early (a stage it cannot load, an exception): no Finish.
   }
-  EXPECT_EQ(Bytes(path), "an older trace\n");
+  EXPECT_EQ(test::FileBytes(path), "an older trace\n");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"run.trace"});
 }
 
 TEST(StateTrace, ATraceCannotBeWrittenOverAFolder) {
-  Folder dir;
+  test::ScratchFolder dir("trace");
   fs::create_directories(dir / "run.trace");
   sim::Tracer t;
   std::string error;
@@ -191,7 +168,7 @@ TEST(StateTrace, ATraceCannotBeWrittenOverAFolder) {
 
 // Verifying runs against a trace of the made-up run.
 TEST(StateTrace, VerifyReadsTheTraceAlongTheRunAndFindsALateDifference) {
-  Folder dir;
+  test::ScratchFolder dir("trace");
   const std::string path = dir / "run.trace";
   ASSERT_EQ(TraceRun(path, 3), 0);
   struct Case {
@@ -256,10 +233,10 @@ TEST(StateTrace, VerifyReadsTheTraceAlongTheRunAndFindsALateDifference) {
 // A damaged trace is refused by Start, before any frame runs, with the line at fault,
 // also when the damage lies at the far end of a long trace.
 TEST(StateTrace, ADamagedTraceIsRefusedBeforeTheRun) {
-  Folder dir;
+  test::ScratchFolder dir("trace");
   const std::string good = dir / "good.trace";
   ASSERT_EQ(TraceRun(good, 3), 0);
-  const std::string whole = Bytes(good);
+  const std::string whole = test::FileBytes(good);
   const long long lines = std::count(whole.begin(), whole.end(), '\n');
   const std::string body = whole.substr(0, whole.size() - 4);  // without "end\n"
   // Cut three quarters in, part-way into a character's line.

@@ -94,14 +94,8 @@ int CharaTable::Checked(int from, int found) const {
   return found;
 }
 
-void CharaTable::MissedLiveSlot(int from) {
-  std::fprintf(stderr, "live index: a search from slot %d missed a slot in use (NoteInUse missing)\n", from);
-  std::abort();
-}
-
-void CharaTable::MissedShootableSlot(int from) {
-  std::fprintf(stderr, "shootable index: a search from slot %d missed a shootable slot (NoteShootable missing)\n",
-               from);
+void CharaTable::MissedSlot(const char* name, const char* note, int from) {
+  std::fprintf(stderr, "%s: a search from slot %d missed a slot it should have found (%s missing)\n", name, from, note);
   std::abort();
 }
 #endif

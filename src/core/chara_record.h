@@ -178,29 +178,31 @@ class CharaTable {
   // once each.
   template <typename Pred>
   int FindLive(int start, Pred pred) const {
-    if (start < kCharaFirst) start = kCharaFirst;
-    if (!liveOn_) return FindLiveInEverySlot(start, pred);
-    const int found = FindInIndex(live_, kNoSlot, start, pred);
-#ifdef ZK_CHECK_LIVE_INDEX
-    if (found != FindLiveInEverySlot(start, pred)) MissedLiveSlot(start);
-#endif
-    return found;
+    return Search(live_, kNoSlot, start, pred, "live index", "NoteInUse");
   }
   // As FindLive, for a pred that holds only for characters with ShotHantei set.
   template <typename Pred>
   int FindShootable(int start, Pred pred) const {
-    if (start < kCharaFirst) start = kCharaFirst;
-    if (!liveOn_) return FindLiveInEverySlot(start, pred);
-    const int found = FindInIndex(shootable_, updating_, start, pred);
-#ifdef ZK_CHECK_LIVE_INDEX
-    if (found != FindLiveInEverySlot(start, pred)) MissedShootableSlot(start);
-#endif
-    return found;
+    return Search(shootable_, updating_, start, pred, "shootable index", "NoteShootable");
   }
 
  private:
   static constexpr size_t kLiveWords = (kCharaCount + 63) / 64;
   [[noreturn]] static void ThrowSubscript();
+  // A search through an index (with the slot `also`), or through every slot while
+  // the indices are off. Checking builds compare it with the walk over every slot
+  // and stop on a difference, naming the index and the call that was missed.
+  template <typename Pred>
+  int Search(const std::array<uint64_t, kLiveWords>& index, int also, int start, Pred pred,
+             [[maybe_unused]] const char* name, [[maybe_unused]] const char* note) const {
+    if (start < kCharaFirst) start = kCharaFirst;
+    if (!liveOn_) return FindLiveInEverySlot(start, pred);
+    const int found = FindInIndex(index, also, start, pred);
+#ifdef ZK_CHECK_LIVE_INDEX
+    if (found != FindLiveInEverySlot(start, pred)) MissedSlot(name, note, start);
+#endif
+    return found;
+  }
   // The first slot at or after start among the index's bits and the slot `also`
   // that is in use and satisfies pred, or -1.
   template <typename Pred>
@@ -238,8 +240,7 @@ class CharaTable {
 #ifdef ZK_CHECK_LIVE_INDEX
   // Checking builds: a live slot the index skipped is a missing NoteInUse.
   int Checked(int from, int found) const;
-  [[noreturn]] static void MissedLiveSlot(int from);
-  [[noreturn]] static void MissedShootableSlot(int from);
+  [[noreturn]] static void MissedSlot(const char* name, const char* note, int from);
 #else
   static int Checked(int, int found) { return found; }
 #endif
