@@ -585,12 +585,31 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
   int lastX = INT32_MIN, lastY = INT32_MIN;
   std::optional<PenCoverage> cover;
   if (width > 1) cover.emplace(s, width, rgb, mode);
+  // A long arc not kept (an explosion's flash hundreds of pixels across) mostly
+  // runs off the picture, and its sines and cosines were most of a frame. A
+  // rotation carried from step to step tells, to far better than a pixel, which
+  // steps lie well outside; only the others are computed exactly. A step skipped
+  // so does what an outside step does: it breaks the pen's chain, and the next
+  // step is never taken for a repeat of it.
+  const double stepAngle = sweep / steps;
+  const double turnCos = std::cos(stepAngle), turnSin = std::sin(stepAngle);
+  double roughCos = std::cos(start), roughSin = std::sin(start);
+  const double margin = width + 2;
   for (int k = 0; k <= steps; ++k) {
     double ox, oy;
     if (path) {
       ox = path->dx[static_cast<std::size_t>(k)];
       oy = path->dy[static_cast<std::size_t>(k)];
     } else {
+      const double ax = cx + rx * roughCos, ay = cy - ry * roughSin;
+      const double c = roughCos * turnCos - roughSin * turnSin;
+      roughSin = roughSin * turnCos + roughCos * turnSin;
+      roughCos = c;
+      if (ax < -margin || ay < -margin || ax >= s.width() + margin || ay >= s.height() + margin) {
+        lastX = lastY = INT32_MIN;
+        if (cover) cover->Break();
+        continue;
+      }
       ArcStep(rx, ry, start, sweep, steps, k, ox, oy);
     }
     int px = static_cast<int>(RoundHalfEven(cx + ox));
