@@ -591,9 +591,13 @@ void RasterArc(Surface& s, double cx, double cy, double radius, double a1, doubl
   // steps lie well outside; only the others are computed exactly. A step skipped
   // so does what an outside step does: it breaks the pen's chain, and the next
   // step is never taken for a repeat of it.
-  const double stepAngle = sweep / steps;
-  const double turnCos = std::cos(stepAngle), turnSin = std::sin(stepAngle);
-  double roughCos = std::cos(start), roughSin = std::sin(start);
+  double turnCos = 1, turnSin = 0, roughCos = 1, roughSin = 0;
+  if (!path) {
+    turnCos = std::cos(sweep / steps);
+    turnSin = std::sin(sweep / steps);
+    roughCos = std::cos(start);
+    roughSin = std::sin(start);
+  }
   const double margin = width + 2;
   for (int k = 0; k <= steps; ++k) {
     double ox, oy;
