@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libfontconfig-dev zlib1g-dev
-  libimgui-dev libgl-dev
+  libimgui-dev
   # Packaging: dpkg-shlibdeps for the .deb; appstreamcli, desktop-file-validate,
   # lintian and the MIME database tools check what the package installs.
   dpkg-dev appstream desktop-file-utils lintian shared-mime-info libfile-mimeinfo-perl
