@@ -63,6 +63,7 @@ json EntryJson(const Entry& e, bool withWatch) {
   j["submitted_at"] = IsoTime(e.submittedMs);
   j["content_hash"] = e.contentHash;
   if (e.hidden) j["hidden"] = true;
+  if (e.status != "pending") j["attempts"] = e.attempts;
   if (e.status == "refused") j["reason"] = e.verdict.reason;
   if (e.status == "accepted") {
     const Verdict& v = e.verdict;
