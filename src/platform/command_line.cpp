@@ -15,11 +15,30 @@ const char* const kCommandLineHelp =
     "  --frames N         run N frames, then end the game as usual\n"
     "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
     "  --stats            print frame intervals and CPU time at the end\n"
+    "  --submit FILE.zkr --name NAME [--server URL]\n"
+    "                     send a replay to an online score board (default\n"
+    "                     http://127.0.0.1:8470) and print the score it verified\n"
     "  --version          print the version\n"
     "  --help             show this text\n"
     "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
     "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
     "in the data folder or the settings folder.\n";
+
+namespace {
+
+// The score board's options; value is null when the option came without one.
+bool ParseSubmitOption(const std::string& option, const char* value, CommandLine& o, std::string& error) {
+  if (!value) return false;
+  if (!*value) {
+    error = option + " needs a value";
+    return false;
+  }
+  std::string& field = option == "--submit" ? o.submit : option == "--name" ? o.submitName : o.submitServer;
+  field = value;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +99,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       }
       o.replay = v;
       o.skipLauncher = true;
+    } else if (a == "--submit" || a == "--name" || a == "--server") {
+      if (!ParseSubmitOption(a, value(a == "--submit" ? "a replay file" : a == "--name" ? "a name" : "an address"), o,
+                             error))
+        return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -95,6 +118,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.submit.empty() != o.submitName.empty() || (!o.submitServer.empty() && o.submit.empty())) {
+    error = "--submit FILE.zkr needs --name NAME (and --name and --server need --submit)";
+    return false;
   }
   return true;
 }

@@ -15,6 +15,10 @@ struct CommandLine {
   std::string home;    // empty: the usual folder
   std::string data;    // empty: ZK_DATA_DIR, else found next to the program
   std::string replay;  // a replay file to play at once ("" for none)
+  // --submit FILE --name NAME [--server URL]: send a replay to a score board.
+  std::string submit;
+  std::string submitName;
+  std::string submitServer;
   bool help = false;
   bool version = false;
 };

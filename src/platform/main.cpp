@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "board_client.h"
 #include "command_line.h"
 #include "core/game.h"
 #include "core/numbers.h"
@@ -500,6 +501,11 @@ int main(int argc, char** argv) {
     std::cout << "zelka-kalden " << ZK_VERSION << "\n";
     return 0;
   }
+  // Sends only what the player named, only when asked; no window is opened.
+  if (!o.submit.empty())
+    return zk::board::SubmitReplayFile(o.submit, o.submitName,
+                                       o.submitServer.empty() ? zk::board::kDefaultBoardUrl : o.submitServer, 120,
+                                       std::cout, std::cerr);
   if (const EarlyExit status = StartSdl()) return *status;
   zk::StartupStep("SDL started");
   Folders folders;

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The score board against real servers on 127.0.0.1.
 
-  board_test.py api ZKBOARD ZKSIM REPLAYS [--pg]   the API, page, safety and moderation
+  board_test.py api ZKBOARD ZKSIM REPLAYS [--pg] [--client ZELKA_KALDEN]
+                                                   the API, page, safety and moderation;
+                                                   the desktop's --submit
   board_test.py recovery ZKBOARD REPLAYS           killed verifiers and servers lose nothing
   board_test.py shared-queue ZKBOARD REPLAYS       two servers, two verifiers, one PostgreSQL
 
@@ -9,6 +11,7 @@ Exit status 0 on success, 1 on a failure, 77 when PostgreSQL is not installed.""
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -198,6 +201,27 @@ def api_cases(board, zksim, replays, work):
     check(board.json("POST", "/api/v1/admin/scores/999999/hide", headers=admin)[0] == 404, "hiding nothing")
 
 
+def test_client(zkboard, zksim, client, replays, work):
+    """zelka-kalden --submit sends the file and prints the score the board computed."""
+    board = Board(zkboard, "sqlite:" + os.path.join(work, "client.db"), work, ["--workers", "1"], name="client").start()
+    try:
+        path = os.path.join(replays, "game-hard.zkr")
+        want = zksim_score(zksim, path)
+        r = subprocess.run([client, "--submit", path, "--name", "Desk Top", "--server",
+                            f"http://127.0.0.1:{board.port}/"], capture_output=True, text=True, timeout=60)
+        check(r.returncode == 0 and f"Accepted: score {want} on HARD" in r.stdout, f"--submit: {r.returncode}\n"
+              f"{r.stdout}{r.stderr}")
+        status, listing = board.json("GET", "/api/v1/scores?difficulty=HARD")
+        check([(x["name"], x["score"]) for x in listing["entries"]] == [("Desk Top", want)], f"board: {listing}")
+        # A file that is no replay is refused before anything is sent.
+        r = subprocess.run([client, "--submit", __file__, "--name", "Desk Top", "--server",
+                            f"http://127.0.0.1:{board.port}"], capture_output=True, text=True, timeout=60)
+        check(r.returncode == 1 and "not a usable replay" in r.stderr, f"--submit junk: {r.returncode} {r.stderr}")
+        check(len(board.json("GET", "/api/v1/scores?difficulty=HARD")[1]["entries"]) == 1, "junk reached the board")
+    finally:
+        board.stop()
+
+
 def test_rate_limit(zkboard, replays, work):
     board = Board(zkboard, "sqlite:" + os.path.join(work, "rate.db"), work,
                   ["--workers", "0", "--submit-rate", "1", "--submit-burst", "2"], name="rate").start()
@@ -318,6 +342,11 @@ def main(argv):
     mode = argv[1]
     use_pg = "--pg" in argv
     args = [a for a in argv[2:] if a != "--pg"]
+    client = None
+    if "--client" in args:
+        k = args.index("--client")
+        client = args[k + 1]
+        del args[k:k + 2]
     if (use_pg or mode == "shared-queue") and not Postgres.available():
         print("PostgreSQL 15 is not installed (scripts/install-deps.sh): skipped")
         return 77
@@ -328,6 +357,8 @@ def main(argv):
             test_api(zkboard, zksim, replays, use_pg, work)
             if not use_pg:
                 test_rate_limit(zkboard, replays, work)
+                if client:
+                    test_client(zkboard, zksim, client, replays, work)
         elif mode == "recovery":
             zkboard, replays = args
             test_recovery(zkboard, replays, work)
