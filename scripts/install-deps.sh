@@ -22,6 +22,9 @@ PACKAGES=(
   # Measuring the desktop program under Xvfb: a window manager (full screen),
   # key presses and screenshot conversion.
   openbox xdotool imagemagick
+  # The score board (zkboard): HTTP, JSON, SQLite, PostgreSQL (its client library,
+  # and the server for the board's tests), Unicode names, SHA-256.
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev postgresql libicu-dev libssl-dev
   # Checks that docs/ARCHITECTURE.md's behaviour map matches the code, and that
   # every source follows .clang-format.
   python3 clang-format
