@@ -100,8 +100,11 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       o.replay = v;
       o.skipLauncher = true;
     } else if (a == "--submit" || a == "--name" || a == "--server") {
-      if (!ParseSubmitOption(a, value(a == "--submit" ? "a replay file" : a == "--name" ? "a name" : "an address"), o,
-                             error))
+      if (!ParseSubmitOption(a,
+                             value(a == "--submit" ? "a replay file"
+                                   : a == "--name" ? "a name"
+                                                   : "an address"),
+                             o, error))
         return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;

@@ -186,6 +186,7 @@ void VerifierPool::Run(const std::string& worker) {
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     try {
       const bool kept = store_.Finish(job->id, worker, v);
+      if (onFinished_) onFinished_();
       std::cerr << "zkboard: " << worker << ": entry " << job->id << " "
                 << (v.accepted ? "accepted, score " + std::to_string(v.score) : "refused: " + v.reason) << " ("
                 << static_cast<int>(took * 1000) << " ms)" << (kept ? "" : "; the job had passed to another verifier")
@@ -224,9 +225,9 @@ std::string RenderBoardPage(const std::string& difficulty, const std::vector<Ent
     for (const Entry& e : entries) {
       ++rank;
       h += "<tr><td class=\"n\">" + std::to_string(rank) + "</td><td>" + EscapeHtml(e.name) + "</td><td class=\"n\">" +
-           std::to_string(e.verdict.score) + "</td><td>" + EscapeHtml(StageWords(e.verdict.stageReached)) + "</td><td>" +
-           EscapeHtml(SorceryNames(e.verdict.sorcery)) + "</td><td>" + IsoTime(e.submittedMs) + "</td><td><a href=\"" +
-           ReplayUrl(e.id) + "\">download</a>";
+           std::to_string(e.verdict.score) + "</td><td>" + EscapeHtml(StageWords(e.verdict.stageReached)) +
+           "</td><td>" + EscapeHtml(SorceryNames(e.verdict.sorcery)) + "</td><td>" + IsoTime(e.submittedMs) +
+           "</td><td><a href=\"" + ReplayUrl(e.id) + "\">download</a>";
       if (withWatchLinks) h += " <a href=\"" + EscapeHtml(WatchUrl(e.id)) + "\">watch</a>";
       h += "</td></tr>\n";
     }
@@ -234,8 +235,8 @@ std::string RenderBoardPage(const std::string& difficulty, const std::vector<Ent
   }
   h += "<p>Every score here was computed by the board itself, by re-playing the submitted replay with the "
        "game. The board keeps the name, the replay and the time of each entry.</p>\n";
-  h += "<p>JSON: <a href=\"/api/v1/scores?difficulty=" + EscapeHtml(difficulty) + "\">/api/v1/scores?difficulty=" +
-       EscapeHtml(difficulty) + "</a></p>\n</body>\n</html>\n";
+  h += "<p>JSON: <a href=\"/api/v1/scores?difficulty=" + EscapeHtml(difficulty) +
+       "\">/api/v1/scores?difficulty=" + EscapeHtml(difficulty) + "</a></p>\n</body>\n</html>\n";
   return h;
 }
 
@@ -248,9 +249,25 @@ BoardServer::BoardServer(Store& store, VerifierPool* verifiers, ServerOptions op
       limiter_(options_.submitsPerMinute, options_.submitBurst),
       http_(std::make_unique<httplib::Server>()) {
   Routes();
+  if (verifiers_) verifiers_->OnFinished([this] { Changed(); });
 }
 
 BoardServer::~BoardServer() = default;
+
+std::string BoardServer::Cached(const std::string& key, const std::function<std::string()>& make) {
+  const double now = MonotonicSeconds();
+  const uint64_t generation = generation_;
+  {
+    std::lock_guard lock(cacheMu_);
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second.generation == generation && now - it->second.atSeconds < 1.0)
+      return it->second.body;
+  }
+  std::string body = make();
+  std::lock_guard lock(cacheMu_);
+  cache_[key] = CacheEntry{body, now, generation};
+  return body;
+}
 
 void BoardServer::Stop() { http_->stop(); }
 
@@ -299,9 +316,7 @@ void BoardServer::Routes() {
       std::cerr << "zkboard: " << why << "\n";
       SendError(res, 503, why);
       return;
-    } catch (const std::exception& e) {
-      why = e.what();
-    } catch (...) {
+    } catch (const std::exception& e) { why = e.what(); } catch (...) {
     }
     std::cerr << "zkboard: " << why << "\n";
     SendError(res, 500, why);
@@ -337,14 +352,15 @@ void BoardServer::Routes() {
     std::string d = req.has_param("difficulty") ? req.get_param_value("difficulty") : "NORMAL";
     if (!IsDifficulty(d)) {
       res.status = 404;
-      res.set_content("<!DOCTYPE html><title>No such board</title><p>No such difficulty. <a href=\"/\">The board</a></p>",
-                      "text/html; charset=utf-8");
+      res.set_content(
+          "<!DOCTYPE html><title>No such board</title><p>No such difficulty. <a href=\"/\">The board</a></p>",
+          "text/html; charset=utf-8");
       return;
     }
-    const auto entries = store_.Board(d, 100);
     res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
     res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_content(RenderBoardPage(d, entries, watch), "text/html; charset=utf-8");
+    res.set_content(Cached("page:" + d, [&] { return RenderBoardPage(d, store_.Board(d, 100), watch); }),
+                    "text/html; charset=utf-8");
   });
 
   s.Get("/api/v1/health", [this](const httplib::Request&, httplib::Response& res) {
@@ -362,14 +378,19 @@ void BoardServer::Routes() {
       limit = std::stoi(l);
       if (limit < 1 || limit > 1000) return SendError(res, 400, "limit is a number from 1 to 1000");
     }
-    json list = json::array();
-    int rank = 0;
-    for (const Entry& e : store_.Board(d, limit)) {
-      json j = EntryJson(e, watch);
-      j["rank"] = ++rank;
-      list.push_back(std::move(j));
-    }
-    SendJson(res, 200, {{"difficulty", d}, {"entries", std::move(list)}});
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_content(Cached("json:" + d + ":" + std::to_string(limit),
+                           [&] {
+                             json list = json::array();
+                             int rank = 0;
+                             for (const Entry& e : store_.Board(d, limit)) {
+                               json j = EntryJson(e, watch);
+                               j["rank"] = ++rank;
+                               list.push_back(std::move(j));
+                             }
+                             return json{{"difficulty", d}, {"entries", std::move(list)}}.dump();
+                           }),
+                    "application/json; charset=utf-8");
   });
 
   s.Post("/api/v1/scores", [this](const httplib::Request& req, httplib::Response& res) {
@@ -420,7 +441,7 @@ void BoardServer::Routes() {
         req.has_header("X-Deletion-Token") ? req.get_header_value("X-Deletion-Token") : req.get_param_value("token");
     if (token.empty()) return SendError(res, 403, "the deletion token is missing (X-Deletion-Token)");
     switch (store_.Delete(id, Sha256Hex(token))) {
-      case DeleteResult::Deleted: return SendJson(res, 200, {{"id", id}, {"deleted", true}});
+      case DeleteResult::Deleted: Changed(); return SendJson(res, 200, {{"id", id}, {"deleted", true}});
       case DeleteResult::NotFound: return SendError(res, 404, "no such entry");
       case DeleteResult::WrongToken: return SendError(res, 403, "wrong deletion token");
     }
@@ -445,6 +466,7 @@ void BoardServer::Routes() {
     if (!ParseId(req.matches[1], id)) return SendError(res, 404, "no such entry");
     const bool hide = req.matches[2] == "hide";
     if (!store_.SetHidden(id, hide)) return SendError(res, 404, "no such entry");
+    Changed();
     std::cerr << "zkboard: entry " << id << (hide ? " hidden" : " shown again") << " by the moderator\n";
     SendJson(res, 200, {{"id", id}, {"hidden", hide}});
   });

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,8 @@ class VerifierPool {
                int maxAttempts);
   ~VerifierPool();
   void Start(int threads, const std::string& workerPrefix);
+  // Called after each verdict is stored (from a verifier thread).
+  void OnFinished(std::function<void()> f) { onFinished_ = std::move(f); }
   void Wake();
   void Stop();
 
@@ -59,6 +62,7 @@ class VerifierPool {
   bool stop_ = false;
   int pending_ = 0;  // wake-ups not yet taken
   std::vector<std::thread> threads_;
+  std::function<void()> onFinished_;
 };
 
 struct ServerOptions {
@@ -69,7 +73,7 @@ struct ServerOptions {
   double submitsPerMinute = 6;
   double submitBurst = 6;
   bool trustProxy = false;  // take the client address from X-Forwarded-For
-  int httpThreads = 32;
+  int httpThreads = 64;
 };
 
 class BoardServer {
@@ -83,12 +87,24 @@ class BoardServer {
  private:
   void Routes();
   std::string ClientAddress(const void* request) const;
+  // The board's JSON and page for a second at most (or until something here changes
+  // them): under many readers the database is asked once a second, not per request.
+  std::string Cached(const std::string& key, const std::function<std::string()>& make);
+  void Changed() { ++generation_; }
 
   Store& store_;
   VerifierPool* verifiers_;
   ServerOptions options_;
   RateLimiter limiter_;
   std::unique_ptr<httplib::Server> http_;
+  struct CacheEntry {
+    std::string body;
+    double atSeconds = 0;
+    uint64_t generation = 0;
+  };
+  std::mutex cacheMu_;
+  std::map<std::string, CacheEntry> cache_;
+  std::atomic<uint64_t> generation_{0};
 };
 
 // The board as a page; exposed for the tests of escaping.

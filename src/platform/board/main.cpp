@@ -35,6 +35,7 @@ const char* const kUsage =
     "  --submit-rate N        submissions per minute and client address (default 6)\n"
     "  --submit-burst N       submissions allowed at once before the rate applies (default 6)\n"
     "  --trust-proxy          take the client address from X-Forwarded-For (behind a proxy)\n"
+    "  --http-threads N       connections served at once (default 64)\n"
     "  --cpu-limit S          CPU seconds per verification (default 10)\n"
     "  --memory-limit MB      address space per verification (default 1024)\n"
     "  --frame-cap N          frames per verification (default 139072)\n"
@@ -72,7 +73,7 @@ std::string HostName() {
 int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:8470", db = "sqlite:board.db", dataDir, siteDir, adminFile;
   long long workers = 2, submitRate = 6, submitBurst = 6, cpuLimit = 10, memoryLimit = 1024,
-            frameCap = zk::board::kDefaultFrameCap, lease = 120, maxAttempts = 3;
+            frameCap = zk::board::kDefaultFrameCap, lease = 120, maxAttempts = 3, httpThreads = 64;
   bool verifyOnly = false, verifyOne = false, trustProxy = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
       if (!number(1, 1000000, submitRate)) return Usage("--submit-rate needs a number above 0");
     } else if (a == "--submit-burst") {
       if (!number(1, 1000000, submitBurst)) return Usage("--submit-burst needs a number above 0");
+    } else if (a == "--http-threads") {
+      if (!number(1, 4096, httpThreads)) return Usage("--http-threads needs a number from 1 to 4096");
     } else if (a == "--trust-proxy") {
       trustProxy = true;
     } else if (a == "--cpu-limit") {
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
   options.submitsPerMinute = static_cast<double>(submitRate);
   options.submitBurst = static_cast<double>(submitBurst);
   options.trustProxy = trustProxy;
+  options.httpThreads = static_cast<int>(httpThreads);
   if (verifyOnly && workers == 0) return Usage("--verify-only needs at least one worker");
 
   // A client that hangs up must not end the server; the verifiers' children are

@@ -21,7 +21,8 @@ std::string CheckName(const std::string& name, std::string& out) {
   const UNormalizer2* nfc = unorm2_getNFCInstance(&err);
   if (U_FAILURE(err)) return "the name cannot be checked (no Unicode data)";
   std::vector<UChar> normal(static_cast<size_t>(length) * 3 + 1);
-  const int32_t n = unorm2_normalize(nfc, utf16.data(), length, normal.data(), static_cast<int32_t>(normal.size()), &err);
+  const int32_t n =
+      unorm2_normalize(nfc, utf16.data(), length, normal.data(), static_cast<int32_t>(normal.size()), &err);
   if (U_FAILURE(err)) return "the name cannot be normalised";
   int characters = 0;
   UChar32 first = 0, last = 0;

@@ -106,8 +106,8 @@ class Connection {
       values.push_back(v.data());
       lengths.push_back(static_cast<int>(v.size()));
     }
-    PGresult* r = PQexecParams(c_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
-                               lengths.data(), p.binary.data(), resultBinary ? 1 : 0);
+    PGresult* r = PQexecParams(c_, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
+                               p.binary.data(), resultBinary ? 1 : 0);
     const ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
       const std::string why = r ? PQresultErrorMessage(r) : PQerrorMessage(c_);
@@ -203,19 +203,21 @@ class PostgresStore : public Store {
 
   std::optional<std::string> Replay(int64_t id) override {
     Lease c(*this);
-    auto r = c->Run("SELECT r.bytes FROM replays r JOIN entries e ON e.id = r.entry_id WHERE r.entry_id = $1 AND NOT e.hidden",
-                    Params().Add(id), true);
+    auto r = c->Run(
+        "SELECT r.bytes FROM replays r JOIN entries e ON e.id = r.entry_id WHERE r.entry_id = $1 AND NOT e.hidden",
+        Params().Add(id), true);
     if (r->Rows() == 0) return std::nullopt;
     return r->Text(0, 0);
   }
 
   std::vector<Entry> Board(const std::string& difficulty, int limit) override {
     Lease c(*this);
-    auto r = c->Run(std::string("SELECT ") + kEntryColumns +
-                        " FROM (SELECT *, ROW_NUMBER() OVER (PARTITION BY name ORDER BY score DESC, submitted_ms, id) AS rn"
-                        "       FROM entries WHERE difficulty = $1 AND status = 'accepted' AND NOT hidden) best"
-                        " WHERE rn = 1 ORDER BY score DESC, submitted_ms, id LIMIT $2",
-                    Params().Add(difficulty).Add(limit));
+    auto r =
+        c->Run(std::string("SELECT ") + kEntryColumns +
+                   " FROM (SELECT *, ROW_NUMBER() OVER (PARTITION BY name ORDER BY score DESC, submitted_ms, id) AS rn"
+                   "       FROM entries WHERE difficulty = $1 AND status = 'accepted' AND NOT hidden) best"
+                   " WHERE rn = 1 ORDER BY score DESC, submitted_ms, id LIMIT $2",
+               Params().Add(difficulty).Add(limit));
     std::vector<Entry> out;
     for (int k = 0; k < r->Rows(); ++k) out.push_back(ReadEntry(*r, k));
     return out;
@@ -242,8 +244,8 @@ class PostgresStore : public Store {
     Lease c(*this);
     for (;;) {
       Tx t(*c);
-      auto r = c->Run(std::string("SELECT entry_id, attempts FROM jobs WHERE worker = '' OR lease_until_ms < ") + kDbNowMs +
-                      " ORDER BY entry_id LIMIT 1 FOR UPDATE SKIP LOCKED");
+      auto r = c->Run(std::string("SELECT entry_id, attempts FROM jobs WHERE worker = '' OR lease_until_ms < ") +
+                      kDbNowMs + " ORDER BY entry_id LIMIT 1 FOR UPDATE SKIP LOCKED");
       if (r->Rows() == 0) return std::nullopt;
       Job job;
       job.id = r->Int(0, 0);
@@ -330,8 +332,7 @@ class PostgresStore : public Store {
       done_ = true;
       try {
         if (!c_.Broken()) c_.Run("ROLLBACK");
-      } catch (const StoreError&) {
-      }
+      } catch (const StoreError&) {}
     }
 
    private:

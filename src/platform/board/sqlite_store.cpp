@@ -138,7 +138,10 @@ class SqliteStore : public Store {
     for (int v = have + 1; v <= want; ++v) {
       Transaction t(*this);
       Exec(kMigrations[v - 1]);
-      Statement(db_, "INSERT INTO schema_migrations (version, applied_ms) VALUES (?, ?)").Bind(1, v).Bind(2, NowMs()).Step();
+      Statement(db_, "INSERT INTO schema_migrations (version, applied_ms) VALUES (?, ?)")
+          .Bind(1, v)
+          .Bind(2, NowMs())
+          .Step();
       t.Commit();
     }
     // One process owns a SQLite board: a job left claimed was its own, by a run
@@ -163,12 +166,12 @@ class SqliteStore : public Store {
       }
     }
     {
-      Statement s(db_, "INSERT INTO entries (name, content_hash, token_hash, submitted_ms) VALUES (?, ?, ?, ?) RETURNING id");
+      Statement s(
+          db_, "INSERT INTO entries (name, content_hash, token_hash, submitted_ms) VALUES (?, ?, ?, ?) RETURNING id");
       s.Bind(1, e.name).Bind(2, e.contentHash).Bind(3, e.tokenHash).Bind(4, NowMs());
       if (!s.Step()) throw StoreError("sqlite: the new entry has no id");
       id = s.Int(0);
-      while (s.Step()) {
-      }
+      while (s.Step()) {}
     }
     Statement(db_, "INSERT INTO replays (entry_id, bytes) VALUES (?, ?)").Bind(1, id).BindBlob(2, e.replay).Step();
     Statement(db_, "INSERT INTO jobs (entry_id) VALUES (?)").Bind(1, id).Step();
@@ -186,8 +189,8 @@ class SqliteStore : public Store {
 
   std::optional<std::string> Replay(int64_t id) override {
     std::lock_guard lock(mu_);
-    Statement s(db_,
-                "SELECT r.bytes FROM replays r JOIN entries e ON e.id = r.entry_id WHERE r.entry_id = ? AND e.hidden = 0");
+    Statement s(
+        db_, "SELECT r.bytes FROM replays r JOIN entries e ON e.id = r.entry_id WHERE r.entry_id = ? AND e.hidden = 0");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
     return s.Text(0);
@@ -195,11 +198,12 @@ class SqliteStore : public Store {
 
   std::vector<Entry> Board(const std::string& difficulty, int limit) override {
     std::lock_guard lock(mu_);
-    Statement s(db_, (std::string("SELECT ") + kEntryColumns +
-                      " FROM (SELECT *, ROW_NUMBER() OVER (PARTITION BY name ORDER BY score DESC, submitted_ms, id) AS rn"
-                      "       FROM entries WHERE difficulty = ? AND status = 'accepted' AND hidden = 0)"
-                      " WHERE rn = 1 ORDER BY score DESC, submitted_ms, id LIMIT ?")
-                         .c_str());
+    Statement s(db_,
+                (std::string("SELECT ") + kEntryColumns +
+                 " FROM (SELECT *, ROW_NUMBER() OVER (PARTITION BY name ORDER BY score DESC, submitted_ms, id) AS rn"
+                 "       FROM entries WHERE difficulty = ? AND status = 'accepted' AND hidden = 0)"
+                 " WHERE rn = 1 ORDER BY score DESC, submitted_ms, id LIMIT ?")
+                    .c_str());
     s.Bind(1, difficulty).Bind(2, limit);
     std::vector<Entry> out;
     while (s.Step()) out.push_back(ReadEntry(s));
@@ -229,8 +233,8 @@ class SqliteStore : public Store {
     Transaction t(*this);
     for (;;) {
       const int64_t now = NowMs();
-      Statement s(db_,
-                  "SELECT entry_id, attempts FROM jobs WHERE worker = '' OR lease_until_ms < ? ORDER BY entry_id LIMIT 1");
+      Statement s(
+          db_, "SELECT entry_id, attempts FROM jobs WHERE worker = '' OR lease_until_ms < ? ORDER BY entry_id LIMIT 1");
       s.Bind(1, now);
       if (!s.Step()) {
         t.Commit();  // keeps the refusals made on the way

@@ -108,7 +108,8 @@ Verdict ReplayGame(const std::vector<uint8_t>& bytes, const std::string& dataDir
   for (long long f = 1; f <= frameCap; ++f) {
     RunFrame(*g);
     v.frames = f;
-    if (errors.count > 0) return Refused("the game stopped with an error at frame " + std::to_string(f) + ": " + errors.first);
+    if (errors.count > 0)
+      return Refused("the game stopped with an error at frame " + std::to_string(f) + ": " + errors.first);
     const int stage = g->StageNumber();
     if (stage >= 1 && stage <= 4) {
       if (g->StageText != lastStage) {
@@ -163,9 +164,7 @@ bool VerdictFromJson(const std::string& text, Verdict& v) {
     v.frames = j.at("frames").get<int64_t>();
     v.gameVersion = j.at("game_version").get<std::string>();
     return true;
-  } catch (const nlohmann::json::exception&) {
-    return false;
-  }
+  } catch (const nlohmann::json::exception&) { return false; }
 }
 
 int RunVerifyOne(const std::string& dataDir, long long frameCap) {
@@ -225,8 +224,8 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
     return Refused("the verifier could not start (no pipe)");
   }
   const std::string cap = std::to_string(limits.frameCap);
-  const std::array<const char*, 8> argv = {exe.c_str(), "--verify-one", "--data", dataDir.c_str(), "--frame-cap",
-                                           cap.c_str(), nullptr, nullptr};
+  const std::array<const char*, 8> argv = {exe.c_str(),   "--verify-one", "--data", dataDir.c_str(),
+                                           "--frame-cap", cap.c_str(),    nullptr,  nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     // Only calls that are safe between fork and exec in a threaded program.
@@ -242,6 +241,8 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
     }
     rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
+    // Re-plays yield to the server's answers when the machine is busy.
+    setpriority(PRIO_PROCESS, 0, 10);
     execv(exe.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
@@ -261,7 +262,8 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.cpuSeconds * 3 + 5);
   bool timedOut = false;
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       timedOut = true;
       break;
@@ -279,9 +281,9 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
   close(out[0]);
   if (timedOut) kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (timedOut) return Refused("the verification took too long (more than " + std::to_string(limits.cpuSeconds * 3 + 5) + " s)");
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  if (timedOut)
+    return Refused("the verification took too long (more than " + std::to_string(limits.cpuSeconds * 3 + 5) + " s)");
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
     if (sig == SIGXCPU || sig == SIGKILL)
