@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   std::mutex idsMu;
   std::vector<long long> ids;
   std::atomic<int> nextVariant{0};
+  std::atomic<long long> retries{0};
   std::vector<std::thread> threads;
   for (int r = 0; r < readers; ++r) {
     threads.emplace_back([&, r] {
@@ -79,9 +80,18 @@ int main(int argc, char** argv) {
       long long errors = 0;
       for (int k = r; Clock::now() < end; ++k) {
         const auto t0 = Clock::now();
-        auto res = c.Get(k % 2 ? "/" : "/api/v1/scores?difficulty=NORMAL&limit=100");
+        const char* path = k % 2 ? "/" : "/api/v1/scores?difficulty=NORMAL&limit=100";
+        auto res = c.Get(path);
+        if (!res) {  // the server closed a kept-alive connection as we reused it: once more
+          ++retries;
+          res = c.Get(path);
+        }
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        if (!res || res->status != 200) ++errors;
+        if (!res || res->status != 200) {
+          if (errors++ == 0)
+            std::fprintf(stderr, "board_load: a read failed after %.0f ms: %s\n", ms.back(),
+                         res ? std::to_string(res->status).c_str() : httplib::to_string(res.error()).c_str());
+        }
       }
       reads.Add(ms, errors);
     });
@@ -98,11 +108,26 @@ int main(int argc, char** argv) {
         std::string body = base;
         body[FlagOffset(body, 10 + v / 2)] ^= static_cast<char>(v % 2 ? 32 : 64);  // left or right
         const auto t0 = Clock::now();
-        auto res = c.Post("/api/v1/scores?name=load" + std::to_string(s) + "-" + std::to_string(v), body,
-                          "application/octet-stream");
+        const std::string path = "/api/v1/scores?name=load" + std::to_string(s) + "-" + std::to_string(v);
+        auto res = c.Post(path, body, "application/octet-stream");
+        // A connection closed under us: sending the same file again is safe, the board
+        // answers a file it already has with its entry.
+        if (!res) {
+          ++retries;
+          res = c.Post(path, body, "application/octet-stream");
+        }
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (res && res->status == 200) {  // our first try had gone through
+          const auto j = nlohmann::json::parse(res->body, nullptr, false);
+          std::lock_guard lock(idsMu);
+          ids.push_back(j.value("id", -1LL));
+          continue;
+        }
         if (!res || res->status != 202) {
-          ++errors;
+          if (errors++ == 0)
+            std::fprintf(stderr, "board_load: a submission failed: %s\n",
+                         res ? (std::to_string(res->status) + " " + res->body).c_str()
+                             : httplib::to_string(res.error()).c_str());
           continue;
         }
         const auto j = nlohmann::json::parse(res->body, nullptr, false);
@@ -115,6 +140,7 @@ int main(int argc, char** argv) {
   for (auto& t : threads) t.join();
   reads.Print("read", seconds);
   submits.Print("submit", seconds);
+  std::printf("retried after a closed connection: %lld\n", retries.load());
 
   // Every accepted submission is stored once: each id distinct and found.
   const std::set<long long> distinct(ids.begin(), ids.end());

@@ -94,11 +94,16 @@ def api_cases(board, zksim, replays, work):
         f.write(flipped)
     want = zksim_score(zksim, path)
     check(want != original, "the flipped bit does not change the game: pick another")
-    status, r = board.submit(flipped, "Flipper", f"&score={original}")
+    # Sent under the same name as the original: the board shows that name once.
+    status, r = board.submit(flipped, "Player-normal", f"&score={original}")
     check(status == 202, f"flipped: {status} {r}")
     e = board.wait_done(r["id"])
     check(e["status"] == "refused" or e["score"] == want, f"flipped replay: {e}, zksim says {want}")
     check(e.get("score") != original, f"the flipped replay got the original's score: {e}")
+    status, listing = board.json("GET", "/api/v1/scores?difficulty=NORMAL")
+    mine = [x for x in listing["entries"] if x["name"] == "Player-normal"]
+    best = max(original, e.get("score", -1))
+    check(len(mine) == 1 and mine[0]["score"] == best, f"the best of one name: {mine}, wanted {best}")
 
     # Bodies that are not replays of this game: refused with a reason, nothing stored.
     bad = {
@@ -253,7 +258,8 @@ def test_recovery(zkboard, replays, work):
     board = Board(zkboard, db, work, ["--workers", "1", "--submit-rate", "1000", "--submit-burst", "1000"]).start()
     try:
         ids = [board.submit(data, f"Crash{k}")[1]["id"] for k, data in enumerate(files[:2])]
-        os.kill(wait_for_child(board), signal.SIGSEGV)
+        # SIGABRT: the sanitizers catch a SIGSEGV themselves and exit instead.
+        os.kill(wait_for_child(board), signal.SIGABRT)
         verdicts = [board.wait_done(i) for i in ids]
         check(verdicts[0]["status"] == "refused" and "crashed" in verdicts[0].get("reason", ""),
               f"crashed verification: {verdicts[0]}")
@@ -266,6 +272,14 @@ def test_recovery(zkboard, replays, work):
         board.start()
         e = board.wait_done(k)
         check(e["status"] == "accepted" and e["attempts"] == 2, f"after the kill: {e}")
+    finally:
+        board.stop()
+    # A game that does not end within the frame cap is refused with the reason.
+    board = Board(zkboard, "sqlite:" + os.path.join(work, "cap.db"), work, ["--workers", "1", "--frame-cap", "2000"],
+                  name="cap").start()
+    try:
+        e = board.wait_done(board.submit(files[0], "Endless")[1]["id"])
+        check(e["status"] == "refused" and "did not end within 2000 frames" in e.get("reason", ""), f"frame cap: {e}")
     finally:
         board.stop()
     # A job whose verifiers keep dying is refused after the last attempt, not lost.

@@ -17,6 +17,17 @@ namespace {
 
 using nlohmann::json;
 
+// httplib's server with its listening socket in reach: the library listens with a
+// queue of 5 connections, and a burst of readers beyond that waits for the SYN
+// retries (1, 3, 7 ... seconds). Listening again on the same socket makes it longer.
+class Http : public httplib::Server {
+ public:
+  void LengthenListenQueue() {
+    const socket_t s = svr_sock_;
+    if (s != INVALID_SOCKET) ::listen(s, SOMAXCONN);
+  }
+};
+
 const char* const kDifficulties[] = {"EASY", "NORMAL", "HARD"};
 
 bool IsDifficulty(const std::string& d) { return d == "EASY" || d == "NORMAL" || d == "HARD"; }
@@ -247,7 +258,7 @@ BoardServer::BoardServer(Store& store, VerifierPool* verifiers, ServerOptions op
       verifiers_(verifiers),
       options_(std::move(options)),
       limiter_(options_.submitsPerMinute, options_.submitBurst),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<Http>()) {
   Routes();
   if (verifiers_) verifiers_->OnFinished([this] { Changed(); });
 }
@@ -276,6 +287,7 @@ bool BoardServer::Run(std::string& error) {
     error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
     return false;
   }
+  static_cast<Http&>(*http_).LengthenListenQueue();
   std::cerr << "zkboard: listening on http://" << options_.host << ":" << options_.port << "/\n";
   if (!http_->listen_after_bind()) {
     error = "the server stopped unexpectedly";
@@ -303,6 +315,7 @@ void BoardServer::Routes() {
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   s.set_payload_max_length(MaxReplayBytes());
   s.set_keep_alive_timeout(2);
+  s.set_keep_alive_max_count(100);
   s.set_read_timeout(10);
   s.set_write_timeout(10);
   const bool watch = !options_.siteDir.empty();
