@@ -114,6 +114,12 @@ struct Game {
   // A game has been played (or a replay loaded) since start-up, so the replay
   // buffer holds something worth saving.
   bool ReplayBufferFilled = false;
+  // The stage's input log could not follow the game any further (replay/input_log.h):
+  // told once a stage, on screen for InputLogNoticeFrames more frames. Shown only;
+  // no game decision reads them.
+  int32_t InputLogNotice = 0;  // an InputLogNotice value of replay/input_log.h
+  int32_t InputLogNoticeFrames = 0;
+  bool InputLogStoppedThisStage = false;
   // The free slot the player routine looked up at the start of its weapon work
   // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
   // the frame goes there. The weapons reset it to kNoSpawnSlot once they have

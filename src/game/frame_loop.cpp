@@ -96,6 +96,7 @@ void LoadStage(Game& g) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
   g.ScriptLines.clear();
   g.ScriptLine = 0;
+  g.InputLogStoppedThisStage = false;
   g.StageChangeFlag = kFalse;
   const std::string* script = nullptr;
   if (g.Assets) {
@@ -312,7 +313,9 @@ void RunFrame(Game& g) {
     // 9. HUD and the hi-score.
     if (!Guard(g, [&] { DrawHud(g); })) return;
     if (g.Score > g.HiScore && !g.InputScripted) g.HiScore = g.Score;
+    if (!Guard(g, [&] { DrawInputLogNotice(g); })) return;
   }
+  if (!g.Paused) AgeInputLogNotice(g);
   // 10. Pause overlay.
   if (g.Paused) {
     if (!Guard(g, [&] { DrawPauseScreen(g); })) return;

@@ -11,6 +11,8 @@ inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
 // The value of key, or "" when the file or the key is missing.
 std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // Sets key to value, keeping every other line; the file is replaced as a whole.
+// A file that cannot be read is not replaced: false, with error "" when that was
+// already told (each refused file is told once a start).
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
 
 }  // namespace zk

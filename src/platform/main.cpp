@@ -31,6 +31,7 @@
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "launcher_window.h"
+#include "message_box.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
@@ -142,6 +143,7 @@ struct Folders {
   std::string exe;
   std::string dataDir;
   std::string replayFile;  // absolute, or "" without a replay
+  std::string unwritable;  // why the player's folder cannot be written, or ""
 };
 
 // The program ends at once with the status held, or goes on (nothing held).
@@ -201,7 +203,7 @@ EarlyExit FindDataFolder(const zk::CommandLine& o, Folders& f) {
 
 // The player's files: the current folder in the build tree, the XDG data folder
 // when installed, or --home. The program moves there.
-EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
+EarlyExit EnterHomeFolder(const zk::CommandLine& o, Folders& f) {
   std::string home, error;
   if (!zk::ChooseHomeFolder(f.exe, o.home, home, error)) {
     zk::ShowStartError(nullptr, error);
@@ -215,6 +217,9 @@ EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
     SDL_Quit();
     return 1;
   }
+  // A folder the player may read but not write (a read-only medium, a shared
+  // account): the game plays with the settings it reads and saves nothing.
+  f.unwritable = zk::FolderRefusesWrites(".");
   // Saves cut short by a crash or a kill leave their temporary files behind.
   for (const std::string& name : zk::RemoveStaleSaves("."))
     std::fprintf(stderr, "zelka-kalden: removed %s, left over from an unfinished save\n", name.c_str());
@@ -279,6 +284,7 @@ class DesktopGame {
   zk::FreeTypeFont font_{zk::DefaultWindowFontPath()};
   zk::FileSettingsStore settings_{kSettingsFile};
   zk::SdlSound sound_;
+  bool settingsIgnored_ = false;  // config.cfg is no file the game can read
   long long frames_ = 0;
   double cpuLoop_ = 0, wallLoop_ = 0;
 };
@@ -310,7 +316,8 @@ void DesktopGame::ConnectPlatform() {
   g_.platform.presenter = window_.get();
   g_.platform.errors = &errors_;
   g_.platform.prompt = &prompt_;
-  g_.platform.settings = &settings_;
+  // Nothing is saved in a folder that cannot be written (told once at start).
+  g_.platform.settings = folders_.unwritable.empty() ? &settings_ : nullptr;
   g_.platform.sound = &sound_;
   g_.platform.font = &font_;
   g_.platform.replayDialogs = &replayDialogs_;
@@ -330,7 +337,15 @@ bool DesktopGame::Load() {
   try {
     zk::ConfigImage image;
     std::string error;
-    if (!zk::ReadConfigFile(kSettingsFile, image, &error)) throw zk::GameError(error);
+    // A pipe, a device or a folder under the settings file's name is ignored, as
+    // one under the ini's name is: the game starts with the defaults and says so.
+    if (!zk::ReadConfigFile(kSettingsFile, image, &error)) {
+      std::fprintf(stderr, "zelka-kalden: %s; its settings are not used and nothing is saved in it\n",
+                   error.c_str());
+      image.fill(0);
+      settingsIgnored_ = true;
+      g_.platform.settings = nullptr;
+    }
     if (dialog_)
       zk::ApplyLauncherDialog(g_, *dialog_);
     else
@@ -350,6 +365,12 @@ bool DesktopGame::Load() {
            std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
          }});
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
+    zk::StartupStep("data files read");
+    // A damaged or missing script would end the game when play reaches it (or give
+    // a stage that never ends): found now, it stops the start instead.
+    if (const std::string damaged = zk::CheckNeededStageScripts(folders_.dataDir, *assets); !damaged.empty())
+      throw zk::GameError(damaged);
+    zk::StartupStep("stage scripts checked");
     zk::AddMissingStagePictures(*assets);
     zk::InitializeGame(g_, assets);
     zk::StartupStep("pictures and scripts loaded");
@@ -360,6 +381,16 @@ bool DesktopGame::Load() {
     window_->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
     zk::StartupStep("window open");
+    if (!folders_.unwritable.empty()) {
+      std::error_code ec;
+      const std::string here = fs::current_path(ec).string();
+      std::fprintf(stderr,
+                   "zelka-kalden: nothing will be saved: the folder %s cannot be written (%s). The game plays with "
+                   "the settings read from it.\n",
+                   here.c_str(), folders_.unwritable.c_str());
+      window_->ShowNotice("Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)",
+                          10.0);
+    }
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
@@ -370,8 +401,10 @@ bool DesktopGame::Load() {
       std::string why;
       if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
+        // Wrapped: the reason names the file and would run off the window's edge.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window_->window());
+                                 zk::WrapForMessageBox("リプレイファイルとして読めません。\n" + why).c_str(),
+                                 window_->window());
         Abandon();
         return false;
       }
@@ -456,14 +489,14 @@ int DesktopGame::ShutDown() {
   sound_.EndChannels();
   // The last save: a failure already told during play is not told again, but it
   // shows in the exit status.
-  settings_.Save(g_);
+  if (folders_.unwritable.empty() && !settingsIgnored_) settings_.Save(g_);
   if (!settings_.lastError().empty()) status = 1;
-  {
+  if (folders_.unwritable.empty()) {
     // The window's scale is remembered for the next start.
     const std::string scale = std::to_string(window_->windowScale());
     std::string error;
     if (window_->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
-        !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error))
+        !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error) && !error.empty())
       std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   }
   if (!o_.screenshot.empty()) {

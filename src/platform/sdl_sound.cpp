@@ -167,8 +167,14 @@ Mix_Chunk* SdlSound::Effect(const std::string& number) {
   Mix_Chunk* c = nullptr;
   const std::string path = (fs::path(dir_) / ("zkse" + number + ".wav")).string();
   std::error_code ec;
-  if (number.find_first_of("/\\.") == std::string::npos && fs::is_regular_file(path, ec)) c = Mix_LoadWAV(path.c_str());
-  if (!c) Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
+  const bool named = number.find_first_of("/\\.") == std::string::npos;
+  if (named && fs::is_regular_file(path, ec)) c = Mix_LoadWAV(path.c_str());
+  // "Missing" only when there is no such file; one that is there but cannot be
+  // played is damaged.
+  if (!c && named && fs::exists(fs::symlink_status(path, ec)))
+    Warn("missing" + number, "sound effect " + number + " is damaged (" + path + ")");
+  else if (!c)
+    Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
   effects_[number] = c;
   return c;
 }

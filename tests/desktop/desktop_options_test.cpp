@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,49 @@ TEST(DesktopSettings, KeysAreReadAndWrittenWithoutLosingOtherLines) {
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_NE(text.find("# note"), std::string::npos);
   EXPECT_EQ(text.find("window_scale=3"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// The ini kept elsewhere through a symbolic link (a synced folder): a save goes
+// through the link to its target and the link stays.
+TEST(DesktopSettings, ALinkedIniIsSavedThroughItsLink) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_link_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "synced");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically((dir / "synced" / "real.ini").string(), std::string("soundfont=/x.sf2\n"), error));
+  fs::create_symlink("synced/real.ini", path);
+  ASSERT_TRUE(WriteDesktopSetting(path, "window_scale", "3", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "synced/real.ini");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile((dir / "synced" / "real.ini").string(), text));
+  EXPECT_EQ(text, "soundfont=/x.sf2\nwindow_scale=3\n");
+  // Nothing left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "synced"), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+// Each setting is read where it is used (three times a start): a folder or a pipe
+// under the ini's name is told once, and the save at the end says nothing new.
+TEST(DesktopSettings, AnIniThatIsNoFileIsToldOnce) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_refused_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "zelka-kalden.ini");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  std::string error = "x";
+  EXPECT_FALSE(WriteDesktopSetting(path, "window_scale", "2", error));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("zelka-kalden.ini is a folder"), std::string::npos) << told;
+  EXPECT_TRUE(fs::is_directory(path));
   fs::remove_all(dir);
 }
 

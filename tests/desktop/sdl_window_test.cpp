@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "core/game.h"
 #include "game/keys.h"
+#include "message_box.h"
 #include "sdl_clock.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
@@ -198,6 +200,45 @@ TEST_F(SdlWindowEventsTest, OnlyPicturesThatChangedAreHandedOver) {
       EXPECT_EQ(shown.skippedPictures(), skipped);
     }
     EXPECT_EQ(shown.shownFrames(), static_cast<int64_t>(std::size(steps)));
+  }
+}
+
+// A message box is as wide as its longest line: the replay refusal (a Japanese
+// line and a reason naming the file) ran off the window's right edge. Lines are
+// broken at spaces, a full-width character counting two columns; nothing is lost.
+TEST(MessageBox, LongMessagesAreWrappedInsideTheWindow) {
+  const std::string why =
+      "リプレイファイルとして読めません。\n/home/player/.local/share/zelka-kalden/my game.zkr is not a usable replay: "
+      "record 1: the frame stamps of its events do not increase (event 4)";
+  const std::string wrapped = WrapForMessageBox(why, 64);
+  std::string joined, line;
+  size_t longest = 0;
+  for (size_t at = 0; at <= wrapped.size();) {
+    const size_t nl = std::min(wrapped.find('\n', at), wrapped.size());
+    line = wrapped.substr(at, nl - at);
+    size_t columns = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      if ((b & 0xC0) == 0x80) continue;
+      columns += b >= 0xE0 ? 2 : 1;
+    }
+    longest = std::max(longest, columns);
+    joined += (joined.empty() ? "" : " ") + line;
+    at = nl + 1;
+  }
+  EXPECT_LE(longest, 64u) << wrapped;
+  EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 2) << wrapped;
+  // Only spaces and line breaks became line breaks.
+  std::string flat = why;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  EXPECT_EQ(joined, flat);
+  EXPECT_EQ(WrapForMessageBox("short enough", 64), "short enough");
+  // A word longer than a line (a long path) is cut, not left to run off.
+  const std::string path(150, 'x');
+  for (size_t at = 0, nl; at < WrapForMessageBox(path, 64).size(); at = nl + 1) {
+    const std::string w = WrapForMessageBox(path, 64);
+    nl = std::min(w.find('\n', at), w.size());
+    EXPECT_LE(nl - at, 64u);
   }
 }
 

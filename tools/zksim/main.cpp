@@ -301,6 +301,13 @@ int RunSim(int argc, char** argv) {
     assets->StageScripts.clear();
     zk::LoadStageScripts(o.stagesDir, *assets, problems);
   }
+  // The data folder's own scripts are checked as the game checks them at start.
+  if (o.stagesDir.empty() && !o.dataDir.empty()) {
+    if (const std::string damaged = zk::CheckNeededStageScripts(o.dataDir, *assets); !damaged.empty()) {
+      std::cerr << "zksim: " << damaged << "\n";
+      return 2;
+    }
+  }
   const int stageNumber = std::stoi(o.stage);
   if (!assets->StageScripts.count(stageNumber)) {
     std::cerr << "zksim: no script for stage " << o.stage << " (looked in "
