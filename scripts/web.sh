@@ -140,5 +140,11 @@ if [ "$TEST" = 1 ]; then
   if [ ! -d web/node_modules/puppeteer-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
     (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
   fi
-  node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium
+  # The score board serves the site in the last part of the test, when it is built.
+  BOARD=()
+  if cmake --build build --target help | grep -q '^\.\.\. zkboard$'; then
+    cmake --build build -j"$JOBS" --target zkboard
+    BOARD=(--zkboard build/zkboard)
+  fi
+  node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium "${BOARD[@]+"${BOARD[@]}"}"
 fi

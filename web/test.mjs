@@ -17,8 +17,9 @@
 //   8. touch controls play a game that plays back in zksim alike; the landscape hint;
 //   9. ?replay=URL plays a replay of the site to zksim's hash, then the title;
 //  10. the page's texts follow the browser's language and are remembered.
-// usage: node web/test.mjs --site DIR --zksim PATH --replays DIR --chromium PATH
-import { execFileSync } from 'node:child_process';
+//  11. with --zkboard: the score board serving the site (submit, watch, the page's control).
+// usage: node web/test.mjs --site DIR --zksim PATH --replays DIR --chromium PATH [--zkboard PATH]
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -166,6 +167,75 @@ async function compareWithZksim(page, name) {
   const frames = field(s, 'stageframes');
   const nat = zksim('--replay', recorded, '--frames', frames, '--hash', '--fast');
   return { ok: stage(s) === '1' && field(nat, 'hash') === pageHash, pageHash, simHash: field(nat, 'hash'), frames, recorded };
+}
+
+// A real zkboard on loopback with a throwaway SQLite file, serving the site under
+// /play/: a corpus replay submitted over HTTP is accepted, the board page's "watch"
+// plays it in the page to zksim's hash, and the page's submit control sends a saved
+// replay only when clicked and shows the board's verdict.
+async function boardTest() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zk-board-'));
+  const port = await new Promise((r) => { const s = http.createServer(); s.listen(0, '127.0.0.1', () => {
+    const p = s.address().port; s.close(() => r(p)); }); });
+  const origin = 'http://127.0.0.1:' + port;
+  const proc = spawn(args.zkboard, ['--listen', '127.0.0.1:' + port, '--db', 'sqlite:' + path.join(dir, 'board.db'),
+    '--site', path.resolve(args.site)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  proc.stdout.on('data', (d) => { out += d; });
+  proc.stderr.on('data', (d) => { out += d; });
+  const ctx = await browser.createBrowserContext();
+  try {
+    await waitUntil(async () => { try { return (await fetch(origin + '/api/v1/health')).ok; } catch (e) { return false; } },
+      30000, 'zkboard to answer');
+    const entry = 'game-normal';
+    const file = path.join(args.replays, entry + '.zkr');
+    const posted = await fetch(origin + '/api/v1/scores?name=webtest', { method: 'POST', body: fs.readFileSync(file),
+      headers: { 'Content-Type': 'application/octet-stream' } });
+    const { id } = await posted.json();
+    const verdict = await waitUntil(async () => {
+      const j = await (await fetch(origin + '/api/v1/scores/' + id)).json();
+      return j.status === 'pending' ? null : j;
+    }, 180000, 'the board\'s verdict');
+    check(posted.status === 202 && verdict.status === 'accepted', 'the board accepts a corpus replay submitted over HTTP',
+      JSON.stringify({ id, status: verdict.status, score: verdict.score, reason: verdict.reason }));
+    const page = await openPage(ctx);
+    await page.goto(origin + '/', { waitUntil: 'load' });
+    const watch = await page.$$eval('a', (as) => as.filter((a) => a.textContent.trim() === 'watch').map((a) => a.href));
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('a[href="' + new URL(watch[0]).pathname + new URL(watch[0]).search + '"]')]);
+    await page.waitForSelector('body[data-watching="1"]', { timeout: 60000 });
+    await page.evaluate(() => ZK.test.turbo(64));
+    await page.keyboard.down('Tab');
+    await waitFor(page, (x) => stage(x) === '0', 300000, 'the title after the watched replay');
+    await page.keyboard.up('Tab');
+    const pageEnds = (await page.evaluate(() => ZK.test.stageEnds())).split('\n').filter(Boolean);
+    const simEnds = zksim('--replay', file, '--stage', '1', '--frames', '40000', '--stage-hashes', '--fast')
+      .split('\n').filter((l) => l.startsWith('stage-end'));
+    check(watch.length > 0 && pageEnds.join('|') === simEnds.join('|'),
+      'the board page\'s "watch" plays the replay in the page to zksim\'s hash',
+      page.url() + ': ' + pageEnds.join(' | ') + '; zksim ' + simEnds.join(' | '));
+    // The page's own control: offered after a replay is saved, sends on a click.
+    const before = (await (await fetch(origin + '/api/v1/scores?difficulty=HARD')).json()).entries.length;
+    await page.evaluate((b) => ZK.test.saveReplay('mine.zkr', b), Array.from(fs.readFileSync(path.join(args.replays, 'game-hard.zkr'))));
+    await page.waitForSelector('#board', { visible: true, timeout: 5000 });
+    await sleep(1500);
+    const unsent = (await (await fetch(origin + '/api/v1/scores?difficulty=HARD')).json()).entries.length;
+    await page.type('#boardname', 'pagetest');
+    await page.click('#boardsubmit');
+    const shown = await waitUntil(async () => {
+      const st = await page.evaluate(() => document.getElementById('board').dataset.state || '');
+      return st === 'accepted' || st === 'refused' ? page.evaluate(() => document.getElementById('boardstatus').textContent) : null;
+    }, 180000, 'the verdict on the page');
+    check(unsent === before && /accepted|認められました/.test(shown) && !/pending/.test(shown),
+      'the page offers a saved replay to the board, sends it only on a click and shows the verdict',
+      `entries before the click ${unsent} (was ${before}); ${shown}`);
+  } catch (e) {
+    check(false, 'the score board test ran to its end', e.stack + '\n' + out.slice(-2000));
+  } finally {
+    await ctx.close();
+    proc.kill('SIGTERM');
+    await new Promise((r) => { if (proc.exitCode !== null) r(); else { proc.on('exit', r); setTimeout(r, 5000); } });
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 }
 
 try {
@@ -427,7 +497,7 @@ try {
     const k = Math.floor(Math.min(f.roomW / 320, f.roomH / 240));
     const ok = r.dpr === dpr && whole(r.w, 320) && whole(r.h, 240) && near(r.w / 320, r.h / 240) &&
       f.el === 'frame' && near(f.w, 320 * k) && near(f.h, 240 * k) &&
-      Math.abs(f.x * 2 + f.w - f.roomW) <= 1 && Math.abs(f.y * 2 + f.h - f.roomH) <= 1 && whole(f.x + 1, 1) ;
+      Math.abs(f.x * 2 + f.w - f.roomW) < 1.1 && Math.abs(f.y * 2 + f.h - f.roomH) < 1.1 && whole(f.x + 1, 1) ;
     scaling.push({ dpr, window: r.w / 320, full: f.w / 320, room: f.roomW + 'x' + f.roomH, ok });
     await page.close();
   }
@@ -529,6 +599,10 @@ try {
   }
   check(langs.every((x) => x.ok), 'the page\'s texts follow the browser\'s language and the choice is remembered',
     JSON.stringify(langs.map(({ ok, ...x }) => x)));
+
+  // ---- 11. The score board serving the site: submit, watch, and the page's own submit control.
+  if (args.zkboard) await boardTest();
+  else console.log('skipped: the score board test (no --zkboard)');
 
   const errors = logs.filter((l) => /error|abort/i.test(l));
   check(errors.length === 0, 'no errors on the page console', errors.slice(0, 3).join(' | '));

@@ -309,6 +309,7 @@ const ZK = (() => {
       if (mine !== null && storage.synced.get(n) !== mine) continue;
       const r = stored.get(n);
       if (r) putLocal(n, r);
+      knownReplays.add(n);  // saved by another tab: offered to the board there
     }
     for (const n of msg.removed || []) {
       if (!OWN_FILE.test(n) || signature(n) !== storage.synced.get(n)) continue;
@@ -320,9 +321,11 @@ const ZK = (() => {
   // The replay menu writes its files itself: look for changes now and then (a
   // failed save is tried again when something changes, or at the game's next save).
   setInterval(() => {
-    if (!runtimeReady || !storage.db) return;
+    if (!runtimeReady) return;
+    offerNewReplays();
+    if (!storage.db) return;
     const now = [...localFiles()].join('/');
-    if (now !== storage.lastTried) save().then(offerNewReplays);
+    if (now !== storage.lastTried) save();
   }, 1000);
 
   // ---------------------------------------------------------------- pictures and data
@@ -350,12 +353,10 @@ const ZK = (() => {
     });
   }
   function addPicture(pic) {
-    const n = pic.width * pic.height;
-    const ptr = Module._zkw_alloc(n * 4);
-    new Uint32Array(Module.HEAPU8.buffer, ptr, n).set(pic.pixels);
-    const ok = withString(pic.name, (s) => Module._zkw_add_picture(s, pic.width, pic.height, ptr));
-    Module._zkw_free(ptr);
-    if (!ok) throw new Error(pic.name + ': not a picture of the game');
+    const ptr = Module._zkw_picture_room(pic.width, pic.height);
+    if (!ptr) throw new Error(pic.name + ': no room for ' + pic.width + 'x' + pic.height);
+    new Uint32Array(Module.HEAPU8.buffer, ptr, pic.width * pic.height).set(pic.pixels);
+    if (!withString(pic.name, (s) => Module._zkw_add_picture(s))) throw new Error(pic.name + ': not a picture of the game');
   }
   // Started as soon as the page is read, beside the game's own download.
   const pictureList = fetch('pictures/list.json').then((r) => {
@@ -1032,6 +1033,8 @@ const ZK = (() => {
         return out;
       },
       replayBytes: () => Array.from(replayBytes()),
+      // A replay as the replay menu's SAVE leaves it.
+      saveReplay(name, bytes) { Module.FS.writeFile(HOME + '/' + name, new Uint8Array(bytes)); },
       // The page's own animation frames from now on: the work of each and the time
       // since the previous one.
       recordTicks(on) { tickLog = on ? [] : null; lastTickTime = 0; },

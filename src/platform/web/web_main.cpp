@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/files.h"
@@ -222,15 +223,17 @@ class WebReplayDialogs : public zk::ReplayDialogs {
   void Tell(const std::string& text, const std::string& caption) override { zkjs_tell(text.c_str(), caption.c_str()); }
 };
 
-// Window-font texts (typed file names, popups) in the browser's Japanese fonts.
+// Window-font texts (typed file names, popups, the debug overlay's numbers) in the
+// browser's Japanese fonts. Drawing a text on the page's canvas and reading it back
+// costs far more than blending it, and the same texts come back frame after frame
+// (each is drawn twice, shadow and letters): their coverage is kept.
 class WebFont : public zk::TextRenderer {
  public:
   void DrawUtf8(zk::Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) override {
     if (utf8.empty() || s.empty()) return;
-    int w = 0, h = 0;
-    const std::string text(utf8);
-    uint8_t* cover = zkjs_text_coverage(text.c_str(), size, italic ? 1 : 0, &w, &h);
-    if (!cover) return;
+    const Coverage* c = Find(utf8, size, italic);
+    if (!c) return;
+    const int w = c->width, h = c->height;
     const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
     for (int j = 0; j < h; ++j) {
       const int py = y + j;
@@ -238,7 +241,7 @@ class WebFont : public zk::TextRenderer {
       uint32_t* row = s.row(py);
       for (int i = 0; i < w; ++i) {
         const int px = x + i;
-        const uint32_t a = cover[static_cast<size_t>(j) * w + i];
+        const uint32_t a = c->alpha[static_cast<size_t>(j) * w + i];
         if (px < 0 || px >= s.width() || a == 0) continue;
         const uint32_t d = row[px];
         const uint32_t r = (cr * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
@@ -247,8 +250,35 @@ class WebFont : public zk::TextRenderer {
         row[px] = (r << 16) | (g << 8) | b;
       }
     }
-    free(cover);
   }
+
+ private:
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // empty: the page could not draw it
+  };
+  static constexpr size_t kKept = 512;
+
+  const Coverage* Find(std::string_view utf8, double size, bool italic) {
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "%.3f/%d/", size, italic ? 1 : 0);
+    std::string key = tag;
+    key.append(utf8);
+    auto it = kept_.find(key);
+    if (it == kept_.end()) {
+      if (kept_.size() >= kKept) kept_.clear();  // a plain forgetting is enough here
+      Coverage c;
+      const std::string text(utf8);
+      uint8_t* cover = zkjs_text_coverage(text.c_str(), size, italic ? 1 : 0, &c.width, &c.height);
+      if (cover) {
+        c.alpha.assign(cover, cover + static_cast<size_t>(c.width) * c.height);
+        free(cover);
+      }
+      it = kept_.emplace(std::move(key), std::move(c)).first;
+    }
+    return it->second.alpha.empty() ? nullptr : &it->second;
+  }
+  std::unordered_map<std::string, Coverage> kept_;
 };
 
 // The tall stage pictures come from the page while the game runs (web/zk.js fetches
@@ -400,17 +430,23 @@ extern "C" {
 
 // ---- start-up
 
-// Room for one picture the page unpacked.
-EMSCRIPTEN_KEEPALIVE uint8_t* zkw_alloc(int bytes) { return static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes))); }
-EMSCRIPTEN_KEEPALIVE void zkw_free(void* p) { free(p); }
+// Room for a picture the page unpacked, in the game's 0x00RRGGBB form row by row:
+// the page writes the pixels straight into it (a stage picture is 5 MB; one copy
+// fewer keeps the frame that takes it in short), then names it with zkw_add_picture.
+zk::Surface gPendingPicture;
+EMSCRIPTEN_KEEPALIVE uint32_t* zkw_picture_room(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 65536) return nullptr;
+  gPendingPicture.ResizeForOverwrite(width, height);
+  return gPendingPicture.width() == width && gPendingPicture.height() == height ? gPendingPicture.data() : nullptr;
+}
 
-// A picture the page unpacked: "chip", "msk", "chipr", "mskr" or "stageN", pixels
-// already in the game's 0x00RRGGBB form, row by row.
-EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height, const uint32_t* pixels) {
-  if (width <= 0 || height <= 0) return 0;
-  zk::Surface s(width, height, 0);
-  for (int y = 0; y < height; ++y)
-    std::copy(pixels + static_cast<size_t>(y) * width, pixels + static_cast<size_t>(y + 1) * width, s.row(y));
+// The picture just written into zkw_picture_room: "chip", "msk", "chipr", "mskr" or
+// "stageN". Returns 0 for a name the game has no use for.
+EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name) {
+  zk::Surface s = std::move(gPendingPicture);
+  gPendingPicture = zk::Surface();
+  const int height = s.height();
+  if (s.empty()) return 0;
   const std::string n(name);
   if (n == "chip")
     gSheets->Chip = std::move(s);
