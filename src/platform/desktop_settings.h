@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zk {
 
@@ -12,5 +14,10 @@ inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
 std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // Sets key to value, keeping every other line; the file is replaced as a whole.
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
+
+// Several keys at once, in one replacement of the file; an empty value removes
+// its key. A file that would not change is not written (nor made).
+bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                          std::string& error);
 
 }  // namespace zk
