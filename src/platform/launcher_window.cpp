@@ -16,6 +16,7 @@
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "key_map.h"
 #include "message_box.h"
 #include "replay/replay.h"
 #include "ui/launcher/config.h"
@@ -141,6 +142,7 @@ struct ComfortPageState {
   ComfortSettings* comfort = nullptr;  // none: the page is not offered
   bool shown = false;
   int capturing = -1;                    // the key row waiting for a key press
+  int captureFocus = -1;                 // that row's place in the keyboard's order
   std::string message;                   // a refused key, until the next choice
   std::array<std::string, 4> buttonUse;  // "SHOT", ... per button, from config.cfg
 };
@@ -174,11 +176,11 @@ std::string KeyRowCaption(KeyAction a) {
     case KeyAction::kButton4: {
       const int b = static_cast<int>(a) - static_cast<int>(KeyAction::kButton1);
       const std::string& use = g_comfort.buttonUse[static_cast<size_t>(b)];
-      return "ボタン" + std::to_string(b + 1) + (use.empty() ? "" : "（" + use + "）");
+      return "ボタン" + std::to_string(b + 1) + (use.empty() ? "" : " " + use);
     }
     case KeyAction::kPause: return "ポーズ";
-    case KeyAction::kBack: return "ポーズ／タイトルへ";
-    case KeyAction::kLeave: return "すぐタイトルへ";
+    case KeyAction::kBack: return "ポーズ・もどる";
+    case KeyAction::kLeave: return "タイトルへ";
     default: return "";
   }
 }
@@ -188,11 +190,15 @@ void TakeCapturedKey(SDL_Keycode key) {
   const int row = g_comfort.capturing;
   g_comfort.capturing = -1;
   if (row < 0 || !g_comfort.comfort) return;
-  std::string why;
-  if (g_comfort.comfort->keys.Bind(kKeyActions[static_cast<size_t>(row)].action, key, &why))
+  // The keyboard's place stays on the row.
+  g_focus.request = g_comfort.captureFocus;
+  if (g_comfort.comfort->keys.Bind(kKeyActions[static_cast<size_t>(row)].action, key)) {
     g_comfort.message.clear();
-  else
-    g_comfort.message = "そのキーは使えません：" + why;
+    return;
+  }
+  const std::string name = "「" + KeyDisplayName(key) + "」";
+  g_comfort.message =
+      VirtualKeyFor(key) == 0 ? name + "はゲームでは使えません。" : name + "はほかの操作に使われています。";
 }
 
 Click DrawComfortPage() {
@@ -212,7 +218,7 @@ Click DrawComfortPage() {
   Check("画面全体を光らせない", "ステージ切り替えなどで画面全体が光るかわりに、暗転します。", c.calmFlashes);
   ImGui::EndChild();
   Click click = Click::None;
-  if (ImGui::Button("◀ 戻る", ImVec2(120, 28))) g_comfort.shown = false;
+  if (ImGui::Button("<< 戻る", ImVec2(120, 28))) g_comfort.shown = false;
   Place("最初のページに戻ります。");
   ImGui::SameLine();
   if (ImGui::Button("S T A R T !", ImVec2(122, 28))) click = Click::Start;
@@ -226,10 +232,10 @@ Click DrawComfortPage() {
     if (i == 6) ImGui::NextColumn();
     ImGui::PushID(i);
     const KeyAction a = kKeyActions[static_cast<size_t>(i)].action;
-    const std::string caption =
-        g_comfort.capturing == i ? std::string("キーを押してください") : KeyDisplayName(c.keys.key(a));
-    if (ImGui::Button(caption.c_str(), ImVec2(110, 0))) {
+    const std::string caption = g_comfort.capturing == i ? std::string("キーを押す") : KeyDisplayName(c.keys.key(a));
+    if (ImGui::Button(caption.c_str(), ImVec2(96, 0))) {
       g_comfort.capturing = g_comfort.capturing == i ? -1 : i;
+      g_comfort.captureFocus = static_cast<int>(g_focus.ids.size());
       g_comfort.message.clear();
     }
     Place("押してから、使いたいキーを押してください。もう一度押すとやめます。");
@@ -341,7 +347,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
   Place("設定を保存し、終了します。");
   if (g_comfort.comfort) {
-    if (ImGui::Button("音量・キー設定 ▶", ImVec2(160, 0))) {
+    if (ImGui::Button("音量・キー設定 >>", ImVec2(160, 0))) {
       g_comfort.shown = true;
       g_focus.request = 0;
     }
