@@ -154,7 +154,9 @@ void SdlWindow::ResizeToScale() {
 
 void SdlWindow::FitFullScreen() {
   realW_ = realH_ = 0;
-  if (!window_ || !fullScreen_) return;
+  // A window manager makes the window full screen in its own time: its size is
+  // then its business.
+  if (!window_ || !fullScreen_ || WindowManagerRuns(window_)) return;
   int sw = 0, sh = 0, rw = 0, rh = 0;
   SDL_GetWindowSize(window_, &sw, &sh);
   if (!RealWindowSize(window_, rw, rh) || (rw == sw && rh == sh)) return;

@@ -32,6 +32,23 @@ bool RealWindowSize(SDL_Window* window, int& w, int& h) {
   return true;
 }
 
+bool WindowManagerRuns(SDL_Window* window) {
+  Display* display = nullptr;
+  ::Window xw = 0;
+  if (!X11Of(window, display, xw)) return true;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType, &type,
+                                        &format, &count, &after, &data);
+  const bool runs = status == Success && type != None && count > 0;
+  if (data) XFree(data);
+  return runs;
+}
+
 bool PlaceRealWindow(SDL_Window* window, int x, int y, int w, int h) {
   Display* display = nullptr;
   ::Window xw = 0;
@@ -43,6 +60,7 @@ bool PlaceRealWindow(SDL_Window* window, int x, int y, int w, int h) {
 }
 #else
 bool RealWindowSize(SDL_Window*, int&, int&) { return false; }
+bool WindowManagerRuns(SDL_Window*) { return true; }
 bool PlaceRealWindow(SDL_Window*, int, int, int, int) { return false; }
 #endif
 
