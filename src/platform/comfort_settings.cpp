@@ -1,7 +1,10 @@
 #include "comfort_settings.h"
 
 #include <array>
+#include <map>
+#include <sstream>
 
+#include "core/files.h"
 #include "core/game.h"
 #include "desktop_settings.h"
 
@@ -24,12 +27,34 @@ bool ParseSwitch(const std::string& text, bool& out) {
   return true;
 }
 
+// Every "key=value" line of the ini, the last one of a key winning; read once.
+std::map<std::string, std::string> ReadIniLines(const std::string& path, std::vector<std::string>& problems) {
+  std::map<std::string, std::string> values;
+  std::string text, error;
+  const ReadStatus status = ReadPlayerFile(path, 64 * 1024, TooLong::Refuse, text, error);
+  if (status == ReadStatus::Refused) problems.push_back(error + "; its settings are not used");
+  if (status != ReadStatus::Ok) return values;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
 }  // namespace
 
 ComfortSettings ReadComfortSettings(const std::string& path, std::vector<std::string>& problems) {
   ComfortSettings s;
+  const std::map<std::string, std::string> ini = ReadIniLines(path, problems);
+  auto value = [&](const char* key) {
+    const auto it = ini.find(key);
+    return it == ini.end() ? std::string() : it->second;
+  };
   auto read = [&](const char* key, auto parse, auto& field, const char* expected) {
-    const std::string v = ReadDesktopSetting(path, key);
+    const std::string v = value(key);
     if (!v.empty() && !parse(v, field))
       problems.push_back(std::string(key) + "=" + v + " in " + path + " is not " + expected + "; the default is used");
   };
@@ -38,7 +63,7 @@ ComfortSettings ReadComfortSettings(const std::string& path, std::vector<std::st
   read("calm_shake", ParseSwitch, s.calmShake, "0 or 1");
   read("calm_flashes", ParseSwitch, s.calmFlashes, "0 or 1");
   std::array<std::string, kKeyActionCount> names;
-  for (size_t i = 0; i < names.size(); ++i) names[i] = ReadDesktopSetting(path, kKeyActions[i].iniKey);
+  for (size_t i = 0; i < names.size(); ++i) names[i] = value(kKeyActions[i].iniKey);
   std::vector<std::string> keyProblems;
   s.keys = KeyBindings::FromNames(names, keyProblems);
   for (const std::string& p : keyProblems) problems.push_back(p + " in " + path + "; the usual keys are used");

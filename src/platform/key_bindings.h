@@ -51,16 +51,9 @@ class KeyBindings {
   int GameKeyFor(SDL_Keycode key) const;
   // The ini lines "key_up=Up", ... (SDL's key names) for every action.
   std::vector<std::pair<std::string, std::string>> IniLines() const;
-  // From the ini's values (value("key_up"), ...): a missing value keeps the
-  // default; a name SDL does not know, or a key two actions share, is told in
-  // problems and the defaults are used for all.
-  template <typename Lookup>
-  static KeyBindings FromIni(const Lookup& value, std::vector<std::string>& problems) {
-    std::array<std::string, kKeyActionCount> names;
-    for (int i = 0; i < kKeyActionCount; ++i)
-      names[static_cast<size_t>(i)] = value(kKeyActions[static_cast<size_t>(i)].iniKey);
-    return FromNames(names, problems);
-  }
+  // From the ini's key names in the order of kKeyActions ("" keeps the default).
+  // A name SDL does not know, or a key two actions share, is told in problems and
+  // the defaults are used for all.
   static KeyBindings FromNames(const std::array<std::string, kKeyActionCount>& names,
                                std::vector<std::string>& problems);
 
