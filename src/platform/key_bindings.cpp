@@ -52,13 +52,6 @@ int KeyBindings::GameKeyFor(SDL_Keycode key) const {
   return VirtualKeyFor(key);
 }
 
-std::vector<std::pair<std::string, std::string>> KeyBindings::IniLines() const {
-  std::vector<std::pair<std::string, std::string>> lines;
-  for (const KeyActionInfo& k : kKeyActions)
-    lines.emplace_back(k.iniKey, SDL_GetKeyName(keys_[static_cast<size_t>(k.action)]));
-  return lines;
-}
-
 KeyBindings KeyBindings::FromNames(const std::array<std::string, kKeyActionCount>& names,
                                    std::vector<std::string>& problems) {
   KeyBindings b;

@@ -49,8 +49,6 @@ class KeyBindings {
   // 0 for a default key whose action has moved to another key; otherwise the
   // key's usual code (so with the defaults, every key means what it always did).
   int GameKeyFor(SDL_Keycode key) const;
-  // The ini lines "key_up=Up", ... (SDL's key names) for every action.
-  std::vector<std::pair<std::string, std::string>> IniLines() const;
   // From the ini's key names in the order of kKeyActions ("" keeps the default).
   // A name SDL does not know, or a key two actions share, is told in problems and
   // the defaults are used for all.
