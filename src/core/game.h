@@ -139,6 +139,11 @@ struct Game {
   VBool MusicOff = 0;
   VBool SoundEffectsOff = 0;
   bool DebugMode = false;
+  // Calm screen (the desktop's comfort settings): the screen shake and the
+  // full-screen flash are not drawn. Pixels only: the shake still draws its
+  // random numbers and every counter runs, so no state differs.
+  bool CalmShake = false;
+  bool CalmFlashes = false;
 
   // ---- buttons and input
   int32_t ShotButton = 4;

@@ -293,7 +293,7 @@ void RunFrame(Game& g) {
             const float r2 = NextRandom(g);
             const int dx = CLng((r1 - 0.5) * ScreenShake(player));
             const int dy = CLng((r2 - 0.5) * ScreenShake(player));
-            Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
+            if (!g.CalmShake) Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
             ScreenShake(player) -= 1;
           }))
         return;

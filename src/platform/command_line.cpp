@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "core/game.h"
+
 namespace zk {
 
 const char* const kCommandLineHelp =
@@ -9,6 +11,10 @@ const char* const kCommandLineHelp =
     "  --skip-launcher    start the game at once with the stored settings\n"
     "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
     "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
+    "  --fullscreen       full screen for this run, whatever the settings say\n"
+    "  --window           a window for this run, whatever the settings say\n"
+    "  --no-music         no music for this run\n"
+    "  --no-sound         no sound at all (effects and music) for this run\n"
     "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
     "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
     "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
@@ -74,6 +80,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       o.vertical = true;
     } else if (a == "--reduce-cpu") {
       o.reduceCpu = true;
+    } else if (a == "--fullscreen" || a == "--window") {
+      const auto d = a == "--window" ? CommandLine::Display::kWindow : CommandLine::Display::kFullScreen;
+      if (o.display != CommandLine::Display::kStored && o.display != d) {
+        error = "--fullscreen and --window cannot both be given";
+        return false;
+      }
+      o.display = d;
+    } else if (a == "--no-music") {
+      o.noMusic = true;
+    } else if (a == "--no-sound") {
+      o.noSound = true;
     } else if (a == "--home") {
       const char* v = value("a folder");
       if (!v) return false;
@@ -127,6 +144,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
     return false;
   }
   return true;
+}
+
+void ApplyCommandLineOverrides(const CommandLine& o, Game& g) {
+  // Display modes: 1 full screen 320 x 240, 2 full screen 640 x 480, 3 window. Full
+  // screen keeps the game-screen size chosen: the large picture asks for 640 x 480.
+  if (o.display == CommandLine::Display::kWindow) g.DisplayMode = 3;
+  if (o.display == CommandLine::Display::kFullScreen && g.DisplayMode == 3) g.DisplayMode = g.ScreenSize > 1 ? 2 : 1;
+  if (o.noMusic || o.noSound) g.MusicOff = kTrue;
+  if (o.noSound) g.SoundEffectsOff = kTrue;
 }
 
 }  // namespace zk

@@ -5,6 +5,8 @@
 
 namespace zk {
 
+struct Game;
+
 struct CommandLine {
   long long frames = 0;  // 0: until the game ends
   std::string screenshot;
@@ -21,6 +23,10 @@ struct CommandLine {
   std::string submitServer;
   bool help = false;
   bool version = false;
+  // For this run only, over the stored choice (and the settings dialog's).
+  enum class Display { kStored, kFullScreen, kWindow } display = Display::kStored;
+  bool noMusic = false;
+  bool noSound = false;  // neither effects nor music
 };
 
 extern const char* const kCommandLineHelp;
@@ -30,5 +36,9 @@ extern const char* const kCommandLineHelp;
 // --skip-launcher. A lone argument that is not an option is a replay file to play
 // (the desktop's file manager starts the game with one).
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+// The run's overrides (--fullscreen, --window, --no-music, --no-sound) on the
+// options the game starts with. Nothing is stored.
+void ApplyCommandLineOverrides(const CommandLine& o, Game& g);
 
 }  // namespace zk

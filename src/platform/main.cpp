@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "board_client.h"
+#include "comfort_settings.h"
 #include "command_line.h"
 #include "core/game.h"
 #include "core/numbers.h"
@@ -30,8 +31,10 @@
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "key_bindings.h"
 #include "launcher_window.h"
 #include "message_box.h"
+#include "notices.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
@@ -156,6 +159,11 @@ EarlyExit StartSdl() {
   const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
   const bool driverAsked = askedDriver && *askedDriver;
   constexpr char kNoDisplay[] = "zelka-kalden: no display: set DISPLAY or WAYLAND_DISPLAY\n";
+  // The windows' class is the desktop entry's StartupWMClass (X) and its name
+  // (Wayland), whatever the program file is called, so that docks group the
+  // windows with the launcher. The environment may still name another.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "zelka-kalden");
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "org.zelka_kalden.zelka_kalden");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     if (!driverAsked) {
       std::fprintf(stderr, "%s", kNoDisplay);
@@ -228,13 +236,15 @@ EarlyExit EnterHomeFolder(const zk::CommandLine& o, Folders& f) {
 
 // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
 // of its buttons; START goes on with its choices, which *dialog then holds.
-EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog) {
+EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog,
+                            zk::ComfortSettings& comfort) {
   if (o.skipLauncher) return std::nullopt;
   zk::ConfigImage image;
   std::string error;
   zk::ReadConfigFile(kSettingsFile, image, &error);
   zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
-  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error);
+  const zk::LauncherOutcome outcome =
+      zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, {&comfort, zk::kDesktopSettingsFile});
   if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   if (outcome == zk::LauncherOutcome::Quit) {
     SDL_Quit();
@@ -251,7 +261,8 @@ EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::opt
 // loading the game window to shutdown.
 class DesktopGame {
  public:
-  DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog);
+  DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog,
+              const zk::ComfortSettings& comfort);
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
@@ -271,6 +282,7 @@ class DesktopGame {
   const zk::CommandLine& o_;
   const Folders& folders_;
   const std::optional<zk::LauncherDialog>& dialog_;
+  const zk::ComfortSettings& comfort_;
   std::unique_ptr<zk::Game> game_ = std::make_unique<zk::Game>();
   zk::Game& g_ = *game_;
   zk::SdlClock clock_;
@@ -290,10 +302,11 @@ class DesktopGame {
 };
 
 DesktopGame::DesktopGame(const zk::CommandLine& options, const Folders& folders,
-                         const std::optional<zk::LauncherDialog>& dialog)
+                         const std::optional<zk::LauncherDialog>& dialog, const zk::ComfortSettings& comfort)
     : o_(options),
       folders_(folders),
       dialog_(dialog),
+      comfort_(comfort),
       sound_(*game_, folders.dataDir.empty() ? std::string("snd") : (fs::path(folders.dataDir) / "snd").string()) {
   ConnectPlatform();
 }
@@ -353,6 +366,10 @@ bool DesktopGame::Load() {
     // Neither is stored; the command line can ask for them when the dialog is skipped.
     if (o_.vertical) g_.VerticalScreen = zk::kTrue;
     if (o_.reduceCpu) g_.ReduceCpu = zk::kTrue;
+    zk::ApplyCommandLineOverrides(o_, g_);
+    zk::ApplyComfortSettings(g_, comfort_);
+    zk::SetActiveKeyBindings(comfort_.keys);
+    sound_.SetLevels(comfort_.musicVolume, comfort_.effectsVolume);
     if (folders_.dataDir.empty())
       throw zk::GameError("The game data folder was not found (looked next to " + folders_.exe + " and in " +
                           ZK_DATA_INSTALL_DIR + ").");
@@ -391,6 +408,8 @@ bool DesktopGame::Load() {
       window_->ShowNotice("Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)",
                           10.0);
     }
+    // Debug mode can only come from the settings file (a damaged one sets it).
+    if (g_.DebugMode) window_->ShowNotice(zk::kDebugModeNotice.en, 10.0);
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
@@ -553,10 +572,16 @@ int main(int argc, char** argv) {
   }
   if (const EarlyExit status = EnterHomeFolder(o, folders)) return *status;
   std::optional<zk::LauncherDialog> dialog;
-  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog)) return *status;
+  zk::ComfortSettings comfort;
+  {
+    std::vector<std::string> problems;
+    comfort = zk::ReadComfortSettings(zk::kDesktopSettingsFile, problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "zelka-kalden: %s\n", p.c_str());
+  }
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort)) return *status;
 
   zk::StartupStep("folders and settings");
-  DesktopGame game(o, folders, dialog);
+  DesktopGame game(o, folders, dialog, comfort);
   zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();

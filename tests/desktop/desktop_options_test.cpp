@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "core/files.h"
+#include "core/game.h"
 #include "desktop_settings.h"
 #include "home_folder.h"
 
@@ -77,7 +79,8 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
                                                      {"--replay"},
                                                      {"--replay", ""},
                                                      {"a.zkr", "b.zkr"},
-                                                     {"--replay", "a.zkr", "b.zkr"}};
+                                                     {"--replay", "a.zkr", "b.zkr"},
+                                                     {"--fullscreen", "--window"}};
   for (const auto& args : bad) {
     CommandLine o;
     std::string error;
@@ -85,10 +88,49 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
   }
   // --help lists every option.
-  for (const char* opt :
-       {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot", "--stats", "--help",
-        "--version", "--data", "--replay", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
+  for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
+                          "--stats", "--help", "--version", "--data", "--replay", "--fullscreen", "--window",
+                          "--no-music", "--no-sound", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
     EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
+}
+
+// --fullscreen / --window and --no-music / --no-sound win over the stored choice,
+// for the run only; without them the stored choice stands.
+TEST(CommandLine, RunOverridesWinOverTheStoredChoice) {
+  struct Stored {
+    int32_t displayMode, screenSize;
+    bool musicOff, effectsOff;
+  };
+  struct Case {
+    std::vector<const char*> args;
+    Stored stored, expected;
+  } cases[] = {
+      {{}, {3, 2, true, false}, {3, 2, true, false}},
+      {{"--fullscreen"}, {3, 1, false, false}, {1, 1, false, false}},
+      {{"--fullscreen"}, {3, 3, false, false}, {2, 3, false, false}},
+      {{"--fullscreen"}, {2, 2, false, false}, {2, 2, false, false}},
+      {{"--window"}, {1, 1, false, false}, {3, 1, false, false}},
+      {{"--window", "--window"}, {2, 2, false, false}, {3, 2, false, false}},
+      {{"--no-music"}, {1, 1, false, false}, {1, 1, true, false}},
+      {{"--no-sound"}, {1, 1, false, false}, {1, 1, true, true}},
+  };
+  for (const auto& c : cases) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_FALSE(o.skipLauncher);
+    auto g = std::make_unique<Game>();
+    g->DisplayMode = c.stored.displayMode;
+    g->ScreenSize = c.stored.screenSize;
+    g->MusicOff = ToVBool(c.stored.musicOff);
+    g->SoundEffectsOff = ToVBool(c.stored.effectsOff);
+    ApplyCommandLineOverrides(o, *g);
+    const std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(g->DisplayMode, c.expected.displayMode) << what;
+    EXPECT_EQ(g->ScreenSize, c.expected.screenSize) << what;
+    EXPECT_EQ(g->MusicOff != 0, c.expected.musicOff) << what;
+    EXPECT_EQ(g->SoundEffectsOff != 0, c.expected.effectsOff) << what;
+  }
 }
 
 class HomeFolderTest : public ::testing::Test {

@@ -44,6 +44,7 @@ const char* kUsage =
     "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
     "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
     "  --fast         skip the pixel work only: same frames, same state and --hash\n"
+    "  --calm         the calm screen: no screen shake, no full-screen flash (pixels only)\n"
     "  --bot STYLE    a play-testing player steers the heroine from the game state:\n"
     "                 static (stays put), weave (left and right every 40 frames) or dodge\n"
     "                 (moves to the safest spot nearby, under the boss or the nearest\n"
@@ -71,6 +72,7 @@ struct Options {
   std::string replayName;
   bool stats = false;
   bool fast = false;
+  bool calm = false;
   bool bot = false;
   zk::sim::BotStyle botStyle = zk::sim::BotStyle::Dodge;
   zk::sim::BotHold botHold = zk::sim::BotHold::Shot;
@@ -246,6 +248,8 @@ int RunSim(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--calm") {
+      o.calm = true;
     } else if (a == "--bot") {
       if (!value(v) || !zk::sim::ParseBotStyle(v, o.botStyle)) return Usage("--bot is static, weave or dodge");
       o.bot = true;
@@ -350,6 +354,7 @@ int RunSim(int argc, char** argv) {
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
+  g.CalmShake = g.CalmFlashes = o.calm;
   g.RateDetailFlag = zk::kTrue;
   if (!o.replayName.empty()) g.ReplayNameText = o.replayName;
   zk::StartOfPlay(g);
