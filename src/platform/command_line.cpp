@@ -12,14 +12,31 @@ const char* const kCommandLineHelp =
     "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
     "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
     "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
+    "  --practice S[:A]   practise stage S (1-3), or its boss from attack A, with\n"
+    "                     full hearts and power (the hi-score stays as it is)\n"
     "  --frames N         run N frames, then end the game as usual\n"
     "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
     "  --stats            print frame intervals and CPU time at the end\n"
     "  --version          print the version\n"
     "  --help             show this text\n"
-    "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
+    "--frames, --screenshot, --stats, --practice and a replay file imply --skip-launcher.\n"
     "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
     "in the data folder or the settings folder.\n";
+
+namespace {
+
+bool ParsePracticeOption(const char* text, CommandLine& o, std::string& error) {
+  if (!text) return false;
+  std::string why;
+  if (!ParsePracticeChoice(text, o.practice, why)) {
+    error = "--practice: " + why;
+    return false;
+  }
+  o.skipLauncher = true;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +97,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       }
       o.replay = v;
       o.skipLauncher = true;
+    } else if (a == "--practice") {
+      if (!ParsePracticeOption(value("STAGE or STAGE:ATTACK"), o, error)) return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -95,6 +114,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       error = "unknown option " + a;
       return false;
     }
+  }
+  if (o.practice.stage != 0 && !o.replay.empty()) {
+    error = "--practice starts a practice; it cannot play a replay file too";
+    return false;
   }
   return true;
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "core/practice.h"
+
 namespace zk {
 
 struct CommandLine {
@@ -15,6 +17,7 @@ struct CommandLine {
   std::string home;    // empty: the usual folder
   std::string data;    // empty: ZK_DATA_DIR, else found next to the program
   std::string replay;  // a replay file to play at once ("" for none)
+  PracticeChoice practice;  // --practice S[:A]; stage 0 for none
   bool help = false;
   bool version = false;
 };
@@ -24,7 +27,8 @@ extern const char* const kCommandLineHelp;
 // Parses argv. Returns false with a message for an unknown option or a bad value.
 // The automation options (--frames, --screenshot, --stats) and a replay file imply
 // --skip-launcher. A lone argument that is not an option is a replay file to play
-// (the desktop's file manager starts the game with one).
+// (the desktop's file manager starts the game with one). --practice starts a
+// practice at once (any stage or attack, reached or not).
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
 
 }  // namespace zk

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bot.h"
+#include "sections.h"
 #include "core/game.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
@@ -54,6 +55,9 @@ const char* kUsage =
     "  --practice S[:A]  a practice of stage S (1-3), or of its boss's attack A, with\n"
     "                 full hearts and power; with --record its replay is a practice's\n"
     "                 (--stage is not needed; the run ends at the title)\n"
+    "  --sections     after the run: for each part of the stage (its script's \"=====\"\n"
+    "                 headings by rows, then the boss's arrival and each attack) the\n"
+    "                 frames, enemy bullets on screen (mean, most, first) and hits\n"
     "  --no-aids      without the boss's life bar and the hit point (pixels only)\n";
 
 struct Options {
@@ -82,6 +86,7 @@ struct Options {
   bool untilLeft = false;
   zk::PracticeChoice practice;
   bool noAids = false;
+  bool sections = false;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -264,6 +269,8 @@ int RunSim(int argc, char** argv) {
       std::string why;
       if (!value(v) || !zk::ParsePracticeChoice(v, o.practice, why))
         return Usage("--practice " + (why.empty() ? std::string("needs STAGE or STAGE:ATTACK") : why));
+    } else if (a == "--sections") {
+      o.sections = true;
     } else if (a == "--no-aids") {
       o.noAids = true;
     } else if (a == "--help" || a == "-h") {
@@ -385,6 +392,8 @@ int RunSim(int argc, char** argv) {
     if (g.Practice.stage == 0) g.StageText = o.stage;
   }
 
+  zk::sim::SectionMeter sections;
+  if (o.sections) sections.Start(g, stageNumber);
   FrameCosts costs;
   if (o.stats) costs.micros.reserve(static_cast<size_t>(std::min<long long>(o.frames, 10000000)));
   long long ran = 0;
@@ -421,6 +430,7 @@ int RunSim(int argc, char** argv) {
     }
     g.SkipShowing = false;
     ++ran;
+    if (o.sections) sections.AfterFrame(g);
     if (!tracer.AfterFrame(g, f, stdout)) break;
     if (g.QuitRequested) break;
     if (o.untilLeft && LeftFirstStage(g)) break;
@@ -447,6 +457,7 @@ int RunSim(int argc, char** argv) {
     }
   }
   status = tracer.Finish(status, g, stdout);
+  if (o.sections) sections.Print(stdout);
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   if (o.stats) {
     costs.Print();
