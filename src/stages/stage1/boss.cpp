@@ -132,19 +132,6 @@ void PlaceBoss(Game& g, int i) {
   StartDialogue(g, CLng(c.WK3), dialogue::kStage1BossOpening);
 }
 
-// Glides down and stops while the opening dialogue plays.
-void Entry(Game& g, CharaRecord& c) {
-  if (c.WS1 < kEntryFrames) {
-    c.WS1 += 1;
-    c.WK2 *= 0.98;
-    c.Y += c.WK2;
-  }
-  if (c.WS1 >= kEntryFrames && !g.Chara[CLng(c.WK3)].InUse) {
-    c.WK1 = kIntroduction;
-    c.WK2 = 5;
-  }
-}
-
 // A practice of phase two or three: the boss starts that phase at once, with the
 // life it would have reached it with.
 bool StartPractisedPhase(Game& g, CharaRecord& c) {
@@ -157,10 +144,23 @@ bool StartPractisedPhase(Game& g, CharaRecord& c) {
   return true;
 }
 
+// Glides down and stops while the opening dialogue plays.
+void Entry(Game& g, CharaRecord& c) {
+  if (c.WS1 < kEntryFrames) {
+    c.WS1 += 1;
+    c.WK2 *= 0.98;
+    c.Y += c.WK2;
+  }
+  if (c.WS1 >= kEntryFrames && !g.Chara[CLng(c.WK3)].InUse) {
+    c.WK1 = kIntroduction;
+    c.WK2 = 5;
+    if (StartPractisedPhase(g, c)) PlayMusic(g, 5);
+  }
+}
+
 // The music starts, the first attack is named, and the boss can be hit.
 void Introduction(Game& g, CharaRecord& c) {
   if (c.WK2 == 5) PlayMusic(g, 5);
-  if (c.WK2 == 5 && StartPractisedPhase(g, c)) return;
   if (c.WK2 == 55) AnnouncePhase(g, c, kSpriteCaptionBossOnePhaseOne);
   c.WK2 += 1;
   c.ShotHantei = kTrue;

@@ -167,6 +167,8 @@ void Descend(Game& g, int i) {
   if (c.WK2 <= 0) c.WK1 = kPhaseLanded;
 }
 
+void Introduce(Game& g, int i);
+
 // Phases 1-3: the conversation before the fight. WK3 holds the runner's slot.
 void OpeningTalk(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
@@ -180,7 +182,11 @@ void OpeningTalk(Game& g, int i) {
       c.WK1 = kPhaseOpeningWait;
       break;
     default:
-      if (!Live(g, Slot(c.WK3))) c.WK1 = kPhaseIntroduce;
+      if (!Live(g, Slot(c.WK3))) {
+        c.WK1 = kPhaseIntroduce;
+        // A practice of a later attack goes on to it at once.
+        if (g.Practice.stage == 2 && g.Practice.attack > 1) Introduce(g, i);
+      }
       break;
   }
 }
