@@ -86,6 +86,7 @@ cmake --build build-web -j"$JOBS"
 SITE=build-web/site
 mkdir -p "$SITE/snd" "$SITE/later"
 cp web/index.html web/zk.js "$SITE/"
+cp docs/how-to-play.png "$SITE/"
 rm -f "$SITE"/later/*.rgb.gz
 cp build-web/later/*.rgb.gz "$SITE/later/"
 (cd "$SITE/later" && ls *.rgb.gz | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))' > list.json.part &&
