@@ -31,11 +31,10 @@ TEST(PracticeChoice, ReadsStagesAndAttacksTheGameHas) {
     bool ok;
     PracticeChoice want;
   } cases[] = {
-      {"1", true, {1, 0}},    {"3", true, {3, 0}},     {"1:3", true, {1, 3}}, {"2:4", true, {2, 4}},
-      {"3:5", true, {3, 5}},  {"0", false, {}},        {"4", false, {}},      {"1:4", false, {}},
-      {"2:5", false, {}},     {"3:6", false, {}},      {"3:0", false, {}},    {"3:", false, {}},
-      {":2", false, {}},      {"", false, {}},         {"x", false, {}},      {"3:2:1", false, {}},
-      {"-1", false, {}},      {"003", false, {}},
+      {"1", true, {1, 0}},  {"3", true, {3, 0}}, {"1:3", true, {1, 3}}, {"2:4", true, {2, 4}}, {"3:5", true, {3, 5}},
+      {"0", false, {}},     {"4", false, {}},    {"1:4", false, {}},    {"2:5", false, {}},    {"3:6", false, {}},
+      {"3:0", false, {}},   {"3:", false, {}},   {":2", false, {}},     {"", false, {}},       {"x", false, {}},
+      {"3:2:1", false, {}}, {"-1", false, {}},   {"003", false, {}},
   };
   for (const auto& c : cases) {
     PracticeChoice got{9, 9};
@@ -113,8 +112,7 @@ TEST(Practice, EveryStageStartsThereWithFullHeartsAndPower) {
 // begun with the boss's life where the attack before would have left it.
 TEST(Practice, EveryBossAttackIsTheFirstTheFightShows) {
   // Share of the boss's life at the start of each attack (1 = full).
-  const std::vector<std::vector<double>> lifeAt = {
-      {}, {1, 0.66, 0.33}, {1, 0.8, 0.6, 0.4}, {1, 1, 1, 0.6666, 0.3333}};
+  const std::vector<std::vector<double>> lifeAt = {{}, {1, 0.66, 0.33}, {1, 0.8, 0.6, 0.4}, {1, 1, 1, 0.6666, 0.3333}};
   for (int stage = 1; stage <= kPracticeStages; ++stage) {
     for (int attack = 1; attack <= BossAttackCount(stage); ++attack) {
       PracticeRun run({stage, attack});
@@ -201,13 +199,15 @@ TEST(PracticeOffer, ListsWhatWasReachedAndSeen) {
   EXPECT_EQ(p.attackSeen, (std::array<int, 4>{0, 3, 2, 0})) << "stage 3 was not reached";
   std::vector<std::string> labels;
   for (const auto& e : PracticeEntries(p)) labels.push_back(PracticeChoiceText(e.choice));
-  EXPECT_EQ(labels, (std::vector<std::string>{"1", "1:1", "1:2", "1:3", "2", "2:1", "2:2"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"2", "2:1", "2:2", "1", "1:1", "1:2", "1:3"}));
   // Damaged or absurd lines offer nothing the game lacks.
-  for (const char* reached : {"", "x", "9", "-1", "33"}) EXPECT_EQ(ReadPracticeProgress(reached, "9,9,9").stageReached, 0);
+  for (const char* reached : {"", "x", "9", "-1", "33"})
+    EXPECT_EQ(ReadPracticeProgress(reached, "9,9,9").stageReached, 0);
   EXPECT_EQ(ReadPracticeProgress("3", "3,9,x").attackSeen, (std::array<int, 4>{0, 3, 0, 0}));
   const PracticeProgress all = ReadPracticeProgress("3", "3,4,5");
   EXPECT_EQ(ReadPracticeProgress(PracticeReachedText(all), PracticeSeenText(all)), all);
   EXPECT_EQ(PracticeEntries(all).size(), 3u + 3 + 4 + 5);
+  EXPECT_EQ(PracticeEntries(all)[3].choice, (PracticeChoice{3, 3})) << "within reach of the list's first page";
   EXPECT_EQ(MergePracticeProgress(p, ReadPracticeProgress("3", "1,0,2")), ReadPracticeProgress("3", "3,2,2"));
 }
 

@@ -29,8 +29,8 @@ bool ParsePracticeChoice(std::string_view text, PracticeChoice& out, std::string
     return false;
   }
   if (stage < 1 || stage > kPracticeStages) {
-    error = "there is no stage " + std::to_string(stage) + " to practise (1 to " + std::to_string(kPracticeStages) +
-            ")";
+    error =
+        "there is no stage " + std::to_string(stage) + " to practise (1 to " + std::to_string(kPracticeStages) + ")";
     return false;
   }
   if (colon != std::string_view::npos && (attack < 1 || attack > BossAttackCount(stage))) {

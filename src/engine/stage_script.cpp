@@ -84,10 +84,9 @@ int BossLine(const Game& g) {
   const int32_t ai = stage == 1 ? kAiTileRowGenerator : stage == 2 ? kAiStageTwoBoss : kAiStageThreeBoss;
   for (int k = static_cast<int>(g.ScriptLines.size()) - 1; k > g.ScriptLine; --k) {
     const std::vector<std::string_view> v = SplitFields(g.ScriptLines[static_cast<size_t>(k)]);
-    const size_t column = v[0] == "simple" ? 3 : (v[0] == "player" || v[0] == "enemy" || v[0] == "bg" ||
-                                                   v[0] == "effect")
-                                                      ? 10
-                                                      : 0;
+    const size_t column = v[0] == "simple"                                                            ? 3
+                          : (v[0] == "player" || v[0] == "enemy" || v[0] == "bg" || v[0] == "effect") ? 10
+                                                                                                      : 0;
     if (column > 0 && column < v.size() && CLng(Val(v[column])) == ai) return k;
   }
   return -1;

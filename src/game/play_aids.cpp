@@ -69,12 +69,8 @@ BossFightView FindBossFight(const Game& g) {
     if (!c.InUse) continue;
     int attack = 0, stage = 0, caption = 0;
     switch (c.AI) {
-      case kAiBossDuel:
-        attack = StageOneBossAttack(c), stage = 1, caption = kSpriteCaptionBossOnePhaseOne;
-        break;
-      case kAiStageTwoBoss:
-        attack = StageTwoBossAttack(c), stage = 2, caption = kSpriteCaptionBossTwoAttackOne;
-        break;
+      case kAiBossDuel: attack = StageOneBossAttack(c), stage = 1, caption = kSpriteCaptionBossOnePhaseOne; break;
+      case kAiStageTwoBoss: attack = StageTwoBossAttack(c), stage = 2, caption = kSpriteCaptionBossTwoAttackOne; break;
       case kAiStageThreeBoss:
         attack = std::min(BossFrameworkAttack(c), BossAttackCount(3)), stage = 3,
         caption = kSpriteCaptionBossThreeAttackOne;

@@ -14,9 +14,9 @@ struct CommandLine {
   bool skipLauncher = false;
   bool vertical = false;
   bool reduceCpu = false;
-  std::string home;    // empty: the usual folder
-  std::string data;    // empty: ZK_DATA_DIR, else found next to the program
-  std::string replay;  // a replay file to play at once ("" for none)
+  std::string home;         // empty: the usual folder
+  std::string data;         // empty: ZK_DATA_DIR, else found next to the program
+  std::string replay;       // a replay file to play at once ("" for none)
   PracticeChoice practice;  // --practice S[:A]; stage 0 for none
   bool help = false;
   bool version = false;

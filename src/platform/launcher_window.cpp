@@ -137,8 +137,7 @@ enum class Click { None, Start, Quit, Practice };
 // The play-aid switches, under the game-screen size.
 void DrawPlayAidSwitches(LauncherPlayExtras* extras) {
   if (!extras) return;
-  Check("ボスの体力バーを表示する", "ボス戦の間、画面の上にボスの体力と攻撃の名前を表示します。",
-        extras->bossLifeBar);
+  Check("ボスの体力バーを表示する", "ボス戦の間、画面の上にボスの体力と攻撃の名前を表示します。", extras->bossLifeBar);
   Check("SLOW中に当たり判定を表示する", "SLOWボタンを押している間、自機の当たり判定を点で表示します。",
         extras->hitPoint);
 }
@@ -154,7 +153,7 @@ Click DrawPracticeChoice(LauncherPlayExtras* extras) {
   if (!any) ImGui::BeginDisabled();
   ImGui::SetNextItemWidth(160);
   ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, 220));
-  if (ImGui::BeginCombo("##practice", "練習…", ImGuiComboFlags_HeightLarge)) {
+  if (ImGui::BeginCombo("##practice", "練習...", ImGuiComboFlags_HeightLarge)) {
     for (const PracticeEntry& e : extras->practice) {
       if (ImGui::Selectable(e.label.c_str())) {
         extras->chosen = e.choice;

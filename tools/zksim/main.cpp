@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "bot.h"
-#include "sections.h"
 #include "core/game.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
@@ -23,6 +22,7 @@
 #include "io/system_font.h"
 #include "platform/headless/headless.h"
 #include "replay/replay.h"
+#include "sections.h"
 #include "sim_input.h"
 #include "ui/front_end.h"
 
@@ -286,7 +286,8 @@ int RunSim(int argc, char** argv) {
   if (o.bot && !o.replayFile.empty()) return Usage("--bot plays live: it cannot be combined with --replay");
   if (o.botHoldGiven && !o.bot) return Usage("--bot-hold needs --bot");
   if (o.practice.stage != 0) {
-    if (!o.replayFile.empty()) return Usage("--practice starts a practice: a practice's replay plays with --replay alone");
+    if (!o.replayFile.empty())
+      return Usage("--practice starts a practice: a practice's replay plays with --replay alone");
     if (!o.stage.empty() && std::stoi(o.stage) != o.practice.stage)
       return Usage("--practice " + zk::PracticeChoiceText(o.practice) + " is stage " +
                    std::to_string(o.practice.stage) + ", not --stage " + o.stage);

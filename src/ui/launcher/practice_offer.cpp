@@ -20,11 +20,12 @@ PracticeProgress ReadPracticeProgress(std::string_view reached, std::string_view
   size_t start = 0;
   for (int s = 1; s <= kPracticeStages && start <= seen.size(); ++s) {
     const size_t comma = seen.find(',', start);
-    const std::string_view item = seen.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                      : comma - start);
+    const std::string_view item =
+        seen.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     const int attack = Digit(item);
     // An attack of a stage not reached cannot have been seen.
-    if (attack >= 1 && attack <= BossAttackCount(s) && s <= p.stageReached) p.attackSeen[static_cast<size_t>(s)] = attack;
+    if (attack >= 1 && attack <= BossAttackCount(s) && s <= p.stageReached)
+      p.attackSeen[static_cast<size_t>(s)] = attack;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
@@ -35,7 +36,8 @@ std::string PracticeReachedText(const PracticeProgress& p) { return std::to_stri
 
 std::string PracticeSeenText(const PracticeProgress& p) {
   std::string s;
-  for (int k = 1; k <= kPracticeStages; ++k) s += (k > 1 ? "," : "") + std::to_string(p.attackSeen[static_cast<size_t>(k)]);
+  for (int k = 1; k <= kPracticeStages; ++k)
+    s += (k > 1 ? "," : "") + std::to_string(p.attackSeen[static_cast<size_t>(k)]);
   return s;
 }
 
@@ -56,7 +58,8 @@ PracticeProgress ProgressOfGame(const Game& g) {
 
 std::vector<PracticeEntry> PracticeEntries(const PracticeProgress& p) {
   std::vector<PracticeEntry> v;
-  for (int s = 1; s <= p.stageReached; ++s) {
+  // The furthest stage first: what is hardest to reach again is nearest at hand.
+  for (int s = p.stageReached; s >= 1; --s) {
     v.push_back({{s, 0}, "ステージ " + std::to_string(s)});
     for (int a = 1; a <= p.attackSeen[static_cast<size_t>(s)]; ++a)
       v.push_back({{s, a}, "ステージ " + std::to_string(s) + " ボス 第" + std::to_string(a) + "攻撃"});

@@ -16,8 +16,8 @@ namespace zk {
 struct Game;
 
 struct PracticeProgress {
-  int stageReached = 0;                // 0 ... 3
-  std::array<int, 4> attackSeen{};     // index = stage; 0 ... BossAttackCount(stage)
+  int stageReached = 0;             // 0 ... 3
+  std::array<int, 4> attackSeen{};  // index = stage; 0 ... BossAttackCount(stage)
   bool operator==(const PracticeProgress&) const = default;
 };
 
@@ -35,8 +35,9 @@ struct PracticeEntry {
   PracticeChoice choice;
   std::string label;  // "ステージ 3" or "ステージ 3 ボス 第2攻撃"
 };
-// The dialog's choices in order: each stage reached, followed by its boss's attacks
-// that have been seen.
+// The dialog's choices in order: each stage reached, the furthest first, followed by
+// its boss's attacks that have been seen (so the last boss's third attack is the
+// fourth entry once everything has been seen).
 std::vector<PracticeEntry> PracticeEntries(const PracticeProgress& p);
 
 // The play-aid switches as stored ("1" on, "0" off; missing or anything else: on).
