@@ -18,6 +18,8 @@ const char* const kCommandLineHelp =
     "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
     "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
     "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
+    "  --practice S[:A]   practise stage S (1-3), or its boss from attack A, with\n"
+    "                     full hearts and power (the hi-score stays as it is)\n"
     "  --frames N         run N frames, then end the game as usual\n"
     "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
     "  --stats            print frame intervals and CPU time at the end\n"
@@ -26,7 +28,7 @@ const char* const kCommandLineHelp =
     "                     http://127.0.0.1:8470) and print the score it verified\n"
     "  --version          print the version\n"
     "  --help             show this text\n"
-    "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
+    "--frames, --screenshot, --stats, --practice and a replay file imply --skip-launcher.\n"
     "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
     "in the data folder or the settings folder.\n";
 
@@ -41,6 +43,17 @@ bool ParseSubmitOption(const std::string& option, const char* value, CommandLine
   }
   std::string& field = option == "--submit" ? o.submit : option == "--name" ? o.submitName : o.submitServer;
   field = value;
+  return true;
+}
+
+bool ParsePracticeOption(const char* text, CommandLine& o, std::string& error) {
+  if (!text) return false;
+  std::string why;
+  if (!ParsePracticeChoice(text, o.practice, why)) {
+    error = "--practice: " + why;
+    return false;
+  }
+  o.skipLauncher = true;
   return true;
 }
 
@@ -123,6 +136,8 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
                                                    : "an address"),
                              o, error))
         return false;
+    } else if (a == "--practice") {
+      if (!ParsePracticeOption(value("STAGE or STAGE:ATTACK"), o, error)) return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -141,6 +156,10 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
   }
   if (o.submit.empty() != o.submitName.empty() || (!o.submitServer.empty() && o.submit.empty())) {
     error = "--submit FILE.zkr needs --name NAME (and --name and --server need --submit)";
+    return false;
+  }
+  if (o.practice.stage != 0 && !o.replay.empty()) {
+    error = "--practice starts a practice; it cannot play a replay file too";
     return false;
   }
   return true;

@@ -135,7 +135,7 @@ void ShowReplayList(SDL_Window* w) {
   ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
 }
 
-enum class Click { None, Start, Quit };
+enum class Click { None, Start, Quit, Practice };
 
 // ---- the second page: levels, calm screen and keys (zelka-kalden.ini) --------------
 struct ComfortPageState {
@@ -258,7 +258,40 @@ Click DrawComfortPage() {
   return click;
 }
 
-Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
+// The play-aid switches, under the game-screen size.
+void DrawPlayAidSwitches(LauncherPlayExtras* extras) {
+  if (!extras) return;
+  Check("ボスの体力バーを表示する", "ボス戦の間、画面の上にボスの体力と攻撃の名前を表示します。", extras->bossLifeBar);
+  Check("SLOW中に当たり判定を表示する", "SLOWボタンを押している間、自機の当たり判定を点で表示します。",
+        extras->hitPoint);
+}
+
+// The practice choice beside START: a list of what has been reached and seen;
+// choosing an entry starts it.
+Click DrawPracticeChoice(LauncherPlayExtras* extras) {
+  if (!extras) return Click::None;
+  constexpr const char* kTip =
+      "到達したステージと見たボスの攻撃を、ライフとパワーを満タンにして練習します。ハイスコアは変わりません。";
+  Click click = Click::None;
+  const bool any = !extras->practice.empty();
+  if (!any) ImGui::BeginDisabled();
+  ImGui::SetNextItemWidth(160);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, 220));
+  if (ImGui::BeginCombo("##practice", "練習...", ImGuiComboFlags_HeightLarge)) {
+    for (const PracticeEntry& e : extras->practice) {
+      if (ImGui::Selectable(e.label.c_str())) {
+        extras->chosen = e.choice;
+        click = Click::Practice;
+      }
+    }
+    ImGui::EndCombo();
+  }
+  if (!any) ImGui::EndDisabled();
+  Place(any ? kTip : "ステージに到達すると、そこから練習できるようになります。", any);
+  return click;
+}
+
+Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, LauncherPlayExtras* extras) {
   g_focus.ids.clear();
   g_focus.enabled.clear();
   g_focus.current = -1;
@@ -306,6 +339,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines, d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
+  DrawPlayAidSwitches(extras);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
@@ -344,6 +378,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   }
   if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
   Place("設定を保存し、ゲームを起動します。");
+  if (const Click practice = DrawPracticeChoice(extras); practice != Click::None) click = practice;
   if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
   Place("設定を保存し、終了します。");
   if (g_comfort.comfort) {
@@ -369,7 +404,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 }  // namespace
 
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error, ComfortPage comfortPage) {
+                                  std::string* error, ComfortPage comfortPage, LauncherPlayExtras* extras) {
   g_comfort = ComfortPageState{};
   g_comfort.comfort = comfortPage.comfort;
   if (g_comfort.comfort) ReadButtonUse(settingsPath);
@@ -506,10 +541,13 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    const Click click = DrawDialog(d, previews);
+    const Click click = DrawDialog(d, previews, extras);
     --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
+      done = true;
+    } else if (click == Click::Practice) {
+      outcome = LauncherOutcome::Practice;
       done = true;
     } else if (click == Click::Quit) {
       done = true;

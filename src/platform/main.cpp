@@ -35,6 +35,7 @@
 #include "launcher_window.h"
 #include "message_box.h"
 #include "notices.h"
+#include "practice_settings.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
@@ -149,6 +150,13 @@ struct Folders {
   std::string unwritable;  // why the player's folder cannot be written, or ""
 };
 
+// How play starts besides the stored options: a practice (from the command line or
+// the dialog) and the play-aid switches of zelka-kalden.ini (or the dialog).
+struct PlayStart {
+  zk::PracticeChoice practice;
+  zk::PlayAidSwitches aids;
+};
+
 // The program ends at once with the status held, or goes on (nothing held).
 using EarlyExit = std::optional<int>;
 
@@ -234,23 +242,44 @@ EarlyExit EnterHomeFolder(const zk::CommandLine& o, Folders& f) {
   return std::nullopt;
 }
 
+// The dialog's practice list and switches, from zelka-kalden.ini.
+zk::LauncherPlayExtras PlayExtrasForDialog(const PlayStart& play) {
+  zk::LauncherPlayExtras extras;
+  extras.bossLifeBar = play.aids.bossLifeBar;
+  extras.hitPoint = play.aids.hitPoint;
+  extras.practice = zk::PracticeEntries(zk::ReadStoredProgress(zk::kDesktopSettingsFile));
+  return extras;
+}
+
+// Both buttons keep the switches as the dialog left them; a practice chosen there
+// starts with the game.
+void KeepPlayExtras(const zk::LauncherPlayExtras& extras, zk::LauncherOutcome outcome, PlayStart& play) {
+  play.aids = {extras.bossLifeBar, extras.hitPoint};
+  std::string error;
+  if (!zk::WritePlayAidSwitches(zk::kDesktopSettingsFile, play.aids, error))
+    std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (outcome == zk::LauncherOutcome::Practice) play.practice = extras.chosen;
+}
+
 // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
 // of its buttons; START goes on with its choices, which *dialog then holds.
 EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog,
-                            zk::ComfortSettings& comfort) {
+                            zk::ComfortSettings& comfort, PlayStart& play) {
   if (o.skipLauncher) return std::nullopt;
   zk::ConfigImage image;
   std::string error;
   zk::ReadConfigFile(kSettingsFile, image, &error);
   zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+  zk::LauncherPlayExtras extras = PlayExtrasForDialog(play);
   const zk::LauncherOutcome outcome =
-      zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, {&comfort, zk::kDesktopSettingsFile});
+      zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, {&comfort, zk::kDesktopSettingsFile}, &extras);
   if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (outcome != zk::LauncherOutcome::Unavailable) KeepPlayExtras(extras, outcome, play);
   if (outcome == zk::LauncherOutcome::Quit) {
     SDL_Quit();
     return 0;
   }
-  if (outcome == zk::LauncherOutcome::Start)
+  if (outcome == zk::LauncherOutcome::Start || outcome == zk::LauncherOutcome::Practice)
     dialog = d;
   else
     std::fprintf(stderr, "zelka-kalden: starting with the stored settings\n");
@@ -263,6 +292,8 @@ class DesktopGame {
  public:
   DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog,
               const zk::ComfortSettings& comfort);
+  // The practice to start and the play aids to show (before Load).
+  void SetPlayStart(const PlayStart& play) { play_ = play; }
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
@@ -299,6 +330,7 @@ class DesktopGame {
   bool settingsIgnored_ = false;  // config.cfg is no file the game can read
   long long frames_ = 0;
   double cpuLoop_ = 0, wallLoop_ = 0;
+  PlayStart play_;
 };
 
 DesktopGame::DesktopGame(const zk::CommandLine& options, const Folders& folders,
@@ -370,6 +402,8 @@ bool DesktopGame::Load() {
     zk::ApplyComfortSettings(g_, comfort_);
     zk::SetActiveKeyBindings(comfort_.keys);
     sound_.SetLevels(comfort_.musicVolume, comfort_.effectsVolume);
+    g_.ShowBossLifeBar = play_.aids.bossLifeBar;
+    g_.ShowHitPoint = play_.aids.hitPoint;
     if (folders_.dataDir.empty())
       throw zk::GameError("The game data folder was not found (looked next to " + folders_.exe + " and in " +
                           ZK_DATA_INSTALL_DIR + ").");
@@ -479,6 +513,10 @@ void DesktopGame::StartPlay() {
     // The replay plays at once; when it ends the game goes on to the title.
     std::fprintf(stderr, "zelka-kalden: playing the replay %s\n", folders_.replayFile.c_str());
     zk::StartReplayPlayback(g_);
+  } else if (play_.practice.stage != 0) {
+    // The practice plays at once; when it ends the game goes on to the title.
+    std::fprintf(stderr, "zelka-kalden: practising %s\n", zk::PracticeChoiceText(play_.practice).c_str());
+    zk::StartPractice(g_, play_.practice);
   }
 }
 
@@ -516,6 +554,12 @@ int DesktopGame::ShutDown() {
     std::string error;
     if (window_->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
         !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error) && !error.empty())
+      std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  }
+  {
+    // What was reached and seen in this run's live play can be practised next time.
+    std::string error;
+    if (!zk::StoreProgressOfGame(zk::kDesktopSettingsFile, g_, error))
       std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   }
   if (!o_.screenshot.empty()) {
@@ -578,10 +622,12 @@ int main(int argc, char** argv) {
     comfort = zk::ReadComfortSettings(zk::kDesktopSettingsFile, problems);
     for (const std::string& p : problems) std::fprintf(stderr, "zelka-kalden: %s\n", p.c_str());
   }
-  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort)) return *status;
+  PlayStart play{o.practice, zk::ReadPlayAidSwitches(zk::kDesktopSettingsFile)};
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort, play)) return *status;
 
   zk::StartupStep("folders and settings");
   DesktopGame game(o, folders, dialog, comfort);
+  game.SetPlayStart(play);
   zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();

@@ -15,6 +15,7 @@
 #include "core/game.h"
 #include "desktop_settings.h"
 #include "home_folder.h"
+#include "practice_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
       {{"--replay", "a.zkr"}, true},
       {{"/some/where/b.zkr"}, true},
       {{"--data", "/x"}, false},
+      {{"--practice", "3:3"}, true},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -60,6 +62,10 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
     ASSERT_TRUE(Parse(args, r, error)) << error;
     EXPECT_EQ(r.replay, "../r.zkr");
   }
+  // Any stage or attack the game has, reached or not.
+  CommandLine p;
+  ASSERT_TRUE(Parse({"--practice", "2:4"}, p, error)) << error;
+  EXPECT_EQ(p.practice, (PracticeChoice{2, 4}));
   CommandLine d;
   ASSERT_TRUE(Parse({"--data", "/opt/zk", "--version"}, d, error)) << error;
   EXPECT_EQ(d.data, "/opt/zk");
@@ -80,7 +86,12 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
                                                      {"--replay", ""},
                                                      {"a.zkr", "b.zkr"},
                                                      {"--replay", "a.zkr", "b.zkr"},
-                                                     {"--fullscreen", "--window"}};
+                                                     {"--fullscreen", "--window"},
+                                                     {"--practice"},
+                                                     {"--practice", "4"},
+                                                     {"--practice", "1:4"},
+                                                     {"--practice", "3:x"},
+                                                     {"--practice", "3", "a.zkr"}};
   for (const auto& args : bad) {
     CommandLine o;
     std::string error;
@@ -90,7 +101,7 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
   // --help lists every option.
   for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
                           "--stats", "--help", "--version", "--data", "--replay", "--fullscreen", "--window",
-                          "--no-music", "--no-sound", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
+                          "--no-music", "--no-sound", "--practice", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
     EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
 }
 
@@ -281,6 +292,37 @@ TEST(DesktopSettings, AnIniThatIsNoFileIsToldOnce) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
   EXPECT_NE(told.find("zelka-kalden.ini is a folder"), std::string::npos) << told;
   EXPECT_TRUE(fs::is_directory(path));
+  fs::remove_all(dir);
+}
+
+// The practice lines grow with what a run reached and never shrink; the switches
+// are on unless stored off, and writing them keeps the other lines.
+TEST(DesktopSettings, PracticeProgressOnlyGrowsAndSwitchesDefaultOn) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_practice_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically(path, std::string("soundfont=/x.sf2\npractice_reached=2\npractice_seen=3,1,0\n"), error));
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0"));
+  auto game = std::make_unique<Game>();
+  game->StageReached = 1;
+  game->AttackSeen = {0, 2, 0, 0};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0")) << "a shorter run takes nothing away";
+  game->StageReached = 3;
+  game->AttackSeen = {0, 1, 4, 2};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("3", "3,4,2"));
+
+  const PlayAidSwitches fresh = ReadPlayAidSwitches(path);
+  EXPECT_TRUE(fresh.bossLifeBar && fresh.hitPoint);
+  ASSERT_TRUE(WritePlayAidSwitches(path, {.bossLifeBar = false, .hitPoint = true}, error)) << error;
+  const PlayAidSwitches back = ReadPlayAidSwitches(path);
+  EXPECT_FALSE(back.bossLifeBar);
+  EXPECT_TRUE(back.hitPoint);
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "/x.sf2");
   fs::remove_all(dir);
 }
 
