@@ -253,6 +253,8 @@ TEST(MessageBox, LongMessagesAreWrappedInsideTheWindow) {
     nl = std::min(w.find('\n', at), w.size());
     EXPECT_LE(nl - at, 64u);
   }
+}
+
 // Without a window font a notice (a failed save) is drawn in the game's own
 // letters, in capitals, across the foot of the picture; the game's picture
 // itself is left as it was.
