@@ -42,7 +42,8 @@ wait $pid 2>/dev/null || true
 [ -e zelka-kalden.ini ] || { echo "the second page's choices were not saved"; exit 1; }
 echo "zelka-kalden.ini:"; cat zelka-kalden.ini
 expected="$(printf 'calm_shake=1\nkey_button1=S\n')"
-# (the game window adds its own window_scale line)
-if [ "$(grep -v "^window_scale=" zelka-kalden.ini | sort)" != "$expected" ]; then
+# Only this page's lines are compared: the game window and the other settings
+# add their own.
+if [ "$(grep -E '^(music_volume|effects_volume|calm_[a-z]*|key_[a-z0-9]*)=' zelka-kalden.ini | sort)" != "$expected" ]; then
   echo "expected:"; echo "$expected"; exit 1
 fi
