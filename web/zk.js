@@ -333,23 +333,25 @@ const ZK = (() => {
   // fetches and unpacks them into the game's pixel form, so the page's thread only
   // copies them into the game. The title's pictures come first; the tall stage
   // pictures only when the game is about to want one.
-  const pictures = { list: null, worker: null, waiting: new Map(), early: null, started: new Set() };
-  function pictureWorker() {
-    if (!pictures.worker) {
-      pictures.worker = new Worker('pictures.js');
-      pictures.worker.onmessage = (e) => {
-        const w = pictures.waiting.get(e.data.name);
-        pictures.waiting.delete(e.data.name);
-        if (w) (e.data.error ? w.reject(new Error(e.data.error)) : w.resolve(e.data));
-      };
-    }
-    return pictures.worker;
-  }
+  const pictures = { list: null, worker: null, waiting: new Map(), started: new Set() };
+  let listed, listFailed;
+  const pictureList = new Promise((resolve, reject) => { listed = resolve; listFailed = reject; });
+  const earlyPictures = pictureList.then((list) => Promise.all(list.filter((p) => !p.late).map((p) =>
+    new Promise((resolve, reject) => { pictures.waiting.set(p.name, { resolve, reject }); })
+      .then((pic) => { progress.step(); return pic; }))));
+  // Started as soon as the page is read, beside the game's own download.
+  pictures.worker = new Worker('pictures.js');
+  pictures.worker.onmessage = (e) => {
+    if (e.data.list) { pictures.list = e.data.list; listed(e.data.list); return; }
+    if (e.data.listError) { listFailed(new Error(e.data.listError)); return; }
+    const w = pictures.waiting.get(e.data.name);
+    pictures.waiting.delete(e.data.name);
+    if (w) (e.data.error ? w.reject(new Error(e.data.error)) : w.resolve(e.data));
+  };
   function fetchPicture(p) {
     return new Promise((resolve, reject) => {
       pictures.waiting.set(p.name, { resolve, reject });
-      pictureWorker().postMessage({ url: new URL('pictures/' + p.file, location.href).href, name: p.name,
-        width: p.width, height: p.height });
+      pictures.worker.postMessage({ name: p.name });
     });
   }
   function addPicture(pic) {
@@ -358,21 +360,12 @@ const ZK = (() => {
     new Uint32Array(Module.HEAPU8.buffer, ptr, pic.width * pic.height).set(pic.pixels);
     if (!withString(pic.name, (s) => Module._zkw_add_picture(s))) throw new Error(pic.name + ': not a picture of the game');
   }
-  // Started as soon as the page is read, beside the game's own download.
-  const pictureList = fetch('pictures/list.json').then((r) => {
-    if (!r.ok) throw new Error('pictures/list.json: ' + r.status);
-    return r.json();
-  });
-  const earlyPictures = pictureList.then((list) => {
-    pictures.list = list;
-    return Promise.all(list.filter((p) => !p.late).map((p) => fetchPicture(p).then((pic) => { progress.step(); return pic; })));
-  });
   // A late stage picture the game wants (it tells which, see WebLatePictures).
   function wantPicture(stage) {
     const p = pictures.list && pictures.list.find((x) => x.late && x.name === 'stage' + stage);
     if (!p || pictures.started.has(p.name)) return;
     pictures.started.add(p.name);
-    fetchPicture(p).then(addPicture).then(() => {
+    fetchPicture(p).then((pic) => addPicture(pic)).then(() => {
       const left = pictures.list.filter((x) => x.late && !pictures.started.has(x.name)).length;
       if (!left) document.body.dataset.pictures = '1';
     }).catch((e) => {
@@ -1018,6 +1011,7 @@ const ZK = (() => {
       traceFromNow: (on) => Module._zkw_test_trace_from_now(on ? 1 : 0),
       trace: () => str(Module._zkw_test_trace()),
       costs: () => str(Module._zkw_test_costs()),
+      recordCosts: (on) => Module._zkw_test_record_costs(on ? 1 : 0),
       stageEnds: () => str(Module._zkw_test_stage_ends()),
       turbo: (n) => Module._zkw_test_turbo(n),
       saveSettings: (hi) => Module._zkw_test_save_settings(hi),

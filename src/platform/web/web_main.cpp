@@ -812,6 +812,13 @@ EMSCRIPTEN_KEEPALIVE int zkw_test_play_replay(const char* path, int stage, int d
   return 1;
 }
 
+// Records the cost of every frame from now on (with on 0, stops).
+EMSCRIPTEN_KEEPALIVE void zkw_test_record_costs(int on) {
+  Session& s = S();
+  s.recordCosts = on != 0;
+  s.costsUs.clear();
+}
+
 // Frame costs so far: "count p50 p99 max" in microseconds.
 EMSCRIPTEN_KEEPALIVE const char* zkw_test_costs() {
   std::vector<double> v = S().costsUs;
