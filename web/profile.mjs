@@ -35,7 +35,7 @@ try {
   await page.evaluate((b, st, d, f) => ZK.test.playReplay('p.zkr', b, st, d, f),
     Array.from(fs.readFileSync(replay)), Number(stageArg), debugArg === 'debug', Number(framesArg));
   await cdp.send('Profiler.start');
-  await page.keyboard.down('Tab');
+  if (debugArg === 'debug') await page.keyboard.down('Tab');
   for (;;) {
     const s = await page.evaluate(() => ZK.test.status());
     if (/frozen=1/.test(s)) break;

@@ -369,10 +369,11 @@ try {
     'the corpus replay ' + CORPUS_ENTRY + ' ends in the page with zksim\'s state hash',
     'page ' + webHash + ' ' + s + '; zksim ' + field(native, 'hash') + ' score=' + field(native, 'score') +
     '; ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
-  const [n, p50, p99, max] = (await page.evaluate(() => ZK.test.costs())).split(' ');
+  const [n, p50, p99, max, s50, s99] = (await page.evaluate(() => ZK.test.costs())).split(' ');
   const nativeCosts = (native.match(/frame-us (.*)/) || [])[1] || '';
   console.log(`frame cost (update plus draw, us) of ${CORPUS_ENTRY} in debug mode, ${n} frames: ` +
-    `headless Chromium p50=${p50} p99=${p99} max=${max} (wall clock); native zksim --stats ${nativeCosts} (CPU time)`);
+    `headless Chromium p50=${p50} p99=${p99} max=${max} (wall clock; putting a shown picture on the canvas ` +
+    `p50=${s50} p99=${s99} besides); native zksim --stats ${nativeCosts} (CPU time)`);
   // The same stage without debug mode (no overlay texts; the player falls after
   // some 650 frames, so the part before that), in the same minute as zksim.
   const plainFrames = 640;
@@ -384,7 +385,8 @@ try {
   check(plainHash === field(plain, 'hash'), 'the corpus replay without debug mode ends in the page with zksim\'s state hash',
     'page ' + plainHash + ' ' + s + ', zksim ' + field(plain, 'hash'));
   console.log(`frame cost (us) of ${CORPUS_ENTRY} without debug mode, ${plainCosts[0]} frames: headless Chromium ` +
-    `p50=${plainCosts[1]} p99=${plainCosts[2]} max=${plainCosts[3]}; native zksim --stats ${(plain.match(/frame-us (.*)/) || [])[1]}`);
+    `p50=${plainCosts[1]} p99=${plainCosts[2]} max=${plainCosts[3]} (the canvas p50=${plainCosts[4]} p99=${plainCosts[5]} ` +
+    `besides); native zksim --stats ${(plain.match(/frame-us (.*)/) || [])[1]}`);
   }
   await page.close();
 

@@ -939,15 +939,13 @@ const ZK = (() => {
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
-        image = null;
         fit();
       }
-      if (!image) image = ctx2d.createImageData(w, h);
-      const src = new Uint32Array(Module.HEAPU8.buffer, ptr, w * h);
-      const dst = new Uint32Array(image.data.buffer);
-      for (let i = 0; i < src.length; i++) {
-        const p = src[i];
-        dst[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
+      // The game's bytes are already in the canvas's order: shown without a copy
+      // of the page's own (a new view whenever the game's memory has grown).
+      if (!image || image.data.buffer !== Module.HEAPU8.buffer || image.ptr !== ptr || image.width !== w || image.height !== h) {
+        image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4), w, h);
+        image.ptr = ptr;
       }
       ctx2d.putImageData(image, 0, 0);
     },
