@@ -569,7 +569,12 @@ const ZK = (() => {
     }
   }
   window.addEventListener('blur', lostFocus);
-  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') lostFocus(); });
+  // A tab put away may be closed next: what the replay menu saved is stored now.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;
+    lostFocus();
+    if (runtimeReady) save();
+  });
 
   // A standard gamepad's buttons in the game's order: A, B, X, Y, the shoulders,
   // (Back, Start: window keys, below), the sticks, the centre button. The cross steers.
