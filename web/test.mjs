@@ -246,7 +246,9 @@ try {
   let t0 = Date.now();
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const coldMs = Date.now() - t0;
+  // From the start of the navigation (the page's own clock) to START usable.
+  const readyAt = () => page.evaluate(() => Math.round(performance.getEntriesByName('zk-ready')[0].startTime));
+  const coldMs = await readyAt();
   const progressShown = await page.evaluate(() => document.getElementById('progress').value);
   await page.evaluate(() => ZK.test.recordTicks(true));
   await page.click('#start');
@@ -276,14 +278,15 @@ try {
   t0 = Date.now();
   await page.reload({ waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const warmMs = Date.now() - t0;
+  const warmMs = await readyAt();
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
   offline = true;
   t0 = Date.now();
   await page.reload({ waitUntil: 'load' });
-  let offlineOk = false;
+  let offlineOk = false, offlineReady = 0;
   try {
     await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    offlineReady = await readyAt();
     await page.click('#start');
     await waitFor(page, (x) => Number(field(x, 'shown')) >= 30, 20000, 'the title offline');
     offlineOk = true;
@@ -292,8 +295,8 @@ try {
   offline = false;
   check(controlled && offlineOk, 'a second visit is served by the service worker and an offline visit reaches the title');
   const titleWork = titleTicks.map((x) => x[0]), titleGap = titleTicks.map((x) => x[1]);
-  console.log(`page load: START usable after ${coldMs} ms cold, ${warmMs} ms warm, ${offlineMs} ms offline ` +
-    `(to the title); the title's first ${titleCosts[0]} frames cost p50=${titleCosts[1]} p99=${titleCosts[2]} ` +
+  console.log(`page load: START usable ${coldMs} ms cold, ${warmMs} ms warm, ${offlineReady} ms offline after the ` +
+    `navigation began (the offline visit's title ${offlineMs} ms after the reload was asked for); the title's first ${titleCosts[0]} frames cost p50=${titleCosts[1]} p99=${titleCosts[2]} ` +
     `max=${titleCosts[3]} us each; its animation frames: work p50=${ms(pct(titleWork, 0.5))} ` +
     `max=${ms(Math.max(...titleWork))} ms, interval p99=${ms(pct(titleGap, 0.99))} max=${ms(Math.max(...titleGap))} ms`);
   await page.close();

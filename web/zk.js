@@ -218,7 +218,9 @@ const ZK = (() => {
   // Before the game starts: the stored files into memory.
   async function loadStorage() {
     FS().mkdir(HOME);
+    performance.mark('zk-storage-open');
     storage.db = await openDb();
+    performance.mark('zk-storage-opened');
     if (!storage.db) { notice(t('noStorage')); return; }
     try {
       for (const [name, record] of await readStored(null)) putLocal(name, record);
@@ -333,26 +335,37 @@ const ZK = (() => {
   // fetches and unpacks them into the game's pixel form, so the page's thread only
   // copies them into the game. The title's pictures come first; the tall stage
   // pictures only when the game is about to want one.
-  const pictures = { list: null, worker: null, waiting: new Map(), started: new Set() };
+  const pictures = { list: null, worker: null, waiting: new Map(), arrived: new Map(), started: new Set() };
   let listed, listFailed;
   const pictureList = new Promise((resolve, reject) => { listed = resolve; listFailed = reject; });
+  // A picture by name, whether it came already or is still on its way.
+  function take(name) {
+    return new Promise((resolve, reject) => {
+      const got = pictures.arrived.get(name);
+      pictures.arrived.delete(name);
+      if (!got) pictures.waiting.set(name, { resolve, reject });
+      else if (got.error) reject(new Error(got.error));
+      else resolve(got);
+    });
+  }
   const earlyPictures = pictureList.then((list) => Promise.all(list.filter((p) => !p.late).map((p) =>
-    new Promise((resolve, reject) => { pictures.waiting.set(p.name, { resolve, reject }); })
-      .then((pic) => { progress.step(); return pic; }))));
-  // Started as soon as the page is read, beside the game's own download.
-  pictures.worker = new Worker('pictures.js');
+    take(p.name).then((pic) => { progress.step(); return pic; }))));
+  // Started by the page's head, or else here, beside the game's own download.
+  const started = window.zkPictures;
+  pictures.worker = started ? started.worker : new Worker('pictures.js');
   pictures.worker.onmessage = (e) => {
     if (e.data.list) { pictures.list = e.data.list; listed(e.data.list); return; }
     if (e.data.listError) { listFailed(new Error(e.data.listError)); return; }
     const w = pictures.waiting.get(e.data.name);
     pictures.waiting.delete(e.data.name);
-    if (w) (e.data.error ? w.reject(new Error(e.data.error)) : w.resolve(e.data));
+    if (!w) pictures.arrived.set(e.data.name, e.data);
+    else if (e.data.error) w.reject(new Error(e.data.error));
+    else w.resolve(e.data);
   };
+  if (started) for (const e of started.early.splice(0)) pictures.worker.onmessage(e);
   function fetchPicture(p) {
-    return new Promise((resolve, reject) => {
-      pictures.waiting.set(p.name, { resolve, reject });
-      pictures.worker.postMessage({ name: p.name });
-    });
+    pictures.worker.postMessage({ name: p.name });
+    return take(p.name);
   }
   function addPicture(pic) {
     const ptr = Module._zkw_picture_room(pic.width, pic.height);
@@ -902,6 +915,7 @@ const ZK = (() => {
 
   // ---------------------------------------------------------------- start-up
   async function ready() {
+    performance.mark('zk-runtime');
     try {
       const t0 = performance.now();
       Module.FS.chdir(HOME);
@@ -921,6 +935,7 @@ const ZK = (() => {
       $('progress').style.display = 'none';
       $('start').disabled = false;
       $('start').focus();
+      performance.mark('zk-ready');
       document.body.dataset.ready = '1';
       storage.lastTried = [...localFiles()].join('/');
       // Sounds decode while the panel waits for START.
