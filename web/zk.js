@@ -969,7 +969,11 @@ const ZK = (() => {
       }
       ctx2d.putImageData(image, 0, 0);
     },
-    caption(text) { document.title = 'ZELKA KALDEN ' + text; },
+    caption(text) {
+      // Asked every frame; the browser's title is touched only when it changes.
+      const title = 'ZELKA KALDEN ' + text;
+      if (title !== lastCaption) document.title = lastCaption = title;
+    },
     playEffect(number, channel, loop) {
       if (audio.sfxOff || !audio.ctx) return;
       const buffer = audio.effects[number];
@@ -1069,6 +1073,7 @@ const ZK = (() => {
   };
 })();
 let textCanvas = null;
+let lastCaption = '';
 
 var Module = {
   preRun: [() => {
