@@ -85,6 +85,7 @@ SITE=build-web/site
 mkdir -p "$SITE/snd" "$SITE/pictures"
 rm -rf "$SITE/later"
 cp web/index.html web/zk.js web/pictures.js web/manifest.webmanifest "$SITE/"
+cp docs/how-to-play.png "$SITE/"
 cp build/data/pictures/icon.png "$SITE/icon.png"
 convert build/data/pictures/icon.png -filter point -resize 192x192 "$SITE/icon-192.png"
 rm -f "$SITE"/pictures/*.rgb.gz

@@ -751,6 +751,10 @@ const ZK = (() => {
       status(t('settingsFailed', { why: str(Module._zkw_message()) }));
       return;
     }
+    // The practice chosen beside START, if any ("3" or "3:2").
+    const practice = $('practice').value.split(':');
+    if (practice[0] && !Module._zkw_practice(Number(practice[0]), Number(practice[1] || 0)))
+      status(str(Module._zkw_message()));
     startLoop();
   });
 

@@ -614,6 +614,21 @@ EMSCRIPTEN_KEEPALIVE void zkw_set_language(const char* lang) { gLanguage = lang;
 
 EMSCRIPTEN_KEEPALIVE const char* zkw_message() { return gScratch.c_str(); }
 
+// The panel's practice choice, right after zkw_start: stage 1-3, attack 0 for the
+// whole stage or 1 ... the boss's attacks. Returns 0 and leaves a message in
+// zkw_message for a choice the game does not have.
+EMSCRIPTEN_KEEPALIVE int zkw_practice(int stage, int attack) {
+  zk::PracticeChoice c;
+  std::string error;
+  const std::string text = std::to_string(stage) + (attack > 0 ? ":" + std::to_string(attack) : "");
+  if (!gSession || !zk::ParsePracticeChoice(text, c, error)) {
+    gScratch = gSession ? error : "the game has not started";
+    return 0;
+  }
+  zk::StartPractice(*gSession->game, c);
+  return 1;
+}
+
 // ---- the loop
 
 // One animation frame of the page at time nowMs (its animation clock). Runs the
