@@ -143,7 +143,7 @@ if [ "$TEST" = 1 ]; then
   fi
   # The score board serves the site in the last part of the test, when it is built.
   BOARD=()
-  if cmake --build build --target help | grep -q '^\.\.\. zkboard$'; then
+  if cmake --build build --target help | grep '^\.\.\. zkboard$' >/dev/null; then
     cmake --build build -j"$JOBS" --target zkboard
     BOARD=(--zkboard build/zkboard)
   fi

@@ -35,7 +35,7 @@ try {
   await page.evaluate((b, st, d, f) => ZK.test.playReplay('p.zkr', b, st, d, f),
     Array.from(fs.readFileSync(replay)), Number(stageArg), debugArg === 'debug', Number(framesArg));
   await cdp.send('Profiler.start');
-  await page.keyboard.down('Tab');
+  if (debugArg === 'debug') await page.keyboard.down('Tab');
   for (;;) {
     const s = await page.evaluate(() => ZK.test.status());
     if (/frozen=1/.test(s)) break;
@@ -53,8 +53,35 @@ try {
     self.set(name, (self.get(name) || 0) + (dt[i] || 0));
     total += dt[i] || 0;
   });
-  for (const [name, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 40))
+  for (const [name, t] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25))
     console.log((100 * t / total).toFixed(1).padStart(5) + '%  ' + name);
+  // Within the game's frames only: what their time goes to.
+  const parent = new Map();
+  for (const n of prof.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const inFrame = (id) => { for (let x = id; x !== undefined; x = parent.get(x)) if (/RunFrame/.test(byId.get(x).callFrame.functionName)) return true; return false; };
+  const frameSelf = new Map();
+  let frameTotal = 0;
+  prof.samples.forEach((id, i) => {
+    if (!inFrame(id)) return;
+    const name = byId.get(id).callFrame.functionName || '(program)';
+    frameSelf.set(name, (frameSelf.get(name) || 0) + (dt[i] || 0));
+    frameTotal += dt[i] || 0;
+  });
+  // The callers of one function (ZK_PROFILE_CALLERS=name).
+  if (process.env.ZK_PROFILE_CALLERS) {
+    const callers = new Map();
+    prof.samples.forEach((id, i) => {
+      if (byId.get(id).callFrame.functionName !== process.env.ZK_PROFILE_CALLERS) return;
+      const chain = [];
+      for (let x = parent.get(id); x !== undefined && chain.length < 3; x = parent.get(x)) chain.push(byId.get(x).callFrame.functionName.slice(0, 60));
+      const k = chain.join(' < ');
+      callers.set(k, (callers.get(k) || 0) + (dt[i] || 0));
+    });
+    for (const [k, t] of [...callers].sort((a, b) => b[1] - a[1]).slice(0, 8)) console.log((t / 1000).toFixed(0) + ' ms  ' + k);
+  }
+  console.log('inside RunFrame: ' + (frameTotal / 1000).toFixed(0) + ' ms of ' + (total / 1000).toFixed(0) + ' ms');
+  for (const [name, t] of [...frameSelf].sort((a, b) => b[1] - a[1]).slice(0, 25))
+    console.log((100 * t / frameTotal).toFixed(1).padStart(5) + '%  ' + name.slice(0, 110));
 } finally {
   await browser.close();
   server.close();

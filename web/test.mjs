@@ -246,11 +246,15 @@ try {
   let t0 = Date.now();
   await page.goto(base, { waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const coldMs = Date.now() - t0;
+  // From the start of the navigation (the page's own clock) to START usable.
+  const readyAt = () => page.evaluate(() => Math.round(performance.getEntriesByName('zk-ready')[0].startTime));
+  const coldMs = await readyAt();
   const progressShown = await page.evaluate(() => document.getElementById('progress').value);
   await page.evaluate(() => ZK.test.recordTicks(true));
   await page.click('#start');
+  await page.evaluate(() => ZK.test.recordCosts(true));
   await waitFor(page, (x) => Number(field(x, 'frames')) >= 180, 20000, 'the title');
+  const titleCosts = (await page.evaluate(() => ZK.test.costs())).split(' ');
   const lit = await page.evaluate(() => ZK.test.canvasSum());
   let s = await statusOf(page);
   check(stage(s) === '0' && lit > 2000, 'the title is drawn', lit + ' lit pixels, ' + s);
@@ -274,14 +278,15 @@ try {
   t0 = Date.now();
   await page.reload({ waitUntil: 'load' });
   await page.waitForSelector('body[data-ready="1"]', { timeout: 60000 });
-  const warmMs = Date.now() - t0;
+  const warmMs = await readyAt();
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller);
   offline = true;
   t0 = Date.now();
   await page.reload({ waitUntil: 'load' });
-  let offlineOk = false;
+  let offlineOk = false, offlineReady = 0;
   try {
     await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    offlineReady = await readyAt();
     await page.click('#start');
     await waitFor(page, (x) => Number(field(x, 'shown')) >= 30, 20000, 'the title offline');
     offlineOk = true;
@@ -290,9 +295,10 @@ try {
   offline = false;
   check(controlled && offlineOk, 'a second visit is served by the service worker and an offline visit reaches the title');
   const titleWork = titleTicks.map((x) => x[0]), titleGap = titleTicks.map((x) => x[1]);
-  console.log(`page load: START usable after ${coldMs} ms cold, ${warmMs} ms warm, ${offlineMs} ms offline ` +
-    `(to the title); the title's animation frames: work p50=${ms(pct(titleWork, 0.5))} max=${ms(Math.max(...titleWork))} ms, ` +
-    `interval p99=${ms(pct(titleGap, 0.99))} max=${ms(Math.max(...titleGap))} ms`);
+  console.log(`page load: START usable ${coldMs} ms cold, ${warmMs} ms warm, ${offlineReady} ms offline after the ` +
+    `navigation began (the offline visit's title ${offlineMs} ms after the reload was asked for); the title's first ${titleCosts[0]} frames cost p50=${titleCosts[1]} p99=${titleCosts[2]} ` +
+    `max=${titleCosts[3]} us each; its animation frames: work p50=${ms(pct(titleWork, 0.5))} ` +
+    `max=${ms(Math.max(...titleWork))} ms, interval p99=${ms(pct(titleGap, 0.99))} max=${ms(Math.max(...titleGap))} ms`);
   await page.close();
   await cold.close();
 
@@ -309,11 +315,10 @@ try {
   check(stage(s) === '99', 'a key press starts the sorcery selection', s);
   // Every frame from here on is traced, to name the first differing one if the
   // recording does not play back alike.
-  await page.evaluate(() => ZK.test.traceFromNow(true));
+  await page.evaluate(() => { ZK.test.traceFromNow(true); ZK.test.recordTicks(true); ZK.test.recordCosts(true); });
   for (let i = 0; i < 12 && stage(await statusOf(page)) !== '1'; i++) await tapKey(page, 'KeyC');
   s = await waitFor(page, (x) => stage(x) === '1', 8000, 'stage one');
   check(stage(s) === '1', 'key presses choose the sorceries and reach stage one', s);
-  await page.evaluate(() => ZK.test.recordTicks(true));
 
   // ---- 3. Play a little of stage one live, then compare the recording with zksim.
   const hold = async (keys, ms) => { for (const k of keys) await page.keyboard.down(k);
@@ -324,6 +329,7 @@ try {
   await hold(['KeyC'], 600);
   await page.evaluate(() => ZK.test.freeze(true));
   const stageTicks = (await page.evaluate(() => ZK.test.ticks())).slice(2);
+  const stageCosts = (await page.evaluate(() => ZK.test.costs())).split(' ');
   let cmp = await compareWithZksim(page, 'keys');
   check(cmp.ok, 'a game recorded in the page plays back in zksim to the same state hash',
     'page ' + cmp.pageHash + ', zksim ' + cmp.simHash + ' after ' + cmp.frames + ' frames of stage 1');
@@ -336,7 +342,8 @@ try {
   }
   await page.evaluate(() => ZK.test.traceFromNow(false));
   const stageWork = stageTicks.map((x) => x[0]), stageGap = stageTicks.map((x) => x[1]);
-  console.log(`stage one's first ${stageTicks.length} animation frames: work p50=${ms(pct(stageWork, 0.5))} ` +
+  console.log(`the sorcery selection and stage one's first ${stageCosts[0]} frames cost p50=${stageCosts[1]} p99=${stageCosts[2]} ` +
+    `max=${stageCosts[3]} us each; its ${stageTicks.length} animation frames: work p50=${ms(pct(stageWork, 0.5))} ` +
     `p99=${ms(pct(stageWork, 0.99))} max=${ms(Math.max(...stageWork))} ms, interval p99=${ms(pct(stageGap, 0.99))} ` +
     `max=${ms(Math.max(...stageGap))} ms`);
 
@@ -365,10 +372,24 @@ try {
     'the corpus replay ' + CORPUS_ENTRY + ' ends in the page with zksim\'s state hash',
     'page ' + webHash + ' ' + s + '; zksim ' + field(native, 'hash') + ' score=' + field(native, 'score') +
     '; ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
-  const [n, p50, p99, max] = (await page.evaluate(() => ZK.test.costs())).split(' ');
+  const [n, p50, p99, max, s50, s99] = (await page.evaluate(() => ZK.test.costs())).split(' ');
   const nativeCosts = (native.match(/frame-us (.*)/) || [])[1] || '';
   console.log(`frame cost (update plus draw, us) of ${CORPUS_ENTRY} in debug mode, ${n} frames: ` +
-    `headless Chromium p50=${p50} p99=${p99} max=${max} (wall clock); native zksim --stats ${nativeCosts} (CPU time)`);
+    `headless Chromium p50=${p50} p99=${p99} max=${max} (wall clock; putting a shown picture on the canvas ` +
+    `p50=${s50} p99=${s99} besides); native zksim --stats ${nativeCosts} (CPU time)`);
+  // The same stage without debug mode (no overlay texts; the player falls after
+  // some 650 frames, so the part before that), in the same minute as zksim.
+  const plainFrames = 640;
+  const plain = zksim('--replay', file, '--stage', String(replayStage), '--frames', String(plainFrames), '--hash', '--stats');
+  await page.evaluate((n, b, st, f) => ZK.test.playReplay(n, b, st, false, f), CORPUS_ENTRY + '-plain.zkr', bytes, replayStage, plainFrames);
+  s = await waitFor(page, (x) => field(x, 'frozen') === '1', 120000, 'the end of the replay without debug mode');
+  const plainHash = await page.evaluate(() => ZK.test.stateHash());
+  const plainCosts = (await page.evaluate(() => ZK.test.costs())).split(' ');
+  check(plainHash === field(plain, 'hash'), 'the corpus replay without debug mode ends in the page with zksim\'s state hash',
+    'page ' + plainHash + ' ' + s + ', zksim ' + field(plain, 'hash'));
+  console.log(`frame cost (us) of ${CORPUS_ENTRY} without debug mode, ${plainCosts[0]} frames: headless Chromium ` +
+    `p50=${plainCosts[1]} p99=${plainCosts[2]} max=${plainCosts[3]} (the canvas p50=${plainCosts[4]} p99=${plainCosts[5]} ` +
+    `besides); native zksim --stats ${(plain.match(/frame-us (.*)/) || [])[1]}`);
   }
   await page.close();
 

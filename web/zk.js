@@ -218,7 +218,9 @@ const ZK = (() => {
   // Before the game starts: the stored files into memory.
   async function loadStorage() {
     FS().mkdir(HOME);
+    performance.mark('zk-storage-open');
     storage.db = await openDb();
+    performance.mark('zk-storage-opened');
     if (!storage.db) { notice(t('noStorage')); return; }
     try {
       for (const [name, record] of await readStored(null)) putLocal(name, record);
@@ -333,24 +335,37 @@ const ZK = (() => {
   // fetches and unpacks them into the game's pixel form, so the page's thread only
   // copies them into the game. The title's pictures come first; the tall stage
   // pictures only when the game is about to want one.
-  const pictures = { list: null, worker: null, waiting: new Map(), early: null, started: new Set() };
-  function pictureWorker() {
-    if (!pictures.worker) {
-      pictures.worker = new Worker('pictures.js');
-      pictures.worker.onmessage = (e) => {
-        const w = pictures.waiting.get(e.data.name);
-        pictures.waiting.delete(e.data.name);
-        if (w) (e.data.error ? w.reject(new Error(e.data.error)) : w.resolve(e.data));
-      };
-    }
-    return pictures.worker;
-  }
-  function fetchPicture(p) {
+  const pictures = { list: null, worker: null, waiting: new Map(), arrived: new Map(), started: new Set() };
+  let listed, listFailed;
+  const pictureList = new Promise((resolve, reject) => { listed = resolve; listFailed = reject; });
+  // A picture by name, whether it came already or is still on its way.
+  function take(name) {
     return new Promise((resolve, reject) => {
-      pictures.waiting.set(p.name, { resolve, reject });
-      pictureWorker().postMessage({ url: new URL('pictures/' + p.file, location.href).href, name: p.name,
-        width: p.width, height: p.height });
+      const got = pictures.arrived.get(name);
+      pictures.arrived.delete(name);
+      if (!got) pictures.waiting.set(name, { resolve, reject });
+      else if (got.error) reject(new Error(got.error));
+      else resolve(got);
     });
+  }
+  const earlyPictures = pictureList.then((list) => Promise.all(list.filter((p) => !p.late).map((p) =>
+    take(p.name).then((pic) => { progress.step(); return pic; }))));
+  // Started by the page's head, or else here, beside the game's own download.
+  const started = window.zkPictures;
+  pictures.worker = started ? started.worker : new Worker('pictures.js');
+  pictures.worker.onmessage = (e) => {
+    if (e.data.list) { pictures.list = e.data.list; listed(e.data.list); return; }
+    if (e.data.listError) { listFailed(new Error(e.data.listError)); return; }
+    const w = pictures.waiting.get(e.data.name);
+    pictures.waiting.delete(e.data.name);
+    if (!w) pictures.arrived.set(e.data.name, e.data);
+    else if (e.data.error) w.reject(new Error(e.data.error));
+    else w.resolve(e.data);
+  };
+  if (started) for (const e of started.early.splice(0)) pictures.worker.onmessage(e);
+  function fetchPicture(p) {
+    pictures.worker.postMessage({ name: p.name });
+    return take(p.name);
   }
   function addPicture(pic) {
     const ptr = Module._zkw_picture_room(pic.width, pic.height);
@@ -358,21 +373,12 @@ const ZK = (() => {
     new Uint32Array(Module.HEAPU8.buffer, ptr, pic.width * pic.height).set(pic.pixels);
     if (!withString(pic.name, (s) => Module._zkw_add_picture(s))) throw new Error(pic.name + ': not a picture of the game');
   }
-  // Started as soon as the page is read, beside the game's own download.
-  const pictureList = fetch('pictures/list.json').then((r) => {
-    if (!r.ok) throw new Error('pictures/list.json: ' + r.status);
-    return r.json();
-  });
-  const earlyPictures = pictureList.then((list) => {
-    pictures.list = list;
-    return Promise.all(list.filter((p) => !p.late).map((p) => fetchPicture(p).then((pic) => { progress.step(); return pic; })));
-  });
   // A late stage picture the game wants (it tells which, see WebLatePictures).
   function wantPicture(stage) {
     const p = pictures.list && pictures.list.find((x) => x.late && x.name === 'stage' + stage);
     if (!p || pictures.started.has(p.name)) return;
     pictures.started.add(p.name);
-    fetchPicture(p).then(addPicture).then(() => {
+    fetchPicture(p).then((pic) => addPicture(pic)).then(() => {
       const left = pictures.list.filter((x) => x.late && !pictures.started.has(x.name)).length;
       if (!left) document.body.dataset.pictures = '1';
     }).catch((e) => {
@@ -576,7 +582,12 @@ const ZK = (() => {
     }
   }
   window.addEventListener('blur', lostFocus);
-  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') lostFocus(); });
+  // A tab put away may be closed next: what the replay menu saved is stored now.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'hidden') return;
+    lostFocus();
+    if (runtimeReady) save();
+  });
 
   // A standard gamepad's buttons in the game's order: A, B, X, Y, the shoulders,
   // (Back, Start: window keys, below), the sticks, the centre button. The cross steers.
@@ -908,6 +919,7 @@ const ZK = (() => {
 
   // ---------------------------------------------------------------- start-up
   async function ready() {
+    performance.mark('zk-runtime');
     try {
       const t0 = performance.now();
       Module.FS.chdir(HOME);
@@ -927,6 +939,7 @@ const ZK = (() => {
       $('progress').style.display = 'none';
       $('start').disabled = false;
       $('start').focus();
+      performance.mark('zk-ready');
       document.body.dataset.ready = '1';
       storage.lastTried = [...localFiles()].join('/');
       // Sounds decode while the panel waits for START.
@@ -950,19 +963,21 @@ const ZK = (() => {
       if (canvas.width !== w || canvas.height !== h) {
         canvas.width = w;
         canvas.height = h;
-        image = null;
         fit();
       }
-      if (!image) image = ctx2d.createImageData(w, h);
-      const src = new Uint32Array(Module.HEAPU8.buffer, ptr, w * h);
-      const dst = new Uint32Array(image.data.buffer);
-      for (let i = 0; i < src.length; i++) {
-        const p = src[i];
-        dst[i] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
+      // The game's bytes are already in the canvas's order: shown without a copy
+      // of the page's own (a new view whenever the game's memory has grown).
+      if (!image || image.data.buffer !== Module.HEAPU8.buffer || image.ptr !== ptr || image.width !== w || image.height !== h) {
+        image = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, ptr, w * h * 4), w, h);
+        image.ptr = ptr;
       }
       ctx2d.putImageData(image, 0, 0);
     },
-    caption(text) { document.title = 'ZELKA KALDEN ' + text; },
+    caption(text) {
+      // Asked every frame; the browser's title is touched only when it changes.
+      const title = 'ZELKA KALDEN ' + text;
+      if (title !== lastCaption) document.title = lastCaption = title;
+    },
     playEffect(number, channel, loop) {
       if (audio.sfxOff || !audio.ctx) return;
       const buffer = audio.effects[number];
@@ -1022,6 +1037,7 @@ const ZK = (() => {
       traceFromNow: (on) => Module._zkw_test_trace_from_now(on ? 1 : 0),
       trace: () => str(Module._zkw_test_trace()),
       costs: () => str(Module._zkw_test_costs()),
+      recordCosts: (on) => Module._zkw_test_record_costs(on ? 1 : 0),
       stageEnds: () => str(Module._zkw_test_stage_ends()),
       turbo: (n) => Module._zkw_test_turbo(n),
       saveSettings: (hi) => Module._zkw_test_save_settings(hi),
@@ -1061,6 +1077,7 @@ const ZK = (() => {
   };
 })();
 let textCanvas = null;
+let lastCaption = '';
 
 var Module = {
   preRun: [() => {

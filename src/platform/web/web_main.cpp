@@ -126,11 +126,26 @@ struct KeyEvent {
 
 class WebPresenter : public zk::Presenter {
  public:
+  // The picture in the canvas's byte order (R, G, B, opaque), converted here where
+  // the loop is widened, then handed over without a copy of the page's own.
   void Show(zk::Game& g) override {
+    const double began = emscripten_get_now();
     const zk::Surface& s = g.DoubleSize && g.Screen2x.width() > 0 ? g.Screen2x : g.Screen;
-    zkjs_show(s.data(), s.width(), s.height());
+    const size_t n = static_cast<size_t>(s.width()) * s.height();
+    if (rgba.size() != n) rgba.assign(n, 0);
+    ToCanvasOrder(s.data(), rgba.data(), n);
+    zkjs_show(rgba.data(), s.width(), s.height());
     ++shown;
+    showMs += emscripten_get_now() - began;
   }
+  static void ToCanvasOrder(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+      const uint32_t p = src[i];
+      dst[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+  std::vector<uint32_t> rgba;
+  double showMs = 0;  // time spent handing pictures to the page
   void SetCaption(const std::string& text) override { zkjs_caption(text.c_str()); }
   void ProcessEvents(zk::Game& g) override {
     while (!events.empty()) {
@@ -339,12 +354,13 @@ struct Session {
   bool tabHeld = false;
   bool recordCosts = false;
   std::vector<double> costsUs;  // update plus draw per frame
+  std::vector<double> showUs;   // putting each shown picture on the canvas
   bool tracing = false;         // test only: a trace sample after every frame
   std::string trace;            // the samples, as zksim --trace --trace-every 1 writes them
   std::string lastStage;        // StageText after the previous frame
   std::string stageEnds;        // "stage-end" lines, as zksim --stage-hashes prints them
   bool waitingForPicture = false;
-  int turbo = 0;                // test only: frames a tick while Tab is held (0: as the desktop)
+  int turbo = 0;  // test only: frames a tick while Tab is held (0: as the desktop)
 
   Session() {
     zk::Game& g = *game;
@@ -407,9 +423,16 @@ void PrepareGame(Session& s, const zk::ConfigImage* image) {
 
 void RunOneFrame(Session& s) {
   zk::Game& g = *s.game;
+  // Update plus draw, as zksim --stats counts it: the time the page takes to put
+  // the picture on its canvas is counted apart.
   const double before = s.recordCosts ? emscripten_get_now() : 0;
+  const double shownBefore = s.presenter.showMs;
   zk::RunFrame(g);
-  if (s.recordCosts) s.costsUs.push_back((emscripten_get_now() - before) * 1000.0);
+  if (s.recordCosts) {
+    const double show = s.presenter.showMs - shownBefore;
+    s.costsUs.push_back((emscripten_get_now() - before - show) * 1000.0);
+    s.showUs.push_back(show * 1000.0);
+  }
   ++s.frames;
   ++s.stageFrames;
   if (g.StagesLoaded.size() != s.stagesSeen) {
@@ -827,15 +850,27 @@ EMSCRIPTEN_KEEPALIVE int zkw_test_play_replay(const char* path, int stage, int d
   return 1;
 }
 
-// Frame costs so far: "count p50 p99 max" in microseconds.
+// Records the cost of every frame from now on (with on 0, stops).
+EMSCRIPTEN_KEEPALIVE void zkw_test_record_costs(int on) {
+  Session& s = S();
+  s.recordCosts = on != 0;
+  s.costsUs.clear();
+  s.showUs.clear();
+}
+
+// Frame costs so far: "count p50 p99 max" in microseconds, update plus draw; then
+// "p50 p99 max" of putting the picture on the canvas.
 EMSCRIPTEN_KEEPALIVE const char* zkw_test_costs() {
-  std::vector<double> v = S().costsUs;
-  if (v.empty()) return "0 0 0 0";
-  std::sort(v.begin(), v.end());
-  auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "%zu %.0f %.0f %.0f", v.size(), pct(0.5), pct(0.99), v.back());
-  gScratch = buf;
+  auto stats = [](std::vector<double> v) {
+    if (v.empty()) return std::string("0 0 0");
+    std::sort(v.begin(), v.end());
+    auto pct = [&](double p) { return v[std::min(v.size() - 1, static_cast<size_t>(double(v.size()) * p))]; };
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.0f %.0f %.0f", pct(0.5), pct(0.99), v.back());
+    return std::string(buf);
+  };
+  const Session& s = S();
+  gScratch = std::to_string(s.costsUs.size()) + " " + stats(s.costsUs) + " " + stats(s.showUs);
   return gScratch.c_str();
 }
 
