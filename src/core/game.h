@@ -115,6 +115,12 @@ struct Game {
   // A game has been played (or a replay loaded) since start-up, so the replay
   // buffer holds something worth saving.
   bool ReplayBufferFilled = false;
+  // The stage's input log could not follow the game any further (replay/input_log.h):
+  // told once a stage, on screen for InputLogNoticeFrames more frames. Shown only;
+  // no game decision reads them.
+  int32_t InputLogNotice = 0;  // an InputLogNotice value of replay/input_log.h
+  int32_t InputLogNoticeFrames = 0;
+  bool InputLogStoppedThisStage = false;
   // The free slot the player routine looked up at the start of its weapon work
   // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
   // the frame goes there. The weapons reset it to kNoSpawnSlot once they have
@@ -134,6 +140,11 @@ struct Game {
   VBool MusicOff = 0;
   VBool SoundEffectsOff = 0;
   bool DebugMode = false;
+  // Calm screen (the desktop's comfort settings): the screen shake and the
+  // full-screen flash are not drawn. Pixels only: the shake still draws its
+  // random numbers and every counter runs, so no state differs.
+  bool CalmShake = false;
+  bool CalmFlashes = false;
 
   // ---- buttons and input
   int32_t ShotButton = 4;

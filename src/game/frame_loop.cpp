@@ -99,6 +99,7 @@ void LoadStage(Game& g) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
   g.ScriptLines.clear();
   g.ScriptLine = 0;
+  g.InputLogStoppedThisStage = false;
   g.StageChangeFlag = kFalse;
   const std::string* script = nullptr;
   if (g.Assets) {
@@ -295,7 +296,7 @@ void RunFrame(Game& g) {
             const float r2 = NextRandom(g);
             const int dx = CLng((r1 - 0.5) * ScreenShake(player));
             const int dy = CLng((r2 - 0.5) * ScreenShake(player));
-            Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
+            if (!g.CalmShake) Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
             ScreenShake(player) -= 1;
           }))
         return;
@@ -316,7 +317,9 @@ void RunFrame(Game& g) {
     if (!Guard(g, [&] { DrawHud(g); })) return;
     if (!Guard(g, [&] { DrawPlayAids(g); })) return;
     if (g.Score > g.HiScore && !g.InputScripted && g.Practice.stage == 0) g.HiScore = g.Score;
+    if (!Guard(g, [&] { DrawInputLogNotice(g); })) return;
   }
+  if (!g.Paused) AgeInputLogNotice(g);
   // 10. Pause overlay.
   if (g.Paused) {
     if (!Guard(g, [&] { DrawPauseScreen(g); })) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comfort_settings.h"
 #include "ui/launcher/launcher_dialog.h"
 #include "ui/launcher/practice_offer.h"
 
@@ -32,7 +33,14 @@ struct LauncherPlayExtras {
 // Shows the dialog for d until the player starts or quits. dataDir holds the
 // preview pictures; settingsPath is config.cfg. On Unavailable, error says why.
 // A failed save is reported in error too, with Start or Quit still returned.
+// The comfort settings' page (levels, calm screen, keys): shown when comfort is
+// given, and saved into iniPath with the dialog's bytes.
+struct ComfortPage {
+  ComfortSettings* comfort = nullptr;
+  const char* iniPath = nullptr;
+};
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error, LauncherPlayExtras* extras = nullptr);
+                                  std::string* error, ComfortPage comfortPage = {},
+                                  LauncherPlayExtras* extras = nullptr);
 
 }  // namespace zk

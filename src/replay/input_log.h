@@ -12,6 +12,13 @@
 //  - After every stored event, and at every live frame, the slot after the last
 //    event gets the stamp 0. Play starts counting at 1, so playback never runs into
 //    a stale event left behind by an older, longer recording of the same stage.
+//
+// A log that could not take a change any more would play back a different game.
+// So the player is told on screen when it stops recording (the first change not
+// stored, or the counter stopping at 32767), and playback does not go on past what
+// was stored: after the last slot of a full record has been applied, or once the
+// counter has stopped, the replay stops at that frame, says so and returns to the
+// title. The file keeps its format; a full record is one whose every slot is used.
 #pragma once
 
 #include <array>
@@ -38,6 +45,24 @@ void RecordInputEvent(Game& g, int16_t frame, const std::array<VBool, 7>& flags)
 void PlayInputEvent(Game& g);
 // Writes the end mark (stamp 0) after the last event of the current stage's record.
 void MarkInputLogEnd(Game& g);
+
+// Why the input log stopped following the game (Game::InputLogNotice).
+enum InputLogNotice : int32_t {
+  kInputLogNoticeNone = 0,
+  kInputLogRecordingStopped = 1,  // live play: changes are no longer stored
+  kInputLogPlaybackStopped = 2,   // playback: the record holds nothing further
+};
+// Frames a notice stays on screen (about four seconds).
+inline constexpr int32_t kInputLogNoticeFrames = 240;
+// The notices' texts, in one table for translation: the English text and the
+// game's own (half-width katakana, UTF-8 here; the bitmap text takes GameText of it).
+struct InputLogNoticeText {
+  const char* english;
+  const char* japanese;
+};
+const InputLogNoticeText& InputLogNoticeTexts(int32_t notice);
+// Counts the notice's frames down; called once a frame by the frame loop.
+void AgeInputLogNotice(Game& g);
 
 // Record 0 takes the sorcery choices and the difficulty of a game that starts now.
 void CopyGameSettingsToReplay(Game& g);

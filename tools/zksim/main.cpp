@@ -45,6 +45,7 @@ const char* kUsage =
     "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
     "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
     "  --fast         skip the pixel work only: same frames, same state and --hash\n"
+    "  --calm         the calm screen: no screen shake, no full-screen flash (pixels only)\n"
     "  --bot STYLE    a play-testing player steers the heroine from the game state:\n"
     "                 static (stays put), weave (left and right every 40 frames) or dodge\n"
     "                 (moves to the safest spot nearby, under the boss or the nearest\n"
@@ -79,6 +80,7 @@ struct Options {
   std::string replayName;
   bool stats = false;
   bool fast = false;
+  bool calm = false;
   bool bot = false;
   zk::sim::BotStyle botStyle = zk::sim::BotStyle::Dodge;
   zk::sim::BotHold botHold = zk::sim::BotHold::Shot;
@@ -257,6 +259,8 @@ int RunSim(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--calm") {
+      o.calm = true;
     } else if (a == "--bot") {
       if (!value(v) || !zk::sim::ParseBotStyle(v, o.botStyle)) return Usage("--bot is static, weave or dodge");
       o.bot = true;
@@ -328,6 +332,13 @@ int RunSim(int argc, char** argv) {
     assets->StageScripts.clear();
     zk::LoadStageScripts(o.stagesDir, *assets, problems);
   }
+  // The data folder's own scripts are checked as the game checks them at start.
+  if (o.stagesDir.empty() && !o.dataDir.empty()) {
+    if (const std::string damaged = zk::CheckNeededStageScripts(o.dataDir, *assets); !damaged.empty()) {
+      std::cerr << "zksim: " << damaged << "\n";
+      return 2;
+    }
+  }
   const int stageNumber = std::stoi(o.stage);
   if (!assets->StageScripts.count(stageNumber)) {
     std::cerr << "zksim: no script for stage " << o.stage << " (looked in "
@@ -370,6 +381,7 @@ int RunSim(int argc, char** argv) {
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
+  g.CalmShake = g.CalmFlashes = o.calm;
   g.RateDetailFlag = zk::kTrue;
   if (o.noAids) g.ShowBossLifeBar = g.ShowHitPoint = false;
   if (!o.replayName.empty()) g.ReplayNameText = o.replayName;
