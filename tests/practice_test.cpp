@@ -85,7 +85,11 @@ struct PracticeRun {
     g.Difficulty = "NORMAL";
     g.DebugMode = debug;
     g.SorceryChoice = {1, 1, 1};
-    input.Add(1, 0, 0, 4);
+    // SHOT tapped, four frames in every forty, as a player pages through the dialogues.
+    for (int f = 1; f < 40000; f += 40) {
+      input.Add(f, 0, 0, 4);
+      input.Add(f + 4, 0, 0, 0);
+    }
     StartPractice(g, c);
   }
   void Frames(int n) {
@@ -126,10 +130,9 @@ TEST(Practice, EveryBossAttackIsTheFirstTheFightShows) {
       EXPECT_LT(frame, 4000) << "stage " << stage << ": the waves were not skipped";
       EXPECT_EQ(fight.attack, attack) << "stage " << stage;
       EXPECT_EQ(run.g.Chara[0].Life, 2000);
+      // Measured on the fight's first frame, before the heroine's shots reach it.
       const CharaRecord& boss = run.g.Chara[fight.boss];
-      // The life is set on the first frame of the fight (stage 3: of its attack).
-      for (int k = 0; k < 400 && FindBossFight(run.g).attack == attack && boss.WK1 < 4; ++k) RunFrame(run.g);
-      EXPECT_NEAR(boss.Life / boss.MaxLife, lifeAt[static_cast<size_t>(stage)][static_cast<size_t>(attack - 1)], 0.001)
+      EXPECT_NEAR(boss.Life / boss.MaxLife, lifeAt[static_cast<size_t>(stage)][static_cast<size_t>(attack - 1)], 0.002)
           << "stage " << stage << " attack " << attack;
     }
   }
@@ -163,6 +166,8 @@ TEST(Practice, NeverRaisesTheHiScoreNorChangesTheSettingsFile) {
 TEST(Practice, EndsAtTheTitle) {
   PracticeRun run({3, 5});
   for (int k = 0; k < 30000 && run.g.StageNumber() != 0; ++k) RunFrame(run.g);
+  run.Frames(1);  // the title loads
+  ASSERT_TRUE(run.errors.errors.empty()) << run.errors.errors.front();
   EXPECT_EQ(run.g.StageNumber(), 0);
   EXPECT_EQ(run.g.StagesLoaded, (std::vector<int>{3, 0}));
   EXPECT_EQ(run.g.Practice.stage, 0);

@@ -23,9 +23,20 @@ PlayAidSwitches ReadPlayAidSwitches(const std::string& iniPath) {
           ReadAidSwitch(ReadDesktopSetting(iniPath, kHitPointKey))};
 }
 
+namespace {
+
+// A switch left as it reads (on when missing) is not written: closing the dialog
+// adds no line the player did not ask for.
+bool WriteSwitch(const std::string& path, const char* key, bool on, std::string& error) {
+  if (ReadAidSwitch(ReadDesktopSetting(path, key)) == on) return true;
+  return WriteDesktopSetting(path, key, on ? "1" : "0", error);
+}
+
+}  // namespace
+
 bool WritePlayAidSwitches(const std::string& iniPath, const PlayAidSwitches& s, std::string& error) {
-  return WriteIfChanged(iniPath, kBossLifeBarKey, s.bossLifeBar ? "1" : "0", error) &&
-         WriteIfChanged(iniPath, kHitPointKey, s.hitPoint ? "1" : "0", error);
+  return WriteSwitch(iniPath, kBossLifeBarKey, s.bossLifeBar, error) &&
+         WriteSwitch(iniPath, kHitPointKey, s.hitPoint, error);
 }
 
 PracticeProgress ReadStoredProgress(const std::string& iniPath) {

@@ -17,7 +17,8 @@ struct PlayAidSwitches {
 };
 
 PlayAidSwitches ReadPlayAidSwitches(const std::string& iniPath);
-// Writes the switches that differ from the file's; false with a message on failure.
+// Writes the switches that differ from what the file gives (a missing line reads as
+// on); false with a message on failure.
 bool WritePlayAidSwitches(const std::string& iniPath, const PlayAidSwitches& s, std::string& error);
 
 PracticeProgress ReadStoredProgress(const std::string& iniPath);

@@ -318,6 +318,8 @@ TEST(DesktopSettings, PracticeProgressOnlyGrowsAndSwitchesDefaultOn) {
 
   const PlayAidSwitches fresh = ReadPlayAidSwitches(path);
   EXPECT_TRUE(fresh.bossLifeBar && fresh.hitPoint);
+  ASSERT_TRUE(WritePlayAidSwitches(path, fresh, error)) << error;
+  EXPECT_EQ(ReadDesktopSetting(path, "boss_life_bar"), "") << "switches left on add no line";
   ASSERT_TRUE(WritePlayAidSwitches(path, {.bossLifeBar = false, .hitPoint = true}, error)) << error;
   const PlayAidSwitches back = ReadPlayAidSwitches(path);
   EXPECT_FALSE(back.bossLifeBar);
