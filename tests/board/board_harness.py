@@ -38,7 +38,9 @@ class Board:
         self.log_path = os.path.join(workdir, f"{name}-{self.port}.log")
 
     def start(self, verify_only=False):
-        args = [self.zkboard, "--db", self.db] + self.extra
+        # Verifications at normal priority: a niced one gets almost nothing of a busy
+        # CI machine (the default niceness is the production setting).
+        args = [self.zkboard, "--db", self.db, "--verify-nice", "0"] + self.extra
         if verify_only:
             args.append("--verify-only")
         else:
@@ -119,7 +121,7 @@ class Board:
         from urllib.parse import quote
         return self.json("POST", f"/api/v1/scores?name={quote(name)}{extra_query}", data)
 
-    def wait_done(self, entry_id, timeout=60):
+    def wait_done(self, entry_id, timeout=300):
         deadline = time.time() + timeout
         while time.time() < deadline:
             status, e = self.json("GET", f"/api/v1/scores/{entry_id}")
