@@ -70,14 +70,21 @@ class Board:
             return ""
 
     def stop(self, sig=signal.SIGTERM):
-        if self.proc and self.proc.poll() is None:
-            self.proc.send_signal(sig)
+        """Stops the process; asked politely (SIGTERM), it must end cleanly (under the
+        sanitizers that includes no leak)."""
+        proc, self.proc = self.proc, None
+        if not proc:
+            return
+        if proc.poll() is None:
+            proc.send_signal(sig)
             try:
-                self.proc.wait(timeout=20)
+                proc.wait(timeout=60)
             except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        self.proc = None
+                proc.kill()
+                proc.wait()
+                raise TestFailure(f"{self.name} did not stop on {sig!r}:\n{self.log()}")
+        if sig == signal.SIGTERM and proc.returncode != 0:
+            raise TestFailure(f"{self.name} ended with status {proc.returncode}:\n{self.log()}")
 
     def children(self):
         """Process ids of the running --verify-one children."""
