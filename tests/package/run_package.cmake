@@ -48,6 +48,7 @@ function(check_file_list root bindir)
     share/man/man6/zelka-kalden.6.gz
     share/doc/zelka-kalden/copyright
     share/doc/zelka-kalden/changelog.gz
+    share/doc/zelka-kalden/how-to-play.png
     share/lintian/overrides/zelka-kalden
     share/icons/hicolor/scalable/apps/zelka-kalden.svg
     share/icons/hicolor/scalable/mimetypes/${mime_icon}.svg)
