@@ -38,7 +38,9 @@ class Board:
         self.log_path = os.path.join(workdir, f"{name}-{self.port}.log")
 
     def start(self, verify_only=False):
-        args = [self.zkboard, "--db", self.db] + self.extra
+        # Verifications at normal priority: a niced one gets almost nothing of a busy
+        # CI machine (the default niceness is the production setting).
+        args = [self.zkboard, "--db", self.db, "--verify-nice", "0"] + self.extra
         if verify_only:
             args.append("--verify-only")
         else:
@@ -68,14 +70,21 @@ class Board:
             return ""
 
     def stop(self, sig=signal.SIGTERM):
-        if self.proc and self.proc.poll() is None:
-            self.proc.send_signal(sig)
+        """Stops the process; asked politely (SIGTERM), it must end cleanly (under the
+        sanitizers that includes no leak)."""
+        proc, self.proc = self.proc, None
+        if not proc:
+            return
+        if proc.poll() is None:
+            proc.send_signal(sig)
             try:
-                self.proc.wait(timeout=20)
+                proc.wait(timeout=60)
             except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        self.proc = None
+                proc.kill()
+                proc.wait()
+                raise TestFailure(f"{self.name} did not stop on {sig!r}:\n{self.log()}")
+        if sig == signal.SIGTERM and proc.returncode != 0:
+            raise TestFailure(f"{self.name} ended with status {proc.returncode}:\n{self.log()}")
 
     def children(self):
         """Process ids of the running --verify-one children."""
@@ -119,7 +128,7 @@ class Board:
         from urllib.parse import quote
         return self.json("POST", f"/api/v1/scores?name={quote(name)}{extra_query}", data)
 
-    def wait_done(self, entry_id, timeout=60):
+    def wait_done(self, entry_id, timeout=300):
         deadline = time.time() + timeout
         while time.time() < deadline:
             status, e = self.json("GET", f"/api/v1/scores/{entry_id}")

@@ -16,7 +16,8 @@ import sys
 import tempfile
 import time
 
-from board_harness import (Board, Postgres, TestFailure, check, flip_input_bit, with_version, zksim_score)
+from board_harness import (Board, Postgres, TestFailure, check, flip_input_bit, free_port, with_version,
+                           zksim_score)
 
 ADMIN_TOKEN = "moderator-secret-0123456789"
 
@@ -53,6 +54,12 @@ def test_api(zkboard, zksim, replays, use_pg, work):
         try:
             status, health = board2.json("GET", "/api/v1/health")
             check(health.get("schema") == 1, f"schema version after a restart: {health}")
+            if not pg:
+                # A SQLite board has one process: a second one on the same file is refused.
+                second = subprocess.run([zkboard, "--db", db, "--listen", f"127.0.0.1:{free_port()}"],
+                                        capture_output=True, text=True, timeout=30)
+                check(second.returncode != 0 and "another zkboard" in second.stderr,
+                      f"second process: {second.returncode} {second.stderr}")
             status, listing = board2.json("GET", "/api/v1/scores?difficulty=NORMAL")
             check(listing["entries"], "the entries did not survive a restart")
         finally:

@@ -107,7 +107,7 @@ class BoardServer {
   std::atomic<uint64_t> generation_{0};
 };
 
-// The board as a page; exposed for the tests of escaping.
+// The board of one difficulty as a plain page (no script; names escaped).
 std::string RenderBoardPage(const std::string& difficulty, const std::vector<Entry>& entries, bool withWatchLinks);
 
 }  // namespace zk::board

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -39,8 +40,10 @@ const char* const kUsage =
     "  --cpu-limit S          CPU seconds per verification (default 10)\n"
     "  --memory-limit MB      address space per verification (default 1024)\n"
     "  --frame-cap N          frames per verification (default 139072)\n"
+    "  --verify-nice N        scheduling priority of verifications (default 10: the\n"
+    "                         server's answers come first)\n"
     "  --lease S              seconds before a claimed job of a silent verifier is taken\n"
-    "                         again (default 120)\n"
+    "                         again (default 300); a verification gets 4/5 of it\n"
     "  --max-attempts N       claims of one job before it is refused (default 3)\n"
     "  --version, --help\n";
 
@@ -73,7 +76,7 @@ std::string HostName() {
 int main(int argc, char** argv) {
   std::string listen = "127.0.0.1:8470", db = "sqlite:board.db", dataDir, siteDir, adminFile;
   long long workers = 2, submitRate = 6, submitBurst = 6, cpuLimit = 10, memoryLimit = 1024,
-            frameCap = zk::board::kDefaultFrameCap, lease = 120, maxAttempts = 3, httpThreads = 64;
+            frameCap = zk::board::kDefaultFrameCap, lease = 300, maxAttempts = 3, httpThreads = 64, verifyNice = 10;
   bool verifyOnly = false, verifyOne = false, trustProxy = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
       if (!number(64, 1 << 20, memoryLimit)) return Usage("--memory-limit needs megabytes, at least 64");
     } else if (a == "--frame-cap") {
       if (!number(1, 100000000, frameCap)) return Usage("--frame-cap needs a number above 0");
+    } else if (a == "--verify-nice") {
+      if (!number(0, 19, verifyNice)) return Usage("--verify-nice needs a number from 0 to 19");
     } else if (a == "--lease") {
       if (!number(1, 86400, lease)) return Usage("--lease needs seconds from 1 to 86400");
     } else if (a == "--max-attempts") {
@@ -195,6 +200,8 @@ int main(int argc, char** argv) {
   limits.cpuSeconds = static_cast<int>(cpuLimit);
   limits.memoryMb = memoryLimit;
   limits.frameCap = frameCap;
+  limits.nice = static_cast<int>(verifyNice);
+  limits.wallSeconds = static_cast<int>(std::max<long long>(lease * 4 / 5, 1));
   zk::board::VerifierPool pool(*store, SelfPath(argv[0]), dataDir, limits, static_cast<int>(lease),
                                static_cast<int>(maxAttempts));
   pool.Start(static_cast<int>(workers), HostName() + ":" + std::to_string(getpid()));

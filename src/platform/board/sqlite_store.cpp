@@ -1,8 +1,13 @@
 // The board on one SQLite file: one process, one connection, write-ahead log with
 // a full sync at every commit, so an entry answered with 202 survives a kill or a
 // power cut.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "store.h"
@@ -114,10 +119,20 @@ Entry ReadEntry(Statement& s) {
 class SqliteStore : public Store {
  public:
   explicit SqliteStore(const std::string& path) {
+    // One process owns a SQLite board (it takes claimed jobs back at start): a
+    // second one is refused instead of verifying the same replays again.
+    lockFd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd_ < 0) throw StoreError("cannot open " + path + ".lock: " + std::strerror(errno));
+    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      close(lockFd_);
+      throw StoreError("another zkboard is using " + path +
+                       " (a SQLite board has one process; use PostgreSQL for more)");
+    }
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
       const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
       sqlite3_close(db_);
+      close(lockFd_);
       throw StoreError("cannot open the database " + path + ": " + why);
     }
     sqlite3_busy_timeout(db_, 5000);
@@ -125,7 +140,10 @@ class SqliteStore : public Store {
     Exec("PRAGMA synchronous=FULL");
     Exec("PRAGMA foreign_keys=ON");
   }
-  ~SqliteStore() override { sqlite3_close(db_); }
+  ~SqliteStore() override {
+    sqlite3_close(db_);
+    close(lockFd_);
+  }
 
   void Migrate() override {
     std::lock_guard lock(mu_);
@@ -342,6 +360,7 @@ class SqliteStore : public Store {
   }
 
   sqlite3* db_ = nullptr;
+  int lockFd_ = -1;
   std::recursive_mutex mu_;
 };
 

@@ -241,8 +241,7 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
     }
     rlimit core{0, 0};
     setrlimit(RLIMIT_CORE, &core);
-    // Re-plays yield to the server's answers when the machine is busy.
-    setpriority(PRIO_PROCESS, 0, 10);
+    setpriority(PRIO_PROCESS, 0, limits.nice);
     execv(exe.c_str(), const_cast<char* const*>(argv.data()));
     _exit(127);
   }
@@ -256,10 +255,10 @@ Verdict VerifyInChild(const std::string& exe, const std::string& dataDir, const 
   WriteAll(in[1], replay);  // a child that died early is reported below
   close(in[1]);
 
-  // Its answer, within a wall-clock bound well above the CPU limit (a child that
-  // sleeps or waits uses no CPU time).
+  // Its answer, within a wall-clock bound (a child that sleeps or waits uses no CPU
+  // time; a niced one on a busy machine gets little of it).
   std::string answer;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.cpuSeconds * 3 + 5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.wallSeconds);
   bool timedOut = false;
   for (;;) {
     const auto left =

@@ -32,6 +32,10 @@ struct ChildLimits {
   int cpuSeconds = 10;
   long long memoryMb = 1024;
   long long frameCap = kDefaultFrameCap;
+  // A backstop for a child that stops without using CPU time; kept below the job's
+  // lease, so that no other verifier takes the job while this one still waits.
+  int wallSeconds = 240;
+  int nice = 10;  // re-plays yield to the server's answers on a busy machine
 };
 
 // Runs `exe --verify-one --data DIR --frame-cap N` with the replay on its standard
