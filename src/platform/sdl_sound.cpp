@@ -133,7 +133,8 @@ bool SdlSound::Open(const std::string& soundFont, MusicSource source) {
       const std::string number = name.substr(4, 2);
       if (!IsTwoDigitNumber(number)) continue;
       Mix_Chunk* c = Mix_LoadWAV(entry.path().string().c_str());
-      if (!c) Warn("bad" + number, "sound effect " + name + " cannot be read: " + Mix_GetError());
+      // There but unreadable: damaged (a missing one is told when first asked for).
+      if (!c) Warn("bad" + number, "sound effect " + number + " is damaged (" + entry.path().string() + "): " + Mix_GetError());
       effects_[number] = c;
     }
   }
