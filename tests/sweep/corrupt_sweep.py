@@ -151,6 +151,7 @@ class Sweep:
     def sounds(self):
         folder = os.path.join(self.data, "snd")
         names = sorted(n for n in os.listdir(folder) if n.endswith(".wav"))[:3]
+        names += [n for n in ("bgmz00.ogg",) if os.path.exists(os.path.join(folder, n))]  # the title's tune
         home = os.path.join(self.tmp, "home-snd")
         for name in names:
             rel = f"snd/{name}"
@@ -165,7 +166,7 @@ class Sweep:
                 elif name in err:
                     self.note("sound", "told" if "damaged" in err else "FAULT", detail)
                 else:
-                    self.note("sound", "same", detail)
+                    self.note("sound", "same", detail)  # a flip the decoder passes over (an Ogg page dropped)
 
     # ---- config.cfg: every cut and every single-bit flip of a typical file.
     def settings(self):
