@@ -88,6 +88,36 @@ void StageCommand(Game& g, const std::vector<std::string_view>& v) {
   if (!picture) throw GameError("Stage picture " + std::to_string(stage) + " is missing");
 }
 
+// The line of a stage's script that brings its boss: the boss itself, or in stage
+// one the tile rows that summon it. -1 when the script has none.
+int BossLine(const Game& g) {
+  const int stage = g.StageNumber();
+  const int32_t ai = stage == 1 ? kAiTileRowGenerator : stage == 2 ? kAiStageTwoBoss : kAiStageThreeBoss;
+  for (int k = static_cast<int>(g.ScriptLines.size()) - 1; k > g.ScriptLine; --k) {
+    const std::vector<std::string_view> v = SplitFields(g.ScriptLines[static_cast<size_t>(k)]);
+    const size_t column = v[0] == "simple"                                                            ? 3
+                          : (v[0] == "player" || v[0] == "enemy" || v[0] == "bg" || v[0] == "effect") ? 10
+                                                                                                      : 0;
+    if (column > 0 && column < v.size() && CLng(Val(v[column])) == ai) return k;
+  }
+  return -1;
+}
+
+// A practice starts with full hearts and a full power gauge. A boss attack's
+// practice skips the stage's waves: the script goes on at the line that brings the
+// boss, with the view already there.
+void StartPracticeStage(Game& g) {
+  if (g.Practice.stage == 0 || g.StageNumber() != g.Practice.stage) return;
+  g.Chara[0].Life = 2000;
+  g.Chara[0].Point = 2000;
+  if (g.Practice.attack == 0) return;
+  const int line = BossLine(g);
+  if (line < 0) return;
+  const std::vector<std::string_view> v = SplitFields(g.ScriptLines[static_cast<size_t>(line)]);
+  g.StagePosition = std::min(g.StagePosition, ToSingle(Field(v, 1)));
+  g.ScriptLine = line - 1;  // the caller steps past the jiki line
+}
+
 void JikiCommand(Game& g) {
   const int stage = g.StageNumber();
   double remembered = g.Chara[0].Life;
@@ -126,6 +156,7 @@ void JikiCommand(Game& g) {
   int record = ReplayRecordForStage(stage);
   if (record >= 0) g.ReplayData[static_cast<size_t>(record)].EventCount = 0;
   g.InputFlags.fill(0);
+  StartPracticeStage(g);
 }
 
 // Columns 14-28 of a long-form line, those present, onto the new character.

@@ -73,4 +73,30 @@ bool WriteDesktopSetting(const std::string& path, const std::string& key, const 
   return WriteFileAtomically(path, out, error);
 }
 
+bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                          std::string& error) {
+  std::string text;
+  const ReadStatus status = ReadPlayerFile(path, kMaxIniBytes, TooLong::Refuse, text, error);
+  if (status == ReadStatus::Refused) return false;
+  std::istringstream in(text);
+  std::string line, out;
+  std::vector<bool> written(values.size(), false);
+  while (std::getline(in, line)) {
+    std::string bare = line;
+    if (!bare.empty() && bare.back() == '\r') bare.pop_back();
+    size_t k = 0;
+    while (k < values.size() && bare.compare(0, values[k].first.size() + 1, values[k].first + "=") != 0) ++k;
+    if (k == values.size()) {
+      out += line + "\n";
+    } else if (!written[k]) {
+      written[k] = true;
+      if (!values[k].second.empty()) out += values[k].first + "=" + values[k].second + "\n";
+    }
+  }
+  for (size_t k = 0; k < values.size(); ++k)
+    if (!written[k] && !values[k].second.empty()) out += values[k].first + "=" + values[k].second + "\n";
+  if (out == text) return true;
+  return WriteFileAtomically(path, out, error);
+}
+
 }  // namespace zk

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zk {
 
@@ -14,5 +16,10 @@ std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // A file that cannot be read is not replaced: false, with error "" when that was
 // already told (each refused file is told once a start).
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
+
+// Several keys at once, in one replacement of the file; an empty value removes
+// its key. A file that would not change is not written (nor made).
+bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                          std::string& error);
 
 }  // namespace zk

@@ -118,6 +118,9 @@ void CopyGameSettingsToReplay(Game& g) {
   r0.SorcerySecondary = g.SorceryChoice[1];
   r0.SorceryOption = g.SorceryChoice[2];
   r0.DifficultyText = g.Difficulty;
+  // A new game from the title: no longer a practice's replay, nor its name.
+  r0.ReservedText.clear();
+  if (g.ReplayNameText.rfind(kPracticeReplayName, 0) == 0) g.ReplayNameText = kGameReplayName;
 }
 
 void StartReplayPlayback(Game& g) {
@@ -131,6 +134,29 @@ void StartReplayPlayback(Game& g) {
   g.SorceryChoice = {r0.SorceryPrimary, r0.SorcerySecondary, r0.SorceryOption};
   g.ReplayData[1].DifficultyText = g.Difficulty;
   g.Difficulty = r0.DifficultyText;
+  // A practice's replay starts where the practice did, as it did.
+  PracticeChoice practice;
+  std::string error;
+  g.Practice = ReadPracticeReplayMark(r0.ReservedText, practice, error) ? practice : PracticeChoice{};
+  if (g.Practice.stage != 0) g.StageText = std::to_string(g.Practice.stage);
+}
+
+void StartPractice(Game& g, const PracticeChoice& c) {
+  RestoreOwnSorceryChoice(g);
+  g.InputScripted = kFalse;
+  g.Practice = c;
+  CopyGameSettingsToReplay(g);
+  g.ReplayData[0].ReservedText = PracticeReplayMark(c);
+  g.ReplayNameText = PracticeReplayName(c);
+  g.ReplayNameSelected = true;
+  g.StageText = std::to_string(c.stage);
+  g.StageChangeFlag = kTrue;
+}
+
+std::string PracticeReplayName(const PracticeChoice& c) {
+  std::string name = kPracticeReplayName + std::to_string(c.stage);
+  if (c.attack > 0) name += "-" + std::to_string(c.attack);
+  return name;
 }
 
 }  // namespace zk

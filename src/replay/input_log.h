@@ -23,8 +23,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/numbers.h"
+#include "core/practice.h"
 #include "core/replay_data.h"
 
 namespace zk {
@@ -70,5 +72,17 @@ void CopyGameSettingsToReplay(Game& g);
 void StartReplayPlayback(Game& g);
 // Back at the title: the player's own choices replace the replayed ones.
 void RestoreOwnSorceryChoice(Game& g);
+
+// The names the replay menu offers to save under: a game's, and a practice's
+// (kPracticeReplayName, the stage and "-" and the attack: "ZelkaKaldenPractice3-2").
+inline constexpr char kGameReplayName[] = "ZelkaKaldenReplay";
+inline constexpr char kPracticeReplayName[] = "ZelkaKaldenPractice";
+std::string PracticeReplayName(const PracticeChoice& c);
+
+// Starts a practice (core/practice.h) in place of a game: the stage loads next
+// frame with the stored equipment and difficulty, the heroine gets full hearts and
+// power when she appears, and the replay buffer is marked as a practice's, so
+// that StartReplayPlayback plays it back from the same place.
+void StartPractice(Game& g, const PracticeChoice& c);
 
 }  // namespace zk

@@ -137,19 +137,32 @@ TEST_F(SdlWindowEventsTest, StartPausesAndResumesBackDoesWhatEscDoes) {
 }
 
 TEST_F(SdlWindowEventsTest, LosingTheFocusPausesAndNeverResumes) {
-  auto focus = [&](SDL_WindowEventID what) {
+  SdlClock clock;
+  g.DisplayMode = 3;
+  g.ScreenSize = 1;
+  std::string error;
+  ASSERT_TRUE(window.Open(g, clock, &error)) << error;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const Uint32 own = SDL_GetWindowID(window.window());
+  auto focus = [&](SDL_WindowEventID what, Uint32 id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = static_cast<Uint8>(what);
+    e.window.windowID = id;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     window.ProcessEvents(g);
   };
+  // Another window's loss (the settings dialog, gone before the game window
+  // opened) is not the game's.
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own + 1);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, 0);
   ASSERT_FALSE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own);
   EXPECT_TRUE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  focus(SDL_WINDOWEVENT_FOCUS_GAINED, own);
   EXPECT_TRUE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_LOST);  // a second loss does not toggle it back
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own);  // a second loss does not toggle it back
   EXPECT_TRUE(g.Paused);
   OnKeyDown(g, kKeyP);
   EXPECT_FALSE(g.Paused);
@@ -240,6 +253,44 @@ TEST(MessageBox, LongMessagesAreWrappedInsideTheWindow) {
     nl = std::min(w.find('\n', at), w.size());
     EXPECT_LE(nl - at, 64u);
   }
+}
+
+// Without a window font a notice (a failed save) is drawn in the game's own
+// letters, in capitals, across the foot of the picture; the game's picture
+// itself is left as it was.
+TEST_F(SdlWindowEventsTest, ANoticeWithoutTheWindowFontIsDrawnInTheGamesLetters) {
+  // A glyph sheet all lit: every cell the text routine copies shows.
+  const Surface sheet(1024, 1024, 0xFFFFFF);
+  g.WKchip = &sheet;
+  for (const int size : {1, 2}) {
+    SCOPED_TRACE(size == 1 ? "320 x 240" : "640 x 480");
+    SdlClock clock;
+    SdlWindow shown;
+    shown.KeepLastFrame(true);
+    g.DisplayMode = 3;
+    g.ScreenSize = size;
+    g.Screen = Surface(320, 240, 0x102030);
+    std::string error;
+    ASSERT_TRUE(shown.Open(g, clock, &error)) << error;
+    shown.Show(g);
+    const Surface plain = shown.lastFrame();
+    shown.ShowNotice("Settings and hi-score not saved: No space left on device\nin /home/player (see the terminal)");
+    shown.Show(g);
+    const Surface& with = shown.lastFrame();
+    ASSERT_EQ(with.width(), plain.width());
+    const int k = with.width() / 320;
+    int lit = 0, changedAbove = 0;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.at(x, y) == plain.at(x, y)) continue;
+        if (y < with.height() - 40 * k) ++changedAbove;
+        if (with.at(x, y) == 0xFFFFFF) ++lit;
+      }
+    EXPECT_GT(lit, 200 * k * k) << "no letters drawn";
+    EXPECT_EQ(changedAbove, 0) << "the notice reached above the foot of the picture";
+    EXPECT_EQ(g.Screen.at(5, 235), 0x102030u);
+  }
+  g.WKchip = nullptr;
 }
 
 }  // namespace
