@@ -59,7 +59,11 @@ for t in "${RUN[@]}"; do
   max=$(( ${max:-0} > 4096 ? max : 4096 ))
   echo "fuzz: $t for $SECONDS_EACH s ($(ls "$corpus" | wc -l) inputs to start from)"
   set +e
-  (cd "$findings" && "$ROOT/$ASAN_DIR/fuzz/fuzz_$t" -max_total_time="$SECONDS_EACH" -max_len="$max" \
+  # -keep_seed: the seeds stay in the corpus even where they cover nothing new in
+  # our own code. Without it the PNG target kept one of its seven pictures (libpng,
+  # a system library, is not instrumented, so every picture looks the same to the
+  # fuzzer) and mutated only that one.
+  (cd "$findings" && "$ROOT/$ASAN_DIR/fuzz/fuzz_$t" -keep_seed=1 -max_total_time="$SECONDS_EACH" -max_len="$max" \
      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$ROOT/$findings/" \
      "$ROOT/$corpus" > "$ROOT/$findings/log.txt" 2>&1)
   st=$?

@@ -581,10 +581,15 @@ TEST(InputLog, PlaybackOfAFullRecordStopsAfterItsLastEventAndSaysSo) {
   }
 }
 
-// The notice is drawn over the play (both texts, bottom left) while it lasts, and
+// The notice is drawn over the play (both texts, low on the left) while it lasts, and
 // is never part of the game: the state is the same with it and without it.
 TEST(InputLog, TheNoticeIsDrawnAndChangesNothingOfTheGame) {
+  // A sheet of solid white cells: every glyph drawn leaves its mark.
   auto assets = MakeFixtureAssets(PlayStage());
+  auto sheets = std::make_shared<SpriteSheets>();
+  sheets->Chip = Surface(1280, 1280, 0xFFFFFF);
+  sheets->MSK = Surface(1280, 1280, 0);
+  assets->Sheets = sheets;
   test::TestGame told(assets), quiet(assets);
   for (test::TestGame* t : {&told, &quiet}) {
     t->Start(1);
@@ -598,7 +603,7 @@ TEST(InputLog, TheNoticeIsDrawnAndChangesNothingOfTheGame) {
   EXPECT_EQ(told.g.InputLogNoticeFrames, 0);
   auto bottomRows = [](const Game& g) {
     std::vector<uint32_t> px;
-    for (int y = 214; y < 240; ++y)
+    for (int y = 190; y < 220; ++y)
       for (int x = 0; x < 320; ++x) px.push_back(g.Screen.row(y)[x]);
     return px;
   };

@@ -183,6 +183,9 @@ void ApplyOptionalColumns(CharaRecord& c, const std::vector<std::string_view>& v
   }
 }
 
+// A row the sprite table has: anything else fails in the spawn.
+bool IsSpriteRow(int32_t row) { return row >= 0 && row < kSpriteRows; }
+
 // The fixed columns 2-13 of a long-form line; any that cannot be read throws.
 SpawnParams ReadLongForm(const std::vector<std::string_view>& v, int32_t kind) {
   const bool enemy = kind == kKindEnemy;
@@ -300,7 +303,7 @@ ScriptCheck CheckStageScript(std::string_view text) {
       if (longForm) {
         const SpawnParams p = ReadLongForm(v, LongFormKind(cmd));
         // What the spawn would refuse.
-        if (p.AnimeNumber < 0 || p.AnimeNumber >= kSpriteRows)
+        if (!IsSpriteRow(p.AnimeNumber))
           return {line, "sprite " + std::to_string(p.AnimeNumber) + " is outside the sprite table"};
         ApplyOptionalColumns(scratch, v);
       } else {

@@ -1,5 +1,8 @@
 #include "gfx/hud.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/game.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
@@ -136,10 +139,18 @@ void DrawInputLogNotice(Game& g) {
   if (g.InputLogNoticeFrames <= 0) return;
   const InputLogNoticeText& text = InputLogNoticeTexts(g.InputLogNotice);
   if (*text.english == 0) return;
-  // Bottom left, under the play and above nothing the player needs to read.
+  // The bitmap font holds capitals only (its lower-case cells are other glyphs).
+  std::string english = text.english;
+  for (char& ch : english)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const std::string japanese = GameText(text.japanese);
+  // Low on the left, above the gauge line, on a dark panel of its own so it reads
+  // over a busy stage.
   const double s = g.DisplayScale;
-  DrawText(g, 8 * s, 214 * s, GameText(text.japanese));
-  DrawText(g, 8 * s, 224 * s, text.english);
+  const size_t longest = std::max(english.size(), japanese.size());
+  DarkenPanel(g.Screen, 3, 193, 10 + 6 * static_cast<int>(longest), 215);
+  DrawText(g, 6 * s, 195 * s, japanese);
+  DrawText(g, 6 * s, 205 * s, english);
 }
 
 void DrawDebugOverlay(Game& g) {

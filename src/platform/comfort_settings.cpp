@@ -32,7 +32,8 @@ std::map<std::string, std::string> ReadIniLines(const std::string& path, std::ve
   std::map<std::string, std::string> values;
   std::string text, error;
   const ReadStatus status = ReadPlayerFile(path, 64 * 1024, TooLong::Refuse, text, error);
-  if (status == ReadStatus::Refused) problems.push_back(error + "; its settings are not used");
+  // Told once a start, with every other read of the ini (desktop_settings.h).
+  if (status == ReadStatus::Refused) (void)TellDesktopSettingsRefused(path, error);
   if (status != ReadStatus::Ok) return values;
   std::istringstream in(text);
   std::string line;

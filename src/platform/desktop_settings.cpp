@@ -16,7 +16,6 @@ constexpr size_t kMaxIniBytes = 64 * 1024;
 
 // Each setting is read where it is used, several times a start: a file that is
 // refused is told once.
-// Returns true when it had been told before.
 bool TellRefusedOnce(const std::string& path, const std::string& error) {
   static std::mutex lock;
   static std::set<std::string> told;
@@ -27,6 +26,10 @@ bool TellRefusedOnce(const std::string& path, const std::string& error) {
 }
 
 }  // namespace
+
+bool TellDesktopSettingsRefused(const std::string& path, const std::string& error) {
+  return TellRefusedOnce(path, error);
+}
 
 std::string ReadDesktopSetting(const std::string& path, const std::string& key) {
   std::string text, error;
@@ -77,7 +80,11 @@ bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<s
                           std::string& error) {
   std::string text;
   const ReadStatus status = ReadPlayerFile(path, kMaxIniBytes, TooLong::Refuse, text, error);
-  if (status == ReadStatus::Refused) return false;
+  if (status == ReadStatus::Refused) {
+    // Already told when it was read: "" says there is nothing new to tell.
+    if (TellRefusedOnce(path, error)) error.clear();
+    return false;
+  }
   std::istringstream in(text);
   std::string line, out;
   std::vector<bool> written(values.size(), false);

@@ -17,6 +17,11 @@ std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // already told (each refused file is told once a start).
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
 
+// Tells on stderr that the ini at path cannot be read (error says why) and is not
+// used: once a start for each path, however often it is read. True when it had been
+// told before.
+bool TellDesktopSettingsRefused(const std::string& path, const std::string& error);
+
 // Several keys at once, in one replacement of the file; an empty value removes
 // its key. A file that would not change is not written (nor made).
 bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,

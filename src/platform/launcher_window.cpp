@@ -572,7 +572,7 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;
   if (g_comfort.comfort && comfortPage.iniPath) {
     std::string iniWhy;
-    if (!WriteComfortSettings(comfortPage.iniPath, *g_comfort.comfort, iniWhy) && error)
+    if (!WriteComfortSettings(comfortPage.iniPath, *g_comfort.comfort, iniWhy) && error && !iniWhy.empty())
       *error += (error->empty() ? "" : "; ") + iniWhy;
   }
   g_comfort = ComfortPageState{};

@@ -141,7 +141,10 @@ bool SdlSound::Open(const std::string& soundFont, MusicSource source) {
       const std::string number = name.substr(4, 2);
       if (!IsTwoDigitNumber(number)) continue;
       Mix_Chunk* c = Mix_LoadWAV(entry.path().string().c_str());
-      if (!c) Warn("bad" + number, "sound effect " + name + " cannot be read: " + Mix_GetError());
+      // There but unreadable: damaged (a missing one is told when first asked for).
+      if (!c)
+        Warn("bad" + number,
+             "sound effect " + number + " is damaged (" + entry.path().string() + "): " + Mix_GetError());
       effects_[number] = c;
     }
   }
@@ -208,17 +211,20 @@ void SdlSound::PlayMusic(int stage) {
   const std::string path = (fs::path(dir_) / name).string();
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) {
-    Warn(std::string("music") + name, "no music for stage " + std::to_string(stage) + " (" + path + " is missing)");
+    const bool there = fs::exists(fs::symlink_status(path, ec));
+    Warn(std::string("music") + name, "no music for stage " + std::to_string(stage) + " (" + path +
+                                          (there ? " is damaged: not a file)" : " is missing)"));
     return;
   }
   std::string bytes, why;
   if (!loops && (!ReadWholeFile(path, bytes) || !CheckMidiFile(bytes, &why))) {
-    Warn(std::string("music") + name, "music " + path + " is not a usable MIDI file" + (why.empty() ? "" : ": " + why));
+    Warn(std::string("music") + name,
+         "music " + path + " is damaged: not a usable MIDI file" + (why.empty() ? "" : ": " + why));
     return;
   }
   music_ = Mix_LoadMUS(path.c_str());
   if (!music_) {
-    Warn(std::string("music") + name, "music " + path + " cannot be played: " + Mix_GetError());
+    Warn(std::string("music") + name, "music " + path + " is damaged: it cannot be played: " + Mix_GetError());
     return;
   }
   musicName_ = name;

@@ -492,13 +492,13 @@ void SdlWindow::LoadIconAndCursor(const std::string& dataDir) {
         SDL_FreeSurface(s);
       }
     } else {
-      std::fprintf(stderr, "zelka-kalden: window icon not used: %s\n", error.c_str());
+      std::fprintf(stderr, "zelka-kalden: window icon damaged, not used: %s\n", error.c_str());
     }
   }
   if (fs::exists(pictures / "cursor.png", ec)) {
     std::string error;
     if (!ReadPng((pictures / "cursor.png").string(), pic, &error)) {
-      std::fprintf(stderr, "zelka-kalden: mouse pointer not used: %s\n", error.c_str());
+      std::fprintf(stderr, "zelka-kalden: mouse pointer picture damaged, not used: %s\n", error.c_str());
       return;
     }
     int hx = 0, hy = 0;

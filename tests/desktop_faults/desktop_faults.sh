@@ -99,23 +99,53 @@ out="$("$ZKSIM" --data "$TMP/broken/bin/data" --stage 1 --frames 30 2>&1)"; st=$
 [ $st -eq 0 ] || fail "zksim must run on with a broken picture (status $st): $out"
 echo "$out" | grep -q 'stage1.png: a picture of 1000000 x 1000000' || fail "zksim does not name the picture: $out"
 
-# 5. A settings folder that cannot be written: the title still loads and play goes
-#    on (the save once failed before the title's load was done, so every frame
-#    loaded it again); the failure is told once with the file's name, the old
-#    settings stay, and the unsaved settings show in the exit status.
+# 4b. A damaged or missing stage script is found at start, not when play reaches
+#     it: the start stops with the file (and the line) named. zksim checks the same.
+mkdir -p "$TMP/script/bin/data"
+cp "$EXE" "$TMP/script/bin/zelka-kalden"
+cp -r "$DATA/stages" "$TMP/script/bin/data/"
+ln -s "$DATA/pictures" "$TMP/script/bin/data/pictures"
+head -c -7 "$DATA/stages/stage3.txt" > "$TMP/script/bin/data/stages/stage3.txt"  # cut inside its last line
+lines="$(wc -l < "$TMP/script/bin/data/stages/stage3.txt")"
+out="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/script/bin/zelka-kalden" --home "$TMP/script" --frames 60 2>&1)"; st=$?
+[ $st -eq 1 ] || fail "a damaged stage script must stop the start with 1 (got $st): $out"
+echo "$out" | grep -q "stages/stage3.txt is damaged: line $((lines + 1)): .*cut short" \
+  || fail "the damaged script and its line are not named: $out"
+out="$("$ZKSIM" --data "$TMP/script/bin/data" --stage 1 --frames 30 2>&1)"; st=$?
+[ $st -eq 2 ] && echo "$out" | grep -q "stage3.txt is damaged" || fail "zksim must refuse the damaged script (status $st): $out"
+rm "$TMP/script/bin/data/stages/stage3.txt"
+out="$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$TMP/script/bin/zelka-kalden" --home "$TMP/script" --frames 60 2>&1)"; st=$?
+[ $st -eq 1 ] && echo "$out" | grep -q "stages/stage3.txt is missing" || fail "a missing script must be named (status $st): $out"
+
+# 5. A settings folder that cannot be written (its files readable): the game plays
+#    with the settings it reads and says once, at start, that nothing will be saved
+#    and why; it tries no save, so no failed save is told and the status is 0.
 if readonly_folder "$TMP/ro" '\240\000\000\000\000\000\000\000\011\000\000\000\000\000\000'; then
   before="$(od -An -tx1 "$TMP/ro/config.cfg")"
   out="$(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$EXE" --home "$TMP/ro" --frames 60 --stats 2>"$TMP/err")"; st=$?
   err="$(cat "$TMP/err")"
-  [ $st -eq 1 ] || fail "an unsaved settings file must show in the exit status (got $st): $err"
+  [ $st -eq 0 ] || fail "a read-only settings folder must not stop the game (got $st): $err"
   echo "$out" | grep -q '^frames=60 ' || fail "play did not go on for 60 frames: $out $err"
-  echo "$err" | grep -q 'error:' && fail "a failed save must not be a program error: $err"
-  [ "$(echo "$err" | grep -c 'Cannot save the settings file: .*config.cfg')" -eq 1 ] \
-    || fail "the failed save must be told exactly once, with the file: $err"
+  [ "$(echo "$err" | grep -c "nothing will be saved: the folder $TMP/ro cannot be written (Read-only file system\|nothing will be saved: the folder $TMP/ro cannot be written (Permission denied")" -eq 1 ] \
+    || fail "that nothing will be saved must be told exactly once, with the folder and why: $err"
+  echo "$err" | grep -q 'Cannot save\|cannot create' && fail "no save may be tried in a read-only folder: $err"
   [ "$(od -An -tx1 "$TMP/ro/config.cfg")" = "$before" ] || fail "the old settings file changed"
 else
   echo "note: no folder that refuses writes can be made here; the settings-folder case is left out"
 fi
+
+# 5b. A folder or a pipe under the settings file's or the ini's name: ignored and told
+#     once each, as neither can be read; the game plays and saves nothing in them.
+for kind in folder pipe; do
+  home="$TMP/notafile-$kind"
+  mkdir -p "$home"
+  if [ $kind = folder ]; then mkdir "$home/config.cfg" "$home/zelka-kalden.ini"
+  else mkfifo "$home/config.cfg" "$home/zelka-kalden.ini"; fi
+  game "$home"
+  [ $st -eq 0 ] || fail "a $kind named config.cfg must be ignored, not stop the game (status $st): $err"
+  [ "$(echo "$err" | grep -c 'config.cfg is a')" -eq 1 ] || fail "the $kind config.cfg must be told once: $err"
+  [ "$(echo "$err" | grep -c 'zelka-kalden.ini is a')" -eq 1 ] || fail "the $kind ini must be told once: $err"
+done
 
 # 6. The disk fills while a replay is saved over an old one (the game's save goes
 #    through the same writer as zksim --record): a message, the old replay intact.

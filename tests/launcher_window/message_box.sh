@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Run under xvfb-run: a message box is open (the start-up error for a settings
-# file that is a folder) when the game is asked to end. SIGTERM and Ctrl+C
+# Run under xvfb-run: a message box is open (the start-up error for a damaged
+# stage script) when the game is asked to end. SIGTERM and Ctrl+C
 # (SIGINT) must end it within seconds, and the box must go with it; a game that
 # is killed outright must not leave its box on screen either.
 set -uo pipefail
@@ -12,13 +12,18 @@ WORK="$2"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 cd "$WORK"
-mkdir config.cfg
+# The game's data with stage 3's script cut inside its last line.
+DATA="$(dirname "$EXE")/data"
+mkdir -p data
+cp -r "$DATA/stages" data/
+for d in pictures snd; do [ -d "$DATA/$d" ] && ln -s "$DATA/$d" "data/$d"; done
+head -c -7 "$DATA/stages/stage3.txt" > data/stages/stage3.txt
 fail() { echo "FAIL: $*"; cat err.txt 2>/dev/null; exit 1; }
 
 # The box is drawn by a child process of the game: its being there is the box
 # being open.
 for sig in TERM INT KILL; do
-  SDL_AUDIODRIVER=dummy "$EXE" --skip-launcher --home "$WORK" > out.txt 2> err.txt &
+  SDL_AUDIODRIVER=dummy "$EXE" --skip-launcher --home "$WORK" --data "$WORK/data" > out.txt 2> err.txt &
   pid=$!
   box=""
   for _ in $(seq 1 150); do

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Corrupted-file sweep: truncations and bit flips of every kind of file the game reads.
 
-    tests/sweep/corrupt_sweep.py BUILD_DIR [--flips N] [--seed S] [--keep]
+    tests/sweep/corrupt_sweep.py BUILD_DIR [--flips N] [--seed S] [--only scripts,pictures,...] [--keep]
 
 Each damaged copy is given to the program that reads it (zksim for stage scripts,
 pictures and replays; the desktop program under SDL's dummy drivers for the sounds,
@@ -117,13 +117,23 @@ class Sweep:
     # ---- pictures: a stand-in, told with the file's name and the right word.
     def pictures(self):
         folder = os.path.join(self.data, "pictures")
+        home = os.path.join(self.tmp, "home-pic")
         for name in sorted(os.listdir(folder)):
-            if not name.endswith(".png") or name.endswith("r.png"):
+            # The game's sheets and stage pictures (zksim), the window's icon and pointer (the
+            # desktop program). The turned sheets (vertical screen), the settings dialog's
+            # previews and the contact sheet (a build's by-product) are not swept.
+            desktop = name in ("icon.png", "cursor.png")
+            if not (desktop or name in ("chip.png", "msk.png") or name.startswith("stage")):
                 continue
             rel = f"pictures/{name}"
             good = open(os.path.join(self.data, rel), "rb").read()
             for what, data in cuts(good)[:3] + flips(good, max(2, self.flips // 4), self.rng):
-                st, out, err = self.zk(["--data", self.data_with(rel, data), "--stage", "1", "--frames", "3"])
+                if desktop:
+                    shutil.rmtree(home, ignore_errors=True)
+                    os.makedirs(home)
+                    st, out, err = self.desktop(home, 10, ["--data", self.data_with(rel, data)])
+                else:
+                    st, out, err = self.zk(["--data", self.data_with(rel, data), "--stage", "1", "--frames", "3"])
                 detail = f"{rel}: {what}"
                 if st == "hang" or (isinstance(st, int) and st != 0):
                     self.note("picture", "FAULT", f"{detail}: status {st}: {err.strip()[:200]}")
@@ -141,6 +151,7 @@ class Sweep:
     def sounds(self):
         folder = os.path.join(self.data, "snd")
         names = sorted(n for n in os.listdir(folder) if n.endswith(".wav"))[:3]
+        names += [n for n in ("bgmz00.ogg",) if os.path.exists(os.path.join(folder, n))]  # the title's tune
         home = os.path.join(self.tmp, "home-snd")
         for name in names:
             rel = f"snd/{name}"
@@ -155,7 +166,7 @@ class Sweep:
                 elif name in err:
                     self.note("sound", "told" if "damaged" in err else "FAULT", detail)
                 else:
-                    self.note("sound", "same", detail)
+                    self.note("sound", "same", detail)  # a flip the decoder passes over (an Ogg page dropped)
 
     # ---- config.cfg: every cut and every single-bit flip of a typical file.
     def settings(self):
@@ -181,7 +192,10 @@ class Sweep:
             elif saved[:15] == good[:15]:
                 self.note("config.cfg", "same", detail)
             else:
-                self.note("config.cfg", "changed", detail)  # a flipped setting the file cannot tell from a chosen one
+                # The damage itself: a cut reads as zeros past the end, a flipped bit as another
+                # setting (the file has no check). The game plays with what it read, choices
+                # mended into the offered range, and saves that.
+                self.note("config.cfg", "read as damaged", detail)
 
     def ini(self):
         good = b"window_scale=2\nsoundfont=\n"
@@ -238,12 +252,13 @@ class Sweep:
         for kind, outcomes in self.results.items():
             line = ", ".join(f"{o} {len(v)}" for o, v in sorted(outcomes.items()))
             print(f"{kind:18} {line}")
-            for o in ("FAULT", "changed"):
-                for d in outcomes.get(o, [])[:12]:
+            for o in ("FAULT", "changed", "read as damaged"):
+                for d in outcomes.get(o, [])[:8]:
                     print(f"    {o}: {d}")
             faults += len(outcomes.get("FAULT", []))
         print("notes: a replay or config.cfg has no checksum (the formats are kept): a flip in an event's stamp or")
-        print("       flags, or in a setting, gives another valid file; \"changed\" counts those.")
+        print("       flags, or in a setting, gives another valid file, which plays as it reads: \"changed\" and")
+        print("       \"read as damaged\" count those; only a FAULT is a fault of the game.")
         return faults
 
 
@@ -257,7 +272,11 @@ def main():
     seed = int(args[args.index("--seed") + 1]) if "--seed" in args else 35
     s = Sweep(build, flips_each, seed)
     try:
-        for part in (s.scripts, s.pictures, s.sounds, s.settings, s.ini, s.replays):
+        parts = (s.scripts, s.pictures, s.sounds, s.settings, s.ini, s.replays)
+        if "--only" in args:
+            wanted = args[args.index("--only") + 1].split(",")
+            parts = [p for p in parts if p.__name__ in wanted]
+        for part in parts:
             part()
             print(f"sweep: {part.__name__} done", file=sys.stderr)
         return 1 if s.report() else 0
