@@ -12,6 +12,7 @@
 
 #include "core/chara_record.h"
 #include "core/numbers.h"
+#include "core/language.h"
 #include "core/platform.h"
 #include "core/replay_data.h"
 #include "core/sprite_table.h"
@@ -197,6 +198,9 @@ struct Game {
   // popups shrink it frame by frame, the game-over screen resets it.
   double FontSize = 8;  // points
   bool FontItalic = false;
+  // The language texts are drawn in (not game state: replays and hashes are the
+  // same in both; see core/language.h).
+  Language TextLanguage = Language::kJapanese;
   QueuedBoxState QueuedBox;
   DialoguePageDraw DialoguePage;
 

@@ -1,25 +1,17 @@
 #include "command_line.h"
 
+#include "core/language.h"
+#include "lang/lang_texts.h"
+
 namespace zk {
 
-const char* const kCommandLineHelp =
-    "usage: zelka-kalden [options] [FILE.zkr]\n"
-    "Starts the settings dialog, then the game. With a replay file, plays it back at\n"
-    "once and then goes on to the title.\n"
-    "  --skip-launcher    start the game at once with the stored settings\n"
-    "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
-    "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
-    "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
-    "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
-    "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
-    "  --frames N         run N frames, then end the game as usual\n"
-    "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
-    "  --stats            print frame intervals and CPU time at the end\n"
-    "  --version          print the version\n"
-    "  --help             show this text\n"
-    "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
-    "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
-    "in the data folder or the settings folder.\n";
+// The help is a text of the tables (window.help); its Japanese side is the one the
+// game has always printed.
+const char* const kCommandLineHelp = lang::kTexts[static_cast<int>(lang::TextId::kWindowHelp)].ja.data();
+
+const char* CommandLineHelp(bool english) {
+  return UiText(english ? Language::kEnglish : Language::kJapanese, lang::TextId::kWindowHelp).data();
+}
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -80,6 +72,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       }
       o.replay = v;
       o.skipLauncher = true;
+    } else if (a == "--lang") {
+      const char* v = value("ja or en");
+      if (!v) return false;
+      Language unused;
+      if (!ParseLanguage(v, unused)) {
+        error = std::string("--lang needs ja or en, not ") + v;
+        return false;
+      }
+      o.language = v;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {

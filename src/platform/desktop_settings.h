@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/language.h"
+
 namespace zk {
 
 inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
@@ -12,5 +14,18 @@ inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
 std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // Sets key to value, keeping every other line; the file is replaced as a whole.
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
+
+// ---- the language (language=ja or language=en)
+
+// The player's locale: LC_ALL, LC_MESSAGES or LANG, the first one set ("" for none).
+std::string LocaleFromEnvironment();
+// The language to play in: commandLine (--lang) when given, for this run only; else
+// the stored choice; else, on the first start, the locale's, stored so that the
+// player's own choice stands from then on. A store that fails is told in error and
+// the language is still used.
+Language DecideLanguage(const std::string& iniPath, const std::string& commandLine, const std::string& locale,
+                        std::string* error);
+// Stores the settings dialog's choice.
+bool StoreLanguage(const std::string& iniPath, Language language, std::string& error);
 
 }  // namespace zk

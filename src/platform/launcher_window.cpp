@@ -11,7 +11,9 @@
 #include <set>
 #include <vector>
 
+#include "core/language.h"
 #include "core/raster.h"
+#include "lang/lang_texts.h"
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
@@ -23,8 +25,10 @@ namespace fs = std::filesystem;
 namespace zk {
 namespace {
 
-// Captions and tooltips of the dialog.
-constexpr const char* kTitle = "コンフィグ";
+// Captions and tooltips of the dialog come from the tables of texts, in the
+// language chosen in it.
+Language g_language = Language::kJapanese;
+const char* T(lang::TextId id) { return UiText(g_language, id).data(); }  // the tables' texts end in a NUL
 
 struct Preview {
   SDL_Texture* texture = nullptr;
@@ -132,6 +136,18 @@ void ShowReplayList(SDL_Window* w) {
   ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
 }
 
+// The language of the game and of this dialog, captioned in both languages so a
+// reader of either finds it; the dialog redraws in the new language at once.
+void DrawLanguageChoice() {
+  ImGui::TextUnformatted(T(lang::TextId::kWindowSettingsLanguage));
+  const char* tip = T(lang::TextId::kWindowSettingsLanguageTip);
+  Tip(tip);
+  int language = g_language == Language::kEnglish ? 1 : 0;
+  if (Radio(T(lang::TextId::kWindowSettingsJapanese), tip, language, 0)) g_language = Language::kJapanese;
+  ImGui::SameLine();
+  if (Radio(T(lang::TextId::kWindowSettingsEnglish), tip, language, 1)) g_language = Language::kEnglish;
+}
+
 enum class Click { None, Start, Quit };
 
 Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
@@ -150,26 +166,26 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 
   // Left column: display mode and game-screen size.
   ImGui::BeginGroup();
-  BeginFrame("##frame1", "画面モード", "ゲーム時のディスプレイモードを選択します。", colW, 104);
+  BeginFrame("##frame1", T(lang::TextId::kWindowSettingsScreenMode), T(lang::TextId::kWindowSettingsScreenModeTip), colW, 104);
   int mode = d.mode;
-  if (Radio("フルスクリーン320×240（推奨）",
-            "PCによっては対応していない場合があります。その場合は自動的に640×480になります。", mode, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsFull320),
+            T(lang::TextId::kWindowSettingsFull320Tip), mode, 0))
     ChooseDisplayMode(d, 0);
-  if (Radio("フルスクリーン640×480",
-            "PCが320×240に対応していない場合や、640×480のゲーム画面でプレイしたい場合選択してください。", mode, 1))
+  if (Radio(T(lang::TextId::kWindowSettingsFull640),
+            T(lang::TextId::kWindowSettingsFull640Tip), mode, 1))
     ChooseDisplayMode(d, 1);
-  if (Radio("ウィンドウモード", "画面モードを切り替えたくないときに選択してください。", mode, 2))
+  if (Radio(T(lang::TextId::kWindowSettingsWindow), T(lang::TextId::kWindowSettingsWindowTip), mode, 2))
     ChooseDisplayMode(d, 2);
   ImGui::EndChild();
-  BeginFrame("##frame2", "ゲーム画面サイズ", "ゲーム画面の大きさです。", colW, 104);
+  BeginFrame("##frame2", T(lang::TextId::kWindowSettingsScreenSize), T(lang::TextId::kWindowSettingsScreenSizeTip), colW, 104);
   int size = d.size;
-  if (Radio("320×240（標準）",
-            "標準のゲーム画面です。画面モードで640×480を選択している場合は、中心にゲーム画面が表示されます。", size, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsSize320),
+            T(lang::TextId::kWindowSettingsSize320Tip), size, 0))
     ChooseScreenSize(d, 0);
-  if (Radio("640×480", "拡大されたゲーム画面になります。また、エフェクト描画が細やかになります。", size, 1))
+  if (Radio(T(lang::TextId::kWindowSettingsSize640), T(lang::TextId::kWindowSettingsSize640Tip), size, 1))
     ChooseScreenSize(d, 1);
   if (!d.scanLinesEnabled) ImGui::BeginDisabled();
-  Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines, d.scanLinesEnabled);
+  Check(T(lang::TextId::kWindowSettingsScanLines), T(lang::TextId::kWindowSettingsScanLinesTip), d.scanLines, d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
   ImGui::EndGroup();
@@ -177,24 +193,22 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 
   // Middle column: performance and sound, and the two switches that are not stored.
   ImGui::BeginGroup();
-  BeginFrame("##frame4", "パフォーマンス", "チェックを入れると動作が軽くなるかもしれません。", colW + 30, 104);
-  Check("エフェクト画像を表示しない", "ゲームに直接関係の無いグラフィックをあまり表示しないようにします。",
+  BeginFrame("##frame4", T(lang::TextId::kWindowSettingsPerformance), T(lang::TextId::kWindowSettingsPerformanceTip), colW + 30, 104);
+  Check(T(lang::TextId::kWindowSettingsNoEffectPictures), T(lang::TextId::kWindowSettingsNoEffectPicturesTip),
         d.noEffectPictures);
-  Check("リアルタイムエフェクトを描画しない",
-        "稲妻や大型の爆発など、リアルタイムに描画しているエフェクトをオフにします。", d.noRealtimeEffects);
-  Check("フレームスキップをする",
-        "どうしても、なにをやってもゲームが重いときは、仕方ないのでチェックを入れてみてください。", d.frameSkip);
+  Check(T(lang::TextId::kWindowSettingsNoRealtimeEffects),
+        T(lang::TextId::kWindowSettingsNoRealtimeEffectsTip), d.noRealtimeEffects);
+  Check(T(lang::TextId::kWindowSettingsFrameSkip),
+        T(lang::TextId::kWindowSettingsFrameSkipTip), d.frameSkip);
   ImGui::EndChild();
-  BeginFrame("##frame3", "音", "チェックを入れると静かになるかもしれません。", colW + 30, 80);
-  Check("BGMを鳴らさない", "BGMが邪魔な時にどうぞ。少し軽くなるかも。", d.noMusic);
-  Check("SEを鳴らさない", "効果音がいらない時にどうぞ。起動が早くなるかも。", d.noSoundEffects);
+  BeginFrame("##frame3", T(lang::TextId::kWindowSettingsSound), T(lang::TextId::kWindowSettingsSoundTip), colW + 30, 80);
+  Check(T(lang::TextId::kWindowSettingsNoMusic), T(lang::TextId::kWindowSettingsNoMusicTip), d.noMusic);
+  Check(T(lang::TextId::kWindowSettingsNoSoundEffects), T(lang::TextId::kWindowSettingsNoSoundEffectsTip), d.noSoundEffects);
   ImGui::EndChild();
-  Check("CPU使用率を下げる（仮）",
-        "CPUにちょっとお休みをあげます。極端に動作が遅くなることがあるので、まずはウィンドウモードで試して、60fps前後で"
-        "安定"
-        "する事を確認して下さい。",
+  Check(T(lang::TextId::kWindowSettingsReduceCpu),
+        T(lang::TextId::kWindowSettingsReduceCpuTip),
         d.reduceCpu);
-  Check("縦画面モード（文字化けるので仮）", "モニタを縦置きして遊ぶモードです。アーケードゲーマー向け。",
+  Check(T(lang::TextId::kWindowSettingsVertical), T(lang::TextId::kWindowSettingsVerticalTip),
         d.verticalScreen);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
@@ -208,10 +222,11 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   } else {
     ImGui::Dummy(ImVec2(160, 120));
   }
-  if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
-  Place("設定を保存し、ゲームを起動します。");
-  if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
-  Place("設定を保存し、終了します。");
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsStart), ImVec2(160, 44))) click = Click::Start;
+  Place(T(lang::TextId::kWindowSettingsStartTip));
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit), ImVec2(160, 28))) click = Click::Quit;
+  Place(T(lang::TextId::kWindowSettingsQuitTip));
+  DrawLanguageChoice();
   ImGui::EndGroup();
 
   // The tooltips have a strip of their own under everything else, so they never
@@ -228,7 +243,8 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 }  // namespace
 
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error) {
+                                  std::string* error, Language* language) {
+  g_language = language ? *language : Language::kJapanese;
   auto unavailable = [&](const std::string& why) {
     if (error) *error = why;
     return LauncherOutcome::Unavailable;
@@ -251,7 +267,7 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     std::string before;
   } noAcceleration;
   SDL_Window* window =
-      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
+      SDL_CreateWindow(T(lang::TextId::kWindowSettingsTitle), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
   // SDL's software renderer, into the window system's own pixels: a dialog of
   // buttons needs no graphics driver, and loading one (SDL would, to hand the
@@ -380,6 +396,7 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
 
+  if (language) *language = g_language;
   // Both buttons save the dialog's bytes; only START goes on to the game.
   std::string why;
   if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;

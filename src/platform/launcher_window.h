@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/language.h"
 #include "ui/launcher/launcher_dialog.h"
 
 namespace zk {
@@ -17,7 +18,9 @@ enum class LauncherOutcome {
 // Shows the dialog for d until the player starts or quits. dataDir holds the
 // preview pictures; settingsPath is config.cfg. On Unavailable, error says why.
 // A failed save is reported in error too, with Start or Quit still returned.
+// language: the dialog opens in it, and it holds the player's choice afterwards
+// (the caller stores it; none: Japanese, not asked back).
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error);
+                                  std::string* error, Language* language = nullptr);
 
 }  // namespace zk

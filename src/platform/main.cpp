@@ -29,7 +29,9 @@
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "lang/lang_texts.h"
 #include "launcher_window.h"
+#include "message_box.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
@@ -49,8 +51,15 @@ namespace {
 
 constexpr char kSettingsFile[] = "config.cfg";
 
-int Usage(const std::string& message) {
-  std::cerr << "zelka-kalden: " << message << "\n" << zk::kCommandLineHelp;
+// The help's language before the player's folder is known: --lang, else the locale.
+bool HelpInEnglish(const zk::CommandLine& o) {
+  zk::Language language = zk::LanguageFromLocale(zk::LocaleFromEnvironment());
+  zk::ParseLanguage(o.language, language);
+  return language == zk::Language::kEnglish;
+}
+
+int Usage(const std::string& message, const zk::CommandLine& o) {
+  std::cerr << "zelka-kalden: " << message << "\n" << zk::CommandLineHelp(HelpInEnglish(o));
   return 2;
 }
 
@@ -222,14 +231,22 @@ EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
 
 // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
 // of its buttons; START goes on with its choices, which *dialog then holds.
-EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog) {
+// The dialog's language choice is stored when the player changed it.
+EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog,
+                            zk::Language& language) {
   if (o.skipLauncher) return std::nullopt;
   zk::ConfigImage image;
   std::string error;
   zk::ReadConfigFile(kSettingsFile, image, &error);
   zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
-  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error);
+  const zk::Language opened = language;
+  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, &language);
   if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (language != opened) {
+    zk::SetBoxLanguage(language);
+    if (!zk::StoreLanguage(zk::kDesktopSettingsFile, language, error))
+      std::fprintf(stderr, "zelka-kalden: the language is not stored: %s\n", error.c_str());
+  }
   if (outcome == zk::LauncherOutcome::Quit) {
     SDL_Quit();
     return 0;
@@ -249,6 +266,8 @@ class DesktopGame {
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
+  // The language the game's texts are drawn in.
+  void SetLanguage(zk::Language language) { g_.TextLanguage = language; }
   // Sound, the channel start-up line and the start of play (or of the replay).
   void StartPlay();
   void RunLoop();
@@ -370,7 +389,7 @@ bool DesktopGame::Load() {
       if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window_->window());
+                                 (std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowBoxNotAReplayLine)) + "\n" + why).c_str(), window_->window());
         Abandon();
         return false;
       }
@@ -490,10 +509,10 @@ int main(int argc, char** argv) {
   zk::CommandLine o;
   {
     std::string error;
-    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error);
+    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error, o);
   }
   if (o.help) {
-    std::cout << zk::kCommandLineHelp;
+    std::cout << zk::CommandLineHelp(HelpInEnglish(o));
     return 0;
   }
   if (o.version) {
@@ -513,11 +532,19 @@ int main(int argc, char** argv) {
     if (ec) folders.replayFile = o.replay;
   }
   if (const EarlyExit status = EnterHomeFolder(o, folders)) return *status;
+  zk::Language language = zk::Language::kJapanese;
+  {
+    std::string error;
+    language = zk::DecideLanguage(zk::kDesktopSettingsFile, o.language, zk::LocaleFromEnvironment(), &error);
+    if (!error.empty()) std::fprintf(stderr, "zelka-kalden: the language is not stored: %s\n", error.c_str());
+    zk::SetBoxLanguage(language);
+  }
   std::optional<zk::LauncherDialog> dialog;
-  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog)) return *status;
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, language)) return *status;
 
   zk::StartupStep("folders and settings");
   DesktopGame game(o, folders, dialog);
+  game.SetLanguage(language);
   zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();

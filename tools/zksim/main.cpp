@@ -12,6 +12,7 @@
 
 #include "bot.h"
 #include "core/game.h"
+#include "core/language.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "game/keys.h"
@@ -50,7 +51,9 @@ const char* kUsage =
     "                 enemy when safe); in menus it taps SHOT. Records like live input\n"
     "  --bot-hold B   the button the bot holds in play: SHOT (default) or SLOW\n"
     "  --until-left   end the run once it leaves the stage it started in (a run from\n"
-    "                 the title: once it is back at the title)\n";
+    "                 the title: once it is back at the title)\n"
+    "  --lang ja|en   the language the texts are drawn in (default ja); the game and\n"
+    "                 its hashes are the same in both\n";
 
 struct Options {
   std::string stagesDir;
@@ -60,6 +63,7 @@ struct Options {
   std::string inputFile;
   bool debug = false;
   std::string difficulty = "NORMAL";
+  zk::Language language = zk::Language::kJapanese;
   std::string dumpFile;
   bool hash = false;
   std::string pngFile;
@@ -254,6 +258,8 @@ int RunSim(int argc, char** argv) {
       o.botHoldGiven = true;
     } else if (a == "--until-left") {
       o.untilLeft = true;
+    } else if (a == "--lang") {
+      if (!value(v) || !zk::ParseLanguage(v, o.language)) return Usage("--lang is ja or en");
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage << zk::sim::kTraceUsage;
       return 0;
@@ -343,6 +349,7 @@ int RunSim(int argc, char** argv) {
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
+  g.TextLanguage = o.language;
   g.RateDetailFlag = zk::kTrue;
   if (!o.replayName.empty()) g.ReplayNameText = o.replayName;
   zk::StartOfPlay(g);
