@@ -12,7 +12,7 @@
 
 #include "core/chara_record.h"
 #include "core/numbers.h"
-#include "core/language.h"
+#include "core/language_choice.h"
 #include "core/platform.h"
 #include "core/replay_data.h"
 #include "core/sprite_table.h"

@@ -32,6 +32,20 @@ std::string_view UiText(Language language, lang::TextId id) {
   return language == Language::kEnglish ? row.en : row.ja;
 }
 
+std::string FillText(std::string_view text, std::initializer_list<std::string> values) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t k = i + 1 < text.size() ? static_cast<size_t>(text[i + 1] - '1') : values.size();
+    if (text[i] == '%' && k < values.size()) {
+      out += *(values.begin() + k);
+      ++i;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 const std::string* EnglishGlyphText(std::string_view gameText) {
   // Built once from the tables; read only afterwards, so games side by side share it.
   static const std::unordered_map<std::string, std::string> english = [] {

@@ -3,8 +3,11 @@
 // and the drawing layer looks up the English of a text as it draws it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "core/language_choice.h"
 
 
 namespace zk {
@@ -12,8 +15,6 @@ namespace zk {
 namespace lang {
 enum class TextId : int;  // lang/lang_texts.h, made from assets/lang
 }
-
-enum class Language { kJapanese, kEnglish };
 
 // "ja" / "en"; anything else is no language (false).
 bool ParseLanguage(std::string_view code, Language& out);
@@ -27,6 +28,10 @@ Language LanguageFromLocale(std::string_view locale);
 // A text of the tables in the language, as UTF-8 (window-font texts: the settings
 // dialog, message boxes, notices, the help).
 std::string_view UiText(Language language, lang::TextId id);
+
+// A table text with its "%1", "%2", ... replaced by the values in turn (file names,
+// reasons: what the game only knows when it says it).
+std::string FillText(std::string_view text, std::initializer_list<std::string> values);
 
 // The English of a game text (the game's single-byte code, as drawn), ready for the
 // bitmap font: it starts with kLatinMark, which tells the glyph drawer the letters

@@ -319,9 +319,9 @@ void DesktopGame::ConnectPlatform() {
     if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
     std::error_code ec;
     const fs::path folder = fs::absolute(kSettingsFile, ec).parent_path();
-    window_->ShowNotice(
-        "Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) + " (see the terminal)",
-        10.0);
+    window_->ShowNotice(zk::FillText(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeNotSaved),
+                                     {reason, ec ? "." : folder.string()}),
+                        10.0);
   };
   g_.platform.clock = &clock_;
   g_.platform.input = &input_;
@@ -424,8 +424,7 @@ void DesktopGame::OpenSound() {
       if (!font.path.empty() && !font.notes.empty())
         std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
       if (font.path.empty())
-        window_->ShowNotice(
-            "No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+        window_->ShowNotice(std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeNoSoundFont)));
       soundFont = font.path;
     }
   }

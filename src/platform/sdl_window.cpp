@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/language.h"
+#include "lang/lang_texts.h"
 #include "engine/loop_error.h"
 #include "game/frame_loop.h"
 #include "game/keys.h"
@@ -385,7 +387,7 @@ void SdlWindow::ProcessEvents(Game& g) {
     // A pad cannot type: say once that the name is typed on the keyboard.
     if (textInput_ && input_ && input_->state().JoyId >= 0 && !nameBoxHintShown_) {
       nameBoxHintShown_ = true;
-      ShowNotice("Type the replay's name on the keyboard.\nEnter or Start saves, Esc or Back cancels.", 10.0);
+      ShowNotice(std::string(UiText(g.TextLanguage, lang::TextId::kWindowNoticeTypeTheName)), 10.0);
     }
   }
   if (betweenFrames_) betweenFrames_();
