@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,7 +12,6 @@
 #include "core/game.h"
 #include "core/language.h"
 #include "core/text_codec.h"
-#include "gfx/dialogue_page.h"
 #include "gfx/text.h"
 #include "io/png_io.h"
 #include "lang/lang_texts.h"
@@ -72,11 +72,15 @@ TEST(LatinText, ATranslatedPageIsTypedAtTheOriginalsPace) {
     EXPECT_EQ(TypedCount(c.count, c.original, c.shown), c.expected) << c.count << " " << c.original << " " << c.shown;
 }
 
-// The real sheet the art generator makes.
-const Surface* RealSheet() {
-  static Surface sheet;
-  static const bool ok = ReadPng(ZK_BUILD_DATA_DIR "/pictures/chip.png", sheet);
-  return ok ? &sheet : nullptr;
+// The real sheet the art generator makes, as the assets of a game (null when the
+// pictures are not built).
+std::shared_ptr<GameAssets> RealSheet() {
+  static const std::shared_ptr<GameAssets> assets = []() -> std::shared_ptr<GameAssets> {
+    Surface sheet;
+    if (!ReadPng(ZK_BUILD_DATA_DIR "/pictures/chip.png", sheet)) return nullptr;
+    return test::SheetAssets(sheet);
+  }();
+  return assets;
 }
 
 struct Ink {
@@ -117,25 +121,21 @@ const std::vector<Box>& Boxes() {
 }
 
 TEST(LanguageTables, EveryEnglishTextFitsItsBoxWithInkForEveryLetter) {
-  const Surface* sheet = RealSheet();
+  const std::shared_ptr<GameAssets> sheet = RealSheet();
   if (!sheet) GTEST_SKIP() << "no sheet built";
   std::set<char> letters;
   for (const lang::TextRow& row : lang::kTexts) {
     const std::string id(row.id);
     if (id.rfind("window.", 0) == 0) continue;
     ASSERT_FALSE(row.en.empty()) << id;
-    TextGame t(*sheet);
+    TextGame t(sheet);
     Game& g = t.g();
     g.TextLanguage = Language::kEnglish;
     const std::string original = GameText(row.ja);
     if (id.rfind("page.", 0) == 0) {
-      // As the message window draws it, every letter shown.
-      g.DialoguePage = {.pending = true, .name = "", .text = original, .count = 1000, .showNewest = true};
-      Surface before = g.Screen;
-      DrawDialoguePage(g);
+      // As the message window types it, every letter shown.
       const int lines = 1 + static_cast<int>(std::count(row.en.begin(), row.en.end(), '/'));
       EXPECT_LE(lines, 5) << id;
-      g.Screen.Fill(0);
       DrawTypingText(g, 70, 35, original, 1000, true);
       const Ink ink = InkOf(g.Screen);
       EXPECT_LE(ink.right, 316) << id << ": runs off the message window";
@@ -152,19 +152,19 @@ TEST(LanguageTables, EveryEnglishTextFitsItsBoxWithInkForEveryLetter) {
   // Every character an English text uses has ink in the Latin font.
   for (char c : letters) {
     if (c == ' ' || c == '/' || c == '\\' || c == '^' || static_cast<unsigned char>(c) >= 0x80) continue;
-    TextGame t(*sheet);
+    TextGame t(sheet);
     DrawText(t.g(), 10, 10, std::string(1, kLatinMark) + c);
     EXPECT_TRUE(InkOf(t.g().Screen).any()) << "no glyph for '" << c << "'";
   }
 }
 
 TEST(LanguageTables, JapaneseIsDrawnAsBeforeAndEnglishDiffers) {
-  const Surface* sheet = RealSheet();
+  const std::shared_ptr<GameAssets> sheet = RealSheet();
   if (!sheet) GTEST_SKIP() << "no sheet built";
   for (const lang::TextRow& row : lang::kTexts) {
     if (row.id.rfind("window.", 0) == 0) continue;
     const std::string original = GameText(row.ja);
-    TextGame plain(*sheet), ja(*sheet), en(*sheet);
+    TextGame plain(sheet), ja(sheet), en(sheet);
     ja.g().TextLanguage = Language::kJapanese;
     en.g().TextLanguage = Language::kEnglish;
     // The Japanese side draws exactly the game's text; the English something else.
@@ -172,7 +172,13 @@ TEST(LanguageTables, JapaneseIsDrawnAsBeforeAndEnglishDiffers) {
     DrawTypingText(ja.g(), 70, 35, original, 1000, true);
     DrawTypingText(en.g(), 70, 35, original, 1000, true);
     EXPECT_TRUE(plain.g().Screen == ja.g().Screen) << row.id;
-    if (row.en != row.ja) EXPECT_FALSE(plain.g().Screen == en.g().Screen) << row.id;
+    // Only an English that spells the Japanese picture with "^" cells ("COMPLETE^v")
+    // may look the same.
+    std::string unescaped(row.en);
+    unescaped.erase(std::remove(unescaped.begin(), unescaped.end(), '^'), unescaped.end());
+    if (unescaped != row.ja) {
+      EXPECT_FALSE(plain.g().Screen == en.g().Screen) << row.id;
+    }
   }
 }
 

@@ -373,7 +373,9 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const Language shownIn = g_language;
     const Click click = DrawDialog(d, previews);
+    if (g_language != shownIn) SDL_SetWindowTitle(window, T(lang::TextId::kWindowSettingsTitle));
     --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
