@@ -178,6 +178,9 @@ TEST(LanguageTables, JapaneseIsDrawnAsBeforeAndEnglishDiffers) {
     unescaped.erase(std::remove(unescaped.begin(), unescaped.end(), '^'), unescaped.end());
     if (unescaped != row.ja) {
       EXPECT_FALSE(plain.g().Screen == en.g().Screen) << row.id;
+    } else {
+      // Texts English on both sides look exactly the same in either language.
+      EXPECT_TRUE(plain.g().Screen == en.g().Screen) << row.id;
     }
   }
 }

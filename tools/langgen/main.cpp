@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> faults = zk::lang::CheckTables(ja, en, dialogue.dialogues, sources);
   for (const std::string& f : faults) std::fprintf(stderr, "langgen: %s\n", f.c_str());
   if (!faults.empty()) return 1;
+  // The header is rewritten only when it changes: every source edit runs the check,
+  // and what includes the header need not be compiled again for it.
+  const std::string header = zk::lang::GenerateHeader(ja, en);
+  std::string before;
+  if (zk::ReadWholeFile(argv[4], before) && before == header) return 0;
   std::string error;
-  if (!zk::WriteFileAtomically(argv[4], zk::lang::GenerateHeader(ja, en), error)) return Fail(error);
+  if (!zk::WriteFileAtomically(argv[4], header, error)) return Fail(error);
   return 0;
 }
