@@ -32,12 +32,23 @@ TEST(LatinText, EnglishTakesTheLatinCellsAndKeepsTheSharedOnes) {
     std::vector<test::Probe> expected;  // drawn at (10, 20), probes on row 21
   } cases[] = {
       {"lower case after a capital", "Ab z", {{11, 572, 0}, {17, 622, 48}, {29, 634, 56}}},
-      {"signs of a sentence", "a.,'\"", {{11, 616, 48}, {17, 616 + 26 * 6 - 132, 56}, {23, 616 + 27 * 6 - 132, 56},
-                                         {29, 616 + 28 * 6 - 132, 56}, {35, 616 + 29 * 6 - 132, 56}}},
-      {"hyphen and brackets are Latin, not the kana set switch", "(a-b)",
-       {{11, 616 + 31 * 6 - 132, 56}, {17, 616, 48}, {23, 616 + 33 * 6 - 132, 56}, {29, 622, 48},
+      {"signs of a sentence",
+       "a.,'\"",
+       {{11, 616, 48},
+        {17, 616 + 26 * 6 - 132, 56},
+        {23, 616 + 27 * 6 - 132, 56},
+        {29, 616 + 28 * 6 - 132, 56},
+        {35, 616 + 29 * 6 - 132, 56}}},
+      {"hyphen and brackets are Latin, not the kana set switch",
+       "(a-b)",
+       {{11, 616 + 31 * 6 - 132, 56},
+        {17, 616, 48},
+        {23, 616 + 33 * 6 - 132, 56},
+        {29, 622, 48},
         {35, 616 + 32 * 6 - 132, 56}}},
-      {"shared cells: digits, !, ?, key caps", "1!?\\2", {{11, 518, 112}, {17, 518, 0}, {22, 556, 104}, {28, 525, 104}}},
+      {"shared cells: digits, !, ?, key caps",
+       "1!?\\2",
+       {{11, 518, 112}, {17, 518, 0}, {22, 556, 104}, {28, 525, 104}}},
       {"a letter-grid cell by ^: the heart", "^vA", {{11, 596, 56}, {18, 572, 0}}},
   };
   for (const Case& c : cases) {
@@ -65,8 +76,8 @@ TEST(LatinText, ATranslatedPageIsTypedAtTheOriginalsPace) {
   struct Case {
     int count, original, shown, expected;
   } cases[] = {
-      {0, 40, 80, 0},   {10, 40, 80, 20}, {39, 40, 80, 78},  {40, 40, 80, 80},
-      {44, 40, 80, 84}, {20, 40, 30, 15}, {45, 40, 30, 35},  {7, 0, 10, 17},
+      {0, 40, 80, 0},   {10, 40, 80, 20}, {39, 40, 80, 78}, {40, 40, 80, 80},
+      {44, 40, 80, 84}, {20, 40, 30, 15}, {45, 40, 30, 35}, {7, 0, 10, 17},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TypedCount(c.count, c.original, c.shown), c.expected) << c.count << " " << c.original << " " << c.shown;
@@ -141,7 +152,8 @@ TEST(LanguageTables, EveryEnglishTextFitsItsBoxWithInkForEveryLetter) {
       EXPECT_LE(ink.right, 316) << id << ": runs off the message window";
       EXPECT_LE(ink.bottom, 35 + 12 * lines + 2) << id;
     } else {
-      const Box& box = *std::find_if(Boxes().begin(), Boxes().end(), [&](const Box& b) { return id.rfind(b.prefix, 0) == 0; });
+      const Box& box =
+          *std::find_if(Boxes().begin(), Boxes().end(), [&](const Box& b) { return id.rfind(b.prefix, 0) == 0; });
       DrawText(g, box.x, box.y, std::string(InLanguage(g, original)) + box.after);
       const Ink ink = InkOf(g.Screen);
       EXPECT_TRUE(ink.any()) << id;
@@ -220,11 +232,14 @@ TEST(LanguageTables, TheBuildRefusesTablesThatDisagree) {
       {"an id given twice", ja + "screen.test \"ﾃｽﾄ\"\n", en, "given twice"},
       {"a screen text no source shows", ja + "screen.gone \"ﾅｲ\"\n", en + "screen.gone \"Gone\"\n", "unused"},
       {"a window text no source names", ja + "window.gone \"ない\"\n", en + "window.gone \"Gone\"\n", "unused"},
-      {"a page the dialogue does not have", ja + "page.d.2 \"ﾊｲ\"\n", en + "page.d.2 \"Yes\"\n", "no such dialogue page"},
+      {"a page the dialogue does not have", ja + "page.d.2 \"ﾊｲ\"\n", en + "page.d.2 \"Yes\"\n",
+       "no such dialogue page"},
       {"a page that differs from the dialogue", "screen.test \"ﾃｽﾄ\"\npage.d.1 \"ﾊｲ\"\nwindow.ok \"はい\"\n", en,
        "differs from the dialogue source"},
-      {"a key cap lost in English", "screen.test \"\\2ﾃｽﾄ\"\npage.d.1 \"ﾊｲ/ｲｲｴ\"\nwindow.ok \"はい\"\n", en, "key caps"},
-      {"a character the font lacks", ja, "screen.test \"T=st\"\npage.d.1 \"Yes/No\"\nwindow.ok \"Yes\"\n", "no glyph for '='"},
+      {"a key cap lost in English", "screen.test \"\\2ﾃｽﾄ\"\npage.d.1 \"ﾊｲ/ｲｲｴ\"\nwindow.ok \"はい\"\n", en,
+       "key caps"},
+      {"a character the font lacks", ja, "screen.test \"T=st\"\npage.d.1 \"Yes/No\"\nwindow.ok \"Yes\"\n",
+       "no glyph for '='"},
       {"an unknown picture", ja, "screen.test \"T\\9\"\npage.d.1 \"Yes/No\"\nwindow.ok \"Yes\"\n", "picture code"},
       {"six lines on a page", ja, "screen.test \"Test\"\npage.d.1 \"a/b/c/d/e/f\"\nwindow.ok \"Yes\"\n", "five lines"},
       {"a screen text that gains a line", ja, "screen.test \"Te/st\"\npage.d.1 \"Yes/No\"\nwindow.ok \"Yes\"\n",

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/chara_record.h"
-#include "core/numbers.h"
 #include "core/language_choice.h"
+#include "core/numbers.h"
 #include "core/platform.h"
 #include "core/replay_data.h"
 #include "core/sprite_table.h"

@@ -9,7 +9,6 @@
 
 #include "core/language_choice.h"
 
-
 namespace zk {
 
 namespace lang {

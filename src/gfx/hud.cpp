@@ -134,7 +134,8 @@ std::vector<DebugLine> DebugOverlayLines(const Game& g) {
       {50, "SHIELD" + Whole(p.Life)},
       {60, "POWER" + Whole(p.Point)},
       {140, lead + word(kTimer) + (g.HasPerfCounter ? "QPC" : "GET TIME")},
-      {150, lead + word(kScroll) + FormatSingle(g.BackgroundScrollSpeed) + word(kPosition) + FormatSingle(g.StagePosition)},
+      {150,
+       lead + word(kScroll) + FormatSingle(g.BackgroundScrollSpeed) + word(kPosition) + FormatSingle(g.StagePosition)},
   };
 }
 

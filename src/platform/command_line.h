@@ -12,9 +12,9 @@ struct CommandLine {
   bool skipLauncher = false;
   bool vertical = false;
   bool reduceCpu = false;
-  std::string home;    // empty: the usual folder
-  std::string data;    // empty: ZK_DATA_DIR, else found next to the program
-  std::string replay;  // a replay file to play at once ("" for none)
+  std::string home;      // empty: the usual folder
+  std::string data;      // empty: ZK_DATA_DIR, else found next to the program
+  std::string replay;    // a replay file to play at once ("" for none)
   std::string language;  // --lang: "ja" or "en" for this run ("": the stored choice)
   bool help = false;
   bool version = false;

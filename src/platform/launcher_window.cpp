@@ -13,10 +13,10 @@
 
 #include "core/language.h"
 #include "core/raster.h"
-#include "lang/lang_texts.h"
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "lang/lang_texts.h"
 #include "message_box.h"
 #include "replay/replay.h"
 
@@ -166,26 +166,26 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 
   // Left column: display mode and game-screen size.
   ImGui::BeginGroup();
-  BeginFrame("##frame1", T(lang::TextId::kWindowSettingsScreenMode), T(lang::TextId::kWindowSettingsScreenModeTip), colW, 104);
+  BeginFrame("##frame1", T(lang::TextId::kWindowSettingsScreenMode), T(lang::TextId::kWindowSettingsScreenModeTip),
+             colW, 104);
   int mode = d.mode;
-  if (Radio(T(lang::TextId::kWindowSettingsFull320),
-            T(lang::TextId::kWindowSettingsFull320Tip), mode, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsFull320), T(lang::TextId::kWindowSettingsFull320Tip), mode, 0))
     ChooseDisplayMode(d, 0);
-  if (Radio(T(lang::TextId::kWindowSettingsFull640),
-            T(lang::TextId::kWindowSettingsFull640Tip), mode, 1))
+  if (Radio(T(lang::TextId::kWindowSettingsFull640), T(lang::TextId::kWindowSettingsFull640Tip), mode, 1))
     ChooseDisplayMode(d, 1);
   if (Radio(T(lang::TextId::kWindowSettingsWindow), T(lang::TextId::kWindowSettingsWindowTip), mode, 2))
     ChooseDisplayMode(d, 2);
   ImGui::EndChild();
-  BeginFrame("##frame2", T(lang::TextId::kWindowSettingsScreenSize), T(lang::TextId::kWindowSettingsScreenSizeTip), colW, 104);
+  BeginFrame("##frame2", T(lang::TextId::kWindowSettingsScreenSize), T(lang::TextId::kWindowSettingsScreenSizeTip),
+             colW, 104);
   int size = d.size;
-  if (Radio(T(lang::TextId::kWindowSettingsSize320),
-            T(lang::TextId::kWindowSettingsSize320Tip), size, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsSize320), T(lang::TextId::kWindowSettingsSize320Tip), size, 0))
     ChooseScreenSize(d, 0);
   if (Radio(T(lang::TextId::kWindowSettingsSize640), T(lang::TextId::kWindowSettingsSize640Tip), size, 1))
     ChooseScreenSize(d, 1);
   if (!d.scanLinesEnabled) ImGui::BeginDisabled();
-  Check(T(lang::TextId::kWindowSettingsScanLines), T(lang::TextId::kWindowSettingsScanLinesTip), d.scanLines, d.scanLinesEnabled);
+  Check(T(lang::TextId::kWindowSettingsScanLines), T(lang::TextId::kWindowSettingsScanLinesTip), d.scanLines,
+        d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
   ImGui::EndGroup();
@@ -193,23 +193,22 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 
   // Middle column: performance and sound, and the two switches that are not stored.
   ImGui::BeginGroup();
-  BeginFrame("##frame4", T(lang::TextId::kWindowSettingsPerformance), T(lang::TextId::kWindowSettingsPerformanceTip), colW + 30, 104);
+  BeginFrame("##frame4", T(lang::TextId::kWindowSettingsPerformance), T(lang::TextId::kWindowSettingsPerformanceTip),
+             colW + 30, 104);
   Check(T(lang::TextId::kWindowSettingsNoEffectPictures), T(lang::TextId::kWindowSettingsNoEffectPicturesTip),
         d.noEffectPictures);
-  Check(T(lang::TextId::kWindowSettingsNoRealtimeEffects),
-        T(lang::TextId::kWindowSettingsNoRealtimeEffectsTip), d.noRealtimeEffects);
-  Check(T(lang::TextId::kWindowSettingsFrameSkip),
-        T(lang::TextId::kWindowSettingsFrameSkipTip), d.frameSkip);
+  Check(T(lang::TextId::kWindowSettingsNoRealtimeEffects), T(lang::TextId::kWindowSettingsNoRealtimeEffectsTip),
+        d.noRealtimeEffects);
+  Check(T(lang::TextId::kWindowSettingsFrameSkip), T(lang::TextId::kWindowSettingsFrameSkipTip), d.frameSkip);
   ImGui::EndChild();
-  BeginFrame("##frame3", T(lang::TextId::kWindowSettingsSound), T(lang::TextId::kWindowSettingsSoundTip), colW + 30, 80);
+  BeginFrame("##frame3", T(lang::TextId::kWindowSettingsSound), T(lang::TextId::kWindowSettingsSoundTip), colW + 30,
+             80);
   Check(T(lang::TextId::kWindowSettingsNoMusic), T(lang::TextId::kWindowSettingsNoMusicTip), d.noMusic);
-  Check(T(lang::TextId::kWindowSettingsNoSoundEffects), T(lang::TextId::kWindowSettingsNoSoundEffectsTip), d.noSoundEffects);
+  Check(T(lang::TextId::kWindowSettingsNoSoundEffects), T(lang::TextId::kWindowSettingsNoSoundEffectsTip),
+        d.noSoundEffects);
   ImGui::EndChild();
-  Check(T(lang::TextId::kWindowSettingsReduceCpu),
-        T(lang::TextId::kWindowSettingsReduceCpuTip),
-        d.reduceCpu);
-  Check(T(lang::TextId::kWindowSettingsVertical), T(lang::TextId::kWindowSettingsVerticalTip),
-        d.verticalScreen);
+  Check(T(lang::TextId::kWindowSettingsReduceCpu), T(lang::TextId::kWindowSettingsReduceCpuTip), d.reduceCpu);
+  Check(T(lang::TextId::kWindowSettingsVertical), T(lang::TextId::kWindowSettingsVerticalTip), d.verticalScreen);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
@@ -266,8 +265,8 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     bool had = false;
     std::string before;
   } noAcceleration;
-  SDL_Window* window =
-      SDL_CreateWindow(T(lang::TextId::kWindowSettingsTitle), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(T(lang::TextId::kWindowSettingsTitle), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
   // SDL's software renderer, into the window system's own pixels: a dialog of
   // buttons needs no graphics driver, and loading one (SDL would, to hand the

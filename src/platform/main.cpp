@@ -388,8 +388,10 @@ bool DesktopGame::Load() {
       std::string why;
       if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 (std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowBoxNotAReplayLine)) + "\n" + why).c_str(), window_->window());
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
+            (std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowBoxNotAReplayLine)) + "\n" + why).c_str(),
+            window_->window());
         Abandon();
         return false;
       }

@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "core/language.h"
-#include "lang/lang_texts.h"
 #include "engine/loop_error.h"
 #include "game/frame_loop.h"
 #include "game/keys.h"
@@ -16,6 +15,7 @@
 #include "gl_probe.h"
 #include "io/png_io.h"
 #include "key_map.h"
+#include "lang/lang_texts.h"
 #include "startup_log.h"
 #include "ui/front_end.h"
 #include "view_scale.h"

@@ -86,7 +86,8 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
   for (const char* opt :
        {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot", "--stats", "--help",
         "--version", "--data", "--replay", "--lang", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
-    for (bool english : {false, true}) EXPECT_NE(std::string(CommandLineHelp(english)).find(opt), std::string::npos) << opt;
+    for (bool english : {false, true})
+      EXPECT_NE(std::string(CommandLineHelp(english)).find(opt), std::string::npos) << opt;
   EXPECT_STREQ(CommandLineHelp(false), kCommandLineHelp);
 }
 
@@ -206,7 +207,8 @@ TEST(CommandLine, LangTakesJapaneseOrEnglish) {
     EXPECT_EQ(o.language, code);
     EXPECT_FALSE(o.skipLauncher);
   }
-  for (std::vector<const char*> bad : {std::vector<const char*>{"--lang"}, {"--lang", "fr"}, {"--lang", ""}, {"--lang", "EN"}}) {
+  for (std::vector<const char*> bad :
+       {std::vector<const char*>{"--lang"}, {"--lang", "fr"}, {"--lang", ""}, {"--lang", "EN"}}) {
     CommandLine o;
     std::string error;
     EXPECT_FALSE(Parse(bad, o, error)) << bad.size();
@@ -219,9 +221,9 @@ TEST(Language, LocaleDecidesTheFirstStartAndTheStoredChoiceWinsAfterwards) {
     const char* locale;
     Language expected;
   } cases[] = {
-      {"ja_JP.UTF-8", Language::kJapanese}, {"ja", Language::kJapanese},        {"en_US.UTF-8", Language::kEnglish},
-      {"de_DE@euro", Language::kEnglish},   {"fr", Language::kEnglish},         {"", Language::kJapanese},
-      {"C", Language::kJapanese},           {"C.UTF-8", Language::kJapanese},   {"POSIX", Language::kJapanese},
+      {"ja_JP.UTF-8", Language::kJapanese}, {"ja", Language::kJapanese},      {"en_US.UTF-8", Language::kEnglish},
+      {"de_DE@euro", Language::kEnglish},   {"fr", Language::kEnglish},       {"", Language::kJapanese},
+      {"C", Language::kJapanese},           {"C.UTF-8", Language::kJapanese}, {"POSIX", Language::kJapanese},
   };
   const fs::path dir = fs::temp_directory_path() / ("zk_lang_" + std::to_string(::getpid()));
   for (const Case& c : cases) {

@@ -8,7 +8,9 @@ namespace zk::lang {
 
 namespace {
 
-bool IdCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_'; }
+bool IdCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+}
 
 std::string At(const Entry& e, const std::string& file) { return file + ":" + std::to_string(e.line) + ": " + e.id; }
 
@@ -95,8 +97,7 @@ Table ParseTable(std::string_view source) {
     const size_t open = line.find('"', i);
     const size_t close = line.rfind('"');
     if (id.empty() || open == std::string_view::npos || close == open ||
-        line.substr(i, open - i).find_first_not_of(" \t") != std::string_view::npos ||
-        close != line.size() - 1) {
+        line.substr(i, open - i).find_first_not_of(" \t") != std::string_view::npos || close != line.size() - 1) {
       t.error = "line " + std::to_string(lineNo) + ": expected 'id \"text\"'";
       return t;
     }
@@ -126,7 +127,8 @@ std::string ConstantName(std::string_view id) {
   return out;
 }
 
-std::vector<std::string> CheckTables(const Table& ja, const Table& en, const std::vector<zk::dialogue::Dialogue>& dialogues,
+std::vector<std::string> CheckTables(const Table& ja, const Table& en,
+                                     const std::vector<zk::dialogue::Dialogue>& dialogues,
                                      const std::vector<std::string>& sources) {
   std::vector<std::string> faults;
   std::map<std::string, const Entry*> jaById, enById;
@@ -208,7 +210,8 @@ std::string GenerateHeader(const Table& ja, const Table& en) {
   // Window texts may run over several lines: "\n" in the table breaks one.
   auto lines = [](const Entry& e, std::string text) {
     if (KindOf(e.id) != Kind::kWindow) return text;
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+      text.replace(at, 2, "\n");
     return text;
   };
   std::string out =
@@ -220,7 +223,8 @@ std::string GenerateHeader(const Table& ja, const Table& en) {
   out += "struct TextRow {\n  std::string_view id;\n  std::string_view ja;\n  std::string_view en;\n};\n\n";
   out += "inline constexpr TextRow kTexts[kTextCount] = {\n";
   for (const Entry& e : ja.entries)
-    out += "    {" + literal(e.id) + ", " + literal(lines(e, e.text)) + ", " + literal(lines(e, english[e.id])) + "},\n";
+    out +=
+        "    {" + literal(e.id) + ", " + literal(lines(e, e.text)) + ", " + literal(lines(e, english[e.id])) + "},\n";
   out += "};\n\n}  // namespace zk::lang\n";
   return out;
 }

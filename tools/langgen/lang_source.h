@@ -41,7 +41,8 @@ std::string ConstantName(std::string_view id);
 
 // Every check the build makes; returns one message per fault (empty when all hold).
 //   sources: the text of every file that may show a text (C++ sources, stage scripts).
-std::vector<std::string> CheckTables(const Table& ja, const Table& en, const std::vector<zk::dialogue::Dialogue>& dialogues,
+std::vector<std::string> CheckTables(const Table& ja, const Table& en,
+                                     const std::vector<zk::dialogue::Dialogue>& dialogues,
                                      const std::vector<std::string>& sources);
 
 // The header: the ids, and both tables in id order.

@@ -23,7 +23,8 @@ int Fail(const std::string& what) {
 int main(int argc, char** argv) {
   if (argc < 6) return Fail("usage: langgen JA.txt EN.txt DIALOGUE.txt OUT.h FOLDER...");
   std::string jaText, enText, dialogueText;
-  for (auto [path, into] : {std::pair{argv[1], &jaText}, std::pair{argv[2], &enText}, std::pair{argv[3], &dialogueText}})
+  for (auto [path, into] :
+       {std::pair{argv[1], &jaText}, std::pair{argv[2], &enText}, std::pair{argv[3], &dialogueText}})
     if (!zk::ReadWholeFile(path, *into)) return Fail(std::string("cannot read ") + path);
   const zk::lang::Table ja = zk::lang::ParseTable(jaText);
   if (!ja.error.empty()) return Fail(std::string(argv[1]) + ", " + ja.error);
@@ -35,9 +36,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   for (int k = 5; k < argc; ++k) {
     std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(argv[k], ec); !ec && it != decltype(it)(); it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(argv[k], ec); !ec && it != decltype(it)();
+         it.increment(ec)) {
       const auto ext = it->path().extension();
-      if (it->is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".txt")) paths.push_back(it->path().string());
+      if (it->is_regular_file() && (ext == ".cpp" || ext == ".h" || ext == ".txt"))
+        paths.push_back(it->path().string());
     }
     if (ec) return Fail(std::string("cannot list ") + argv[k] + ": " + ec.message());
   }

@@ -136,11 +136,10 @@ int main(int argc, char** argv) {
 
   // Dialogue: one strip of the top 96 rows per page, over the two stretches of the
   // stage where it is spoken, four to a row; a sheet per language.
-  const std::string_view dialogues[] = {dialogue::kStage1Visitor,     dialogue::kStage1BossOpening,
-                                        dialogue::kStage1BossClosing, dialogue::kStage2Companion,
-                                        dialogue::kStage2BossBefore,  dialogue::kStage2BossMiddle,
-                                        dialogue::kStage2BossAfter,   dialogue::kStage3BossOpening,
-                                        dialogue::kStage3BossClosing};
+  const std::string_view dialogues[] = {
+      dialogue::kStage1Visitor,   dialogue::kStage1BossOpening, dialogue::kStage1BossClosing,
+      dialogue::kStage2Companion, dialogue::kStage2BossBefore,  dialogue::kStage2BossMiddle,
+      dialogue::kStage2BossAfter, dialogue::kStage3BossOpening, dialogue::kStage3BossClosing};
   const int dialogueStage[] = {1, 1, 1, 2, 2, 2, 2, 3, 3};  // where each is spoken
   std::string error;
   size_t pages = 0;
