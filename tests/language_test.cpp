@@ -125,6 +125,8 @@ const std::vector<Box>& Boxes() {
       {"screen.option.special", 120, 200, 319, "4"},
       {"screen.option.slow", 120, 210, 319, "4"},
       {"screen.replay.nothing-to-save", 180, 190, 319, ""},
+      {"screen.replay.stops-recording", 8, 224, 319, ""},
+      {"screen.replay.not-recorded-past", 8, 224, 319, ""},
       {"screen.debug.", 10, 100, 319, "1234567"},
       {"screen.", 120, 180, 319, ""},
   };

@@ -7,6 +7,7 @@
 #include "gfx/dialogue_page.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
+#include "replay/input_log.h"
 
 namespace zk {
 
@@ -137,6 +138,21 @@ std::vector<DebugLine> DebugOverlayLines(const Game& g) {
       {150,
        lead + word(kScroll) + FormatSingle(g.BackgroundScrollSpeed) + word(kPosition) + FormatSingle(g.StagePosition)},
   };
+}
+
+void DrawInputLogNotice(Game& g) {
+  if (g.InputLogNoticeFrames <= 0) return;
+  const InputLogNoticeText& text = InputLogNoticeTexts(g.InputLogNotice);
+  if (*text.english == 0) return;
+  // Bottom left, under the play and above nothing the player needs to read.
+  const double s = g.DisplayScale;
+  if (g.TextLanguage == Language::kEnglish) {
+    // The tables' English of the Japanese line, alone, on the lower line.
+    DrawText(g, 8 * s, 224 * s, GameText(text.japanese));
+    return;
+  }
+  DrawText(g, 8 * s, 214 * s, GameText(text.japanese));
+  DrawText(g, 8 * s, 224 * s, text.english);
 }
 
 void DrawDebugOverlay(Game& g) {

@@ -15,6 +15,7 @@
 
 #include "core/files.h"
 #include "core/text_codec.h"
+#include "engine/stage_script.h"
 #include "io/png_io.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +144,7 @@ class ThreadedStagePictures final : public LateStagePictures {
       Surface picture;
       const bool read = ReadPng(jobs_[k].path, picture, &error);
       if (!read) {
-        if (onProblem_) onProblem_("Stage picture broken: " + error);
+        if (onProblem_) onProblem_("Stage picture damaged: " + error);
         // What AddMissingStagePictures gives a scripted stage without a picture,
         // and what the loader tells of it.
         if (scripted_[k]) {
@@ -205,13 +206,35 @@ void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::
     if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
     const std::string digits = name.substr(5, name.size() - 5 - 4);
     if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string text;
-    if (!ReadWholeFile(entry.path().string(), text)) {
-      problems.push_back("Cannot read the stage script " + entry.path().string() + ".");
+    std::string text, why;
+    // Never a pipe or a device (it could block the start), nor a file far larger
+    // than any script.
+    if (ReadPlayerFile(entry.path().string(), kMaxStageScriptBytes, TooLong::Refuse, text, why) != ReadStatus::Ok) {
+      problems.push_back("Stage script damaged: " + (why.empty() ? entry.path().string() + " cannot be read" : why));
       continue;
     }
     out.StageScripts[std::stoi(digits)] = GameText(text);
   }
+}
+
+std::string CheckNeededStageScripts(const std::string& dataDir, const GameAssets& assets) {
+  for (const int stage : kNeededStageScripts) {
+    const fs::path path = fs::path(dataDir) / "stages" / ("stage" + std::to_string(stage) + ".txt");
+    const auto it = assets.StageScripts.find(stage);
+    if (it == assets.StageScripts.end()) {
+      std::string text, why;
+      switch (ReadPlayerFile(path.string(), kMaxStageScriptBytes, TooLong::Refuse, text, why)) {
+        case ReadStatus::Missing: return "The stage script " + path.string() + " is missing.";
+        case ReadStatus::Refused: return "The stage script " + path.string() + " is damaged: " + why + ".";
+        case ReadStatus::Ok: return "The stage script " + path.string() + " could not be loaded.";
+      }
+    }
+    const ScriptCheck check = CheckStageScript(it->second);
+    if (!check.ok())
+      return "The stage script " + path.string() + " is damaged: line " + std::to_string(check.line) + ": " +
+             check.problem + ".";
+  }
+  return "";
 }
 
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
@@ -230,8 +253,14 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     stagePictures.emplace_back(std::stoi(digits), entry.path());
   }
   std::sort(stagePictures.begin(), stagePictures.end());
+  // A scripted stage left without a picture: "missing" only when there is no file;
+  // a file that is there but cannot be read is damaged (and told so as well).
   auto MissingLine = [&](int stage) {
-    return "Stage picture missing: " + (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string();
+    const fs::path path = root / "pictures" / ("stage" + std::to_string(stage) + ".png");
+    std::error_code there;
+    return (fs::exists(fs::symlink_status(path, there)) ? "Stage picture damaged, a plain one stands in: "
+                                                         : "Stage picture missing: ") +
+           path.string();
   };
   if (needs.laterStagePictures) {
     // The late ones start decoding at once, beside the sheets. A picture whose
@@ -254,7 +283,9 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     const std::string path = (root / "pictures" / name).string();
     if (!ReadPng(path, s, &error) || s.width() != 1280 || s.height() != 1280) {
       if (error.empty()) error = path + ": the sheet must be 1280 x 1280 pixels";
-      problems.push_back("Sprite sheet missing or broken: " + error);
+      std::error_code there;
+      problems.push_back((fs::exists(fs::symlink_status(path, there)) ? "Sprite sheet damaged: " : "Sprite sheet missing: ") +
+                         error);
       s.Resize(1280, 1280, blank);
     }
   };
@@ -272,7 +303,7 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     if (ReadPng(path.string(), pic, &error))
       out.StagePictures[stage] = std::move(pic);
     else
-      problems.push_back("Stage picture broken: " + error);
+      problems.push_back("Stage picture damaged: " + error);
   }
   for (const auto& [stage, text] : out.StageScripts) {
     (void)text;

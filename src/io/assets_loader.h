@@ -38,7 +38,20 @@ struct AssetNeeds {
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs = {});
 
-// Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8).
+// Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8). A
+// script that is not a plain file, or is larger than kMaxStageScriptBytes, is not
+// loaded (a problem line says why).
+inline constexpr size_t kMaxStageScriptBytes = 1024 * 1024;
 void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);
+
+// The scripts every game runs through: the title, the three stages, the ending and
+// the sorcery selection.
+inline constexpr int kNeededStageScripts[] = {0, 1, 2, 3, 4, 99};
+// Checks the needed scripts of dataDir/stages as loaded into assets: each present,
+// a plain file within its size limit, every line readable and its end reachable.
+// Returns "" when all are sound, else one message naming the first damaged or
+// missing file (and the line). A damaged install is found here, at start, rather
+// than when play reaches the stage.
+std::string CheckNeededStageScripts(const std::string& dataDir, const GameAssets& assets);
 
 }  // namespace zk

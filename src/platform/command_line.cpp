@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "core/game.h"
 #include "core/language.h"
 #include "lang/lang_texts.h"
 
@@ -12,6 +13,33 @@ const char* const kCommandLineHelp = lang::kTexts[static_cast<int>(lang::TextId:
 const char* CommandLineHelp(bool english) {
   return UiText(english ? Language::kEnglish : Language::kJapanese, lang::TextId::kWindowHelp).data();
 }
+
+namespace {
+
+// The score board's options; value is null when the option came without one.
+bool ParseSubmitOption(const std::string& option, const char* value, CommandLine& o, std::string& error) {
+  if (!value) return false;
+  if (!*value) {
+    error = option + " needs a value";
+    return false;
+  }
+  std::string& field = option == "--submit" ? o.submit : option == "--name" ? o.submitName : o.submitServer;
+  field = value;
+  return true;
+}
+
+bool ParsePracticeOption(const char* text, CommandLine& o, std::string& error) {
+  if (!text) return false;
+  std::string why;
+  if (!ParsePracticeChoice(text, o.practice, why)) {
+    error = "--practice: " + why;
+    return false;
+  }
+  o.skipLauncher = true;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -47,6 +75,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       o.vertical = true;
     } else if (a == "--reduce-cpu") {
       o.reduceCpu = true;
+    } else if (a == "--fullscreen" || a == "--window") {
+      const auto d = a == "--window" ? CommandLine::Display::kWindow : CommandLine::Display::kFullScreen;
+      if (o.display != CommandLine::Display::kStored && o.display != d) {
+        error = "--fullscreen and --window cannot both be given";
+        return false;
+      }
+      o.display = d;
+    } else if (a == "--no-music") {
+      o.noMusic = true;
+    } else if (a == "--no-sound") {
+      o.noSound = true;
     } else if (a == "--home") {
       const char* v = value("a folder");
       if (!v) return false;
@@ -81,6 +120,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
         return false;
       }
       o.language = v;
+    } else if (a == "--submit" || a == "--name" || a == "--server") {
+      if (!ParseSubmitOption(a,
+                             value(a == "--submit" ? "a replay file"
+                                   : a == "--name" ? "a name"
+                                                   : "an address"),
+                             o, error))
+        return false;
+    } else if (a == "--practice") {
+      if (!ParsePracticeOption(value("STAGE or STAGE:ATTACK"), o, error)) return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -97,7 +145,24 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       return false;
     }
   }
+  if (o.submit.empty() != o.submitName.empty() || (!o.submitServer.empty() && o.submit.empty())) {
+    error = "--submit FILE.zkr needs --name NAME (and --name and --server need --submit)";
+    return false;
+  }
+  if (o.practice.stage != 0 && !o.replay.empty()) {
+    error = "--practice starts a practice; it cannot play a replay file too";
+    return false;
+  }
   return true;
+}
+
+void ApplyCommandLineOverrides(const CommandLine& o, Game& g) {
+  // Display modes: 1 full screen 320 x 240, 2 full screen 640 x 480, 3 window. Full
+  // screen keeps the game-screen size chosen: the large picture asks for 640 x 480.
+  if (o.display == CommandLine::Display::kWindow) g.DisplayMode = 3;
+  if (o.display == CommandLine::Display::kFullScreen && g.DisplayMode == 3) g.DisplayMode = g.ScreenSize > 1 ? 2 : 1;
+  if (o.noMusic || o.noSound) g.MusicOff = kTrue;
+  if (o.noSound) g.SoundEffectsOff = kTrue;
 }
 
 }  // namespace zk

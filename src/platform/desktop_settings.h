@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/language.h"
 
@@ -13,6 +15,8 @@ inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
 // The value of key, or "" when the file or the key is missing.
 std::string ReadDesktopSetting(const std::string& path, const std::string& key);
 // Sets key to value, keeping every other line; the file is replaced as a whole.
+// A file that cannot be read is not replaced: false, with error "" when that was
+// already told (each refused file is told once a start).
 bool WriteDesktopSetting(const std::string& path, const std::string& key, const std::string& value, std::string& error);
 
 // ---- the language (language=ja or language=en)
@@ -27,5 +31,9 @@ Language DecideLanguage(const std::string& iniPath, const std::string& commandLi
                         std::string* error);
 // Stores the settings dialog's choice.
 bool StoreLanguage(const std::string& iniPath, Language language, std::string& error);
+// Several keys at once, in one replacement of the file; an empty value removes
+// its key. A file that would not change is not written (nor made).
+bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,
+                          std::string& error);
 
 }  // namespace zk

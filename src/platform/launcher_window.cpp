@@ -11,14 +11,17 @@
 #include <set>
 #include <vector>
 
+#include "core/game.h"
 #include "core/language.h"
 #include "core/raster.h"
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "key_map.h"
 #include "lang/lang_texts.h"
 #include "message_box.h"
 #include "replay/replay.h"
+#include "ui/launcher/config.h"
 
 namespace fs = std::filesystem;
 
@@ -148,9 +151,168 @@ void DrawLanguageChoice() {
   if (Radio(T(lang::TextId::kWindowSettingsEnglish), tip, language, 1)) g_language = Language::kEnglish;
 }
 
-enum class Click { None, Start, Quit };
+enum class Click { None, Start, Quit, Practice };
 
-Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
+// ---- the second page: levels, calm screen and keys (zelka-kalden.ini) --------------
+struct ComfortPageState {
+  ComfortSettings* comfort = nullptr;  // none: the page is not offered
+  bool shown = false;
+  int capturing = -1;                    // the key row waiting for a key press
+  int captureFocus = -1;                 // that row's place in the keyboard's order
+  std::string message;                   // a refused key, until the next choice
+  std::array<std::string, 4> buttonUse;  // "SHOT", ... per button, from config.cfg
+};
+ComfortPageState g_comfort;
+
+// Which of SHOT, SPECIAL and SLOW the OPTION menu put on each button (config.cfg).
+void ReadButtonUse(const std::string& settingsPath) {
+  ConfigImage image;
+  ReadConfigFile(settingsPath, image, nullptr);
+  auto g = std::make_unique<Game>();
+  LoadSettings(*g, image);
+  for (int b = 0; b < 4; ++b) {
+    std::string use;
+    const int32_t bit = 1 << b;
+    for (const auto& [value, name] :
+         {std::pair{g->ShotButton, "SHOT"}, std::pair{g->SpecialButton, "SPECIAL"}, std::pair{g->SlowButton, "SLOW"}})
+      if (value == bit) use += use.empty() ? name : T(lang::TextId::kWindowKeysUseJoiner) + std::string(name);
+    g_comfort.buttonUse[static_cast<size_t>(b)] = use;
+  }
+}
+
+std::string KeyRowCaption(KeyAction a) {
+  switch (a) {
+    case KeyAction::kUp: return T(lang::TextId::kWindowKeysUp);
+    case KeyAction::kDown: return T(lang::TextId::kWindowKeysDown);
+    case KeyAction::kLeft: return T(lang::TextId::kWindowKeysLeft);
+    case KeyAction::kRight: return T(lang::TextId::kWindowKeysRight);
+    case KeyAction::kButton1:
+    case KeyAction::kButton2:
+    case KeyAction::kButton3:
+    case KeyAction::kButton4: {
+      const int b = static_cast<int>(a) - static_cast<int>(KeyAction::kButton1);
+      const std::string& use = g_comfort.buttonUse[static_cast<size_t>(b)];
+      return FillText(T(lang::TextId::kWindowKeysButton), {std::to_string(b + 1)}) + (use.empty() ? "" : " " + use);
+    }
+    case KeyAction::kPause: return T(lang::TextId::kWindowKeysPause);
+    case KeyAction::kBack: return T(lang::TextId::kWindowKeysBack);
+    case KeyAction::kLeave: return T(lang::TextId::kWindowKeysLeave);
+    default: return "";
+  }
+}
+
+// A key pressed while a row waits for one: taken unless another row has it.
+void TakeCapturedKey(SDL_Keycode key) {
+  const int row = g_comfort.capturing;
+  g_comfort.capturing = -1;
+  if (row < 0 || !g_comfort.comfort) return;
+  // The keyboard's place stays on the row.
+  g_focus.request = g_comfort.captureFocus;
+  if (g_comfort.comfort->keys.Bind(kKeyActions[static_cast<size_t>(row)].action, key)) {
+    g_comfort.message.clear();
+    return;
+  }
+  g_comfort.message =
+      FillText(T(VirtualKeyFor(key) == 0 ? lang::TextId::kWindowKeysNotInGame : lang::TextId::kWindowKeysTaken),
+               {KeyDisplayName(key)});
+}
+
+Click DrawComfortPage() {
+  ComfortSettings& c = *g_comfort.comfort;
+  const float pad = ImGui::GetStyle().ItemSpacing.x;
+  ImGui::BeginGroup();
+  BeginFrame("##vol", T(lang::TextId::kWindowComfortVolume), T(lang::TextId::kWindowComfortVolumeTip), 250, 80);
+  ImGui::SetNextItemWidth(150);
+  ImGui::SliderInt("BGM", &c.musicVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
+  Place(T(lang::TextId::kWindowComfortMusicTip));
+  ImGui::SetNextItemWidth(150);
+  ImGui::SliderInt("SE", &c.effectsVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
+  Place(T(lang::TextId::kWindowComfortEffectsTip));
+  ImGui::EndChild();
+  BeginFrame("##calm", T(lang::TextId::kWindowComfortCalm), T(lang::TextId::kWindowComfortCalmTip), 250, 80);
+  Check(T(lang::TextId::kWindowComfortNoShake), T(lang::TextId::kWindowComfortNoShakeTip), c.calmShake);
+  Check(T(lang::TextId::kWindowComfortNoFlash), T(lang::TextId::kWindowComfortNoFlashTip), c.calmFlashes);
+  ImGui::EndChild();
+  Click click = Click::None;
+  if (ImGui::Button(T(lang::TextId::kWindowComfortBack), ImVec2(120, 28))) g_comfort.shown = false;
+  Place(T(lang::TextId::kWindowComfortBackTip));
+  ImGui::SameLine();
+  if (ImGui::Button("S T A R T !", ImVec2(122, 28))) click = Click::Start;
+  Place(T(lang::TextId::kWindowSettingsStartTip));
+  ImGui::EndGroup();
+  ImGui::SameLine(0, pad);
+
+  BeginFrame("##keys", T(lang::TextId::kWindowComfortKeys), T(lang::TextId::kWindowComfortKeysTip), 0, 222);
+  ImGui::Columns(2, "##keycols", false);
+  for (int i = 0; i < kKeyActionCount; ++i) {
+    if (i == 6) ImGui::NextColumn();
+    ImGui::PushID(i);
+    const KeyAction a = kKeyActions[static_cast<size_t>(i)].action;
+    const std::string caption = g_comfort.capturing == i ? std::string(T(lang::TextId::kWindowComfortPressAKey))
+                                                         : KeyDisplayName(c.keys.key(a));
+    if (ImGui::Button(caption.c_str(), ImVec2(96, 0))) {
+      g_comfort.capturing = g_comfort.capturing == i ? -1 : i;
+      g_comfort.captureFocus = static_cast<int>(g_focus.ids.size());
+      g_comfort.message.clear();
+    }
+    Place(T(lang::TextId::kWindowComfortKeyTip));
+    ImGui::SameLine();
+    ImGui::TextUnformatted(KeyRowCaption(a).c_str());
+    ImGui::PopID();
+  }
+  ImGui::Columns(1);
+  if (ImGui::Button(T(lang::TextId::kWindowComfortDefaults))) {
+    c.keys.Reset();
+    g_comfort.capturing = -1;
+    g_comfort.message.clear();
+  }
+  Place(T(lang::TextId::kWindowComfortDefaultsTip));
+  ImGui::SameLine();
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit))) click = Click::Quit;
+  Place(T(lang::TextId::kWindowSettingsQuitTip));
+  if (!g_comfort.message.empty()) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", g_comfort.message.c_str());
+  ImGui::EndChild();
+  return click;
+}
+
+// The play-aid switches, under the game-screen size.
+void DrawPlayAidSwitches(LauncherPlayExtras* extras) {
+  if (!extras) return;
+  Check(T(lang::TextId::kWindowPracticeBossLifeBar), T(lang::TextId::kWindowPracticeBossLifeBarTip),
+        extras->bossLifeBar);
+  Check(T(lang::TextId::kWindowPracticeHitPoint), T(lang::TextId::kWindowPracticeHitPointTip), extras->hitPoint);
+}
+
+// The practice choice beside START: a list of what has been reached and seen;
+// choosing an entry starts it.
+Click DrawPracticeChoice(LauncherPlayExtras* extras) {
+  if (!extras) return Click::None;
+  const char* const kTip = T(lang::TextId::kWindowPracticeTip);
+  Click click = Click::None;
+  const bool any = !extras->practice.empty();
+  if (!any) ImGui::BeginDisabled();
+  ImGui::SetNextItemWidth(160);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, 220));
+  if (ImGui::BeginCombo("##practice", T(lang::TextId::kWindowPracticeTitle), ImGuiComboFlags_HeightLarge)) {
+    for (const PracticeEntry& e : extras->practice) {
+      // The entry's label in the dialog's language.
+      const std::string label = e.choice.attack == 0
+                                    ? FillText(T(lang::TextId::kWindowPracticeStage), {std::to_string(e.choice.stage)})
+                                    : FillText(T(lang::TextId::kWindowPracticeAttack),
+                                               {std::to_string(e.choice.stage), std::to_string(e.choice.attack)});
+      if (ImGui::Selectable(label.c_str())) {
+        extras->chosen = e.choice;
+        click = Click::Practice;
+      }
+    }
+    ImGui::EndCombo();
+  }
+  if (!any) ImGui::EndDisabled();
+  Place(any ? kTip : T(lang::TextId::kWindowPracticeNoneTip), any);
+  return click;
+}
+
+Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, LauncherPlayExtras* extras) {
   g_focus.ids.clear();
   g_focus.enabled.clear();
   g_focus.current = -1;
@@ -161,6 +323,16 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   ImGui::Begin("##cfg", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  if (g_comfort.comfort && g_comfort.shown) {
+    const Click click = DrawComfortPage();
+    ImGui::Separator();
+    const char* tip = g_focus.hoverTip ? g_focus.hoverTip : g_focus.focusTip;
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(tip ? tip : "");
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    return click;
+  }
   const float pad = ImGui::GetStyle().ItemSpacing.x;
   const float colW = 250;
 
@@ -188,6 +360,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
         d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
+  DrawPlayAidSwitches(extras);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
@@ -223,8 +396,16 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   }
   if (ImGui::Button(T(lang::TextId::kWindowSettingsStart), ImVec2(160, 44))) click = Click::Start;
   Place(T(lang::TextId::kWindowSettingsStartTip));
+  if (const Click practice = DrawPracticeChoice(extras); practice != Click::None) click = practice;
   if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit), ImVec2(160, 28))) click = Click::Quit;
   Place(T(lang::TextId::kWindowSettingsQuitTip));
+  if (g_comfort.comfort) {
+    if (ImGui::Button(T(lang::TextId::kWindowComfortOpen), ImVec2(160, 0))) {
+      g_comfort.shown = true;
+      g_focus.request = 0;
+    }
+    Place(T(lang::TextId::kWindowComfortOpenTip));
+  }
   DrawLanguageChoice();
   ImGui::EndGroup();
 
@@ -242,8 +423,12 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 }  // namespace
 
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error, Language* language) {
+                                  std::string* error, ComfortPage comfortPage, LauncherPlayExtras* extras,
+                                  Language* language) {
   g_language = language ? *language : Language::kJapanese;
+  g_comfort = ComfortPageState{};
+  g_comfort.comfort = comfortPage.comfort;
+  if (g_comfort.comfort) ReadButtonUse(settingsPath);
   auto unavailable = [&](const std::string& why) {
     if (error) *error = why;
     return LauncherOutcome::Unavailable;
@@ -344,6 +529,11 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
         continue;
       }
       if (ev.type == SDL_KEYDOWN) pressed.insert(ev.key.keysym.scancode);
+      // A key row waiting for its key takes the next press, whatever it is.
+      if (g_comfort.capturing >= 0 && ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        TakeCapturedKey(ev.key.keysym.sym);
+        continue;
+      }
       // Tab is the dialog's own (reading order); the rest goes to the widgets.
       const bool tab = (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && ev.key.keysym.sym == SDLK_TAB;
       if (!tab) ImGui_ImplSDL2_ProcessEvent(&ev);
@@ -373,11 +563,14 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     const Language shownIn = g_language;
-    const Click click = DrawDialog(d, previews);
+    const Click click = DrawDialog(d, previews, extras);
     if (g_language != shownIn) SDL_SetWindowTitle(window, T(lang::TextId::kWindowSettingsTitle));
     --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
+      done = true;
+    } else if (click == Click::Practice) {
+      outcome = LauncherOutcome::Practice;
       done = true;
     } else if (click == Click::Quit) {
       done = true;
@@ -401,6 +594,12 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   // Both buttons save the dialog's bytes; only START goes on to the game.
   std::string why;
   if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;
+  if (g_comfort.comfort && comfortPage.iniPath) {
+    std::string iniWhy;
+    if (!WriteComfortSettings(comfortPage.iniPath, *g_comfort.comfort, iniWhy) && error)
+      *error += (error->empty() ? "" : "; ") + iniWhy;
+  }
+  g_comfort = ComfortPageState{};
   return outcome;
 }
 
