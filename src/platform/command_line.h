@@ -20,9 +20,6 @@ struct CommandLine {
   std::string data;         // empty: ZK_DATA_DIR, else found next to the program
   std::string replay;       // a replay file to play at once ("" for none)
   std::string language;     // --lang: "ja" or "en" for this run ("": the stored choice)
-  std::string home;         // empty: the usual folder
-  std::string data;         // empty: ZK_DATA_DIR, else found next to the program
-  std::string replay;       // a replay file to play at once ("" for none)
   PracticeChoice practice;  // --practice S[:A]; stage 0 for none
   // --submit FILE --name NAME [--server URL]: send a replay to a score board.
   std::string submit;
