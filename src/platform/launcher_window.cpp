@@ -450,8 +450,10 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     bool had = false;
     std::string before;
   } noAcceleration;
+  // Tall enough for the right column (preview, START, practice, quit, the second
+  // page and the language) with the tooltip strip under it.
   SDL_Window* window = SDL_CreateWindow(T(lang::TextId::kWindowSettingsTitle), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
+                                        SDL_WINDOWPOS_CENTERED, 720, 350, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
   // SDL's software renderer, into the window system's own pixels: a dialog of
   // buttons needs no graphics driver, and loading one (SDL would, to hand the

@@ -307,79 +307,82 @@ TEST(Language, LocaleDecidesTheFirstStartAndTheStoredChoiceWinsAfterwards) {
   ASSERT_TRUE(WriteDesktopSetting(ini, "language", "klingon", error));
   EXPECT_EQ(DecideLanguage(ini, "", "en_US", &error), Language::kEnglish);
   EXPECT_EQ(ReadDesktopSetting(ini, "language"), "en");
-  // The ini kept elsewhere through a symbolic link (a synced folder): a save goes
-  // through the link to its target and the link stays.
-  TEST(DesktopSettings, ALinkedIniIsSavedThroughItsLink) {
-    const fs::path dir = fs::temp_directory_path() / ("zk_ini_link_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "synced");
-    const std::string path = (dir / "zelka-kalden.ini").string();
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically((dir / "synced" / "real.ini").string(), std::string("soundfont=/x.sf2\n"), error));
-    fs::create_symlink("synced/real.ini", path);
-    ASSERT_TRUE(WriteDesktopSetting(path, "window_scale", "3", error)) << error;
-    EXPECT_TRUE(fs::is_symlink(path));
-    EXPECT_EQ(fs::read_symlink(path), "synced/real.ini");
-    std::string text;
-    ASSERT_TRUE(ReadWholeFile((dir / "synced" / "real.ini").string(), text));
-    EXPECT_EQ(text, "soundfont=/x.sf2\nwindow_scale=3\n");
-    // Nothing left beside the link or the target.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "synced"), fs::directory_iterator()), 1);
-    fs::remove_all(dir);
-  }
+  fs::remove_all(dir);
+}
 
-  // Each setting is read where it is used (three times a start): a folder or a pipe
-  // under the ini's name is told once, and the save at the end says nothing new.
-  TEST(DesktopSettings, AnIniThatIsNoFileIsToldOnce) {
-    const fs::path dir = fs::temp_directory_path() / ("zk_ini_refused_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "zelka-kalden.ini");
-    const std::string path = (dir / "zelka-kalden.ini").string();
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
-    EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "");
-    EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
-    std::string error = "x";
-    EXPECT_FALSE(WriteDesktopSetting(path, "window_scale", "2", error));
-    const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
-    EXPECT_NE(told.find("zelka-kalden.ini is a folder"), std::string::npos) << told;
-    EXPECT_TRUE(fs::is_directory(path));
-    fs::remove_all(dir);
-  }
+// The ini kept elsewhere through a symbolic link (a synced folder): a save goes
+// through the link to its target and the link stays.
+TEST(DesktopSettings, ALinkedIniIsSavedThroughItsLink) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_link_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "synced");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically((dir / "synced" / "real.ini").string(), std::string("soundfont=/x.sf2\n"), error));
+  fs::create_symlink("synced/real.ini", path);
+  ASSERT_TRUE(WriteDesktopSetting(path, "window_scale", "3", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "synced/real.ini");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile((dir / "synced" / "real.ini").string(), text));
+  EXPECT_EQ(text, "soundfont=/x.sf2\nwindow_scale=3\n");
+  // Nothing left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "synced"), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
 
-  // The practice lines grow with what a run reached and never shrink; the switches
-  // are on unless stored off, and writing them keeps the other lines.
-  TEST(DesktopSettings, PracticeProgressOnlyGrowsAndSwitchesDefaultOn) {
-    const fs::path dir = fs::temp_directory_path() / ("zk_ini_practice_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string path = (dir / "zelka-kalden.ini").string();
-    std::string error;
-    ASSERT_TRUE(
-        WriteFileAtomically(path, std::string("soundfont=/x.sf2\npractice_reached=2\npractice_seen=3,1,0\n"), error));
-    EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0"));
-    auto game = std::make_unique<Game>();
-    game->StageReached = 1;
-    game->AttackSeen = {0, 2, 0, 0};
-    ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
-    EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0")) << "a shorter run takes nothing away";
-    game->StageReached = 3;
-    game->AttackSeen = {0, 1, 4, 2};
-    ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
-    EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("3", "3,4,2"));
+// Each setting is read where it is used (three times a start): a folder or a pipe
+// under the ini's name is told once, and the save at the end says nothing new.
+TEST(DesktopSettings, AnIniThatIsNoFileIsToldOnce) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_refused_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "zelka-kalden.ini");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  std::string error = "x";
+  EXPECT_FALSE(WriteDesktopSetting(path, "window_scale", "2", error));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("zelka-kalden.ini is a folder"), std::string::npos) << told;
+  EXPECT_TRUE(fs::is_directory(path));
+  fs::remove_all(dir);
+}
 
-    const PlayAidSwitches fresh = ReadPlayAidSwitches(path);
-    EXPECT_TRUE(fresh.bossLifeBar && fresh.hitPoint);
-    ASSERT_TRUE(WritePlayAidSwitches(path, {.bossLifeBar = false, .hitPoint = true}, error)) << error;
-    const PlayAidSwitches back = ReadPlayAidSwitches(path);
-    EXPECT_FALSE(back.bossLifeBar);
-    EXPECT_TRUE(back.hitPoint);
-    EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "/x.sf2");
-    fs::remove_all(dir);
-  }
+// The practice lines grow with what a run reached and never shrink; the switches
+// are on unless stored off, and writing them keeps the other lines.
+TEST(DesktopSettings, PracticeProgressOnlyGrowsAndSwitchesDefaultOn) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_practice_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically(path, std::string("soundfont=/x.sf2\npractice_reached=2\npractice_seen=3,1,0\n"), error));
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0"));
+  auto game = std::make_unique<Game>();
+  game->StageReached = 1;
+  game->AttackSeen = {0, 2, 0, 0};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0")) << "a shorter run takes nothing away";
+  game->StageReached = 3;
+  game->AttackSeen = {0, 1, 4, 2};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("3", "3,4,2"));
+
+  const PlayAidSwitches fresh = ReadPlayAidSwitches(path);
+  EXPECT_TRUE(fresh.bossLifeBar && fresh.hitPoint);
+  ASSERT_TRUE(WritePlayAidSwitches(path, {.bossLifeBar = false, .hitPoint = true}, error)) << error;
+  const PlayAidSwitches back = ReadPlayAidSwitches(path);
+  EXPECT_FALSE(back.bossLifeBar);
+  EXPECT_TRUE(back.hitPoint);
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "/x.sf2");
+  fs::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace zk
