@@ -399,6 +399,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
   if (const Click practice = DrawPracticeChoice(extras); practice != Click::None) click = practice;
   if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit), ImVec2(160, 28))) click = Click::Quit;
   Place(T(lang::TextId::kWindowSettingsQuitTip));
+  DrawLanguageChoice();
   if (g_comfort.comfort) {
     if (ImGui::Button(T(lang::TextId::kWindowComfortOpen), ImVec2(160, 0))) {
       g_comfort.shown = true;
@@ -406,7 +407,6 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
     }
     Place(T(lang::TextId::kWindowComfortOpenTip));
   }
-  DrawLanguageChoice();
   ImGui::EndGroup();
 
   // The tooltips have a strip of their own under everything else, so they never
