@@ -41,6 +41,8 @@ inline std::vector<CellRect> AllGlyphCells() {
         CellRect{556, 104, 5, 7}, CellRect{616, 40, 70, 8}, CellRect{512, 104, 13, 8}, CellRect{525, 104, 8, 8},
         CellRect{533, 104, 11, 8}, CellRect{616, 0, 133, 11}, CellRect{616, 11, 133, 11}, CellRect{616, 22, 133, 11}})
     cells.push_back(c);
+  for (int n = 0; n < 44; ++n)  // Latin cells of the English texts
+    cells.push_back({616 + (n % 22) * 6, 48 + (n / 22) * 8, 6, 8});
   for (int row = 0; row < 9; ++row)  // large font
     for (int i = 0; i < 7; ++i) cells.push_back({624 + i * 16, 64 + row * 16, 16, 16});
   return cells;

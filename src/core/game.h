@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/chara_record.h"
+#include "core/language_choice.h"
 #include "core/numbers.h"
 #include "core/platform.h"
 #include "core/practice.h"
@@ -209,6 +210,9 @@ struct Game {
   // popups shrink it frame by frame, the game-over screen resets it.
   double FontSize = 8;  // points
   bool FontItalic = false;
+  // The language texts are drawn in (not game state: replays and hashes are the
+  // same in both; see core/language.h).
+  Language TextLanguage = Language::kJapanese;
   QueuedBoxState QueuedBox;
   DialoguePageDraw DialoguePage;
 

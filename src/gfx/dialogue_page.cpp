@@ -22,7 +22,8 @@ void DrawDialoguePage(Game& g) {
   const double s = g.DisplayScale;
   // The panel reaches from the name to the right edge and below the page's last line
   // (lines are 12 pixels apart, letters 8 high with their shadow).
-  const int lines = 1 + static_cast<int>(std::count(page.text.begin(), page.text.end(), '/'));
+  const std::string_view shown = InLanguage(g, page.text);
+  const int lines = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), '/'));
   DarkenPanel(g.Screen, CLng(66 * s), CLng(2 * s), CLng(317 * s), CLng((35 + 12 * lines + 2) * s));
   const PenMode mode = g.DrawMode;
   SetPen(g, 13, g.DrawWidth);

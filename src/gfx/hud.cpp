@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "core/language.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "gfx/dialogue_page.h"
@@ -121,17 +122,24 @@ std::vector<DebugLine> DebugOverlayLines(const Game& g) {
   const CharaRecord& p = g.Chara[0];
   std::string equipment;
   for (int32_t choice : g.SorceryChoice) equipment += Whole(choice);
+  // In English every line is Latin from its start; the words come from the tables.
+  const std::string lead = g.TextLanguage == Language::kJapanese ? "" : std::string(1, kLatinMark);
+  auto word = [&](const std::string& text) {
+    const std::string_view shown = InLanguage(g, text);
+    return std::string(shown.substr(shown.data() != text.data() ? 1 : 0));
+  };
   return {
-      {110, kEnemies + Whole(shootable)},
-      {120, kBullets + Whole(hitting)},
-      {100, kCharacters + Whole(live)},
-      {90, kScreen + (g.DoubleSize ? "640X480" : "320X240")},
+      {110, lead + word(kEnemies) + Whole(shootable)},
+      {120, lead + word(kBullets) + Whole(hitting)},
+      {100, lead + word(kCharacters) + Whole(live)},
+      {90, lead + word(kScreen) + (g.DoubleSize ? "640X480" : "320X240")},
       {80, "FPS " + Whole(g.Fps) + kSlash + FormatSingle(FpsTarget(g))},
-      {130, kEquipment + equipment},
+      {130, lead + word(kEquipment) + equipment},
       {50, "SHIELD" + Whole(p.Life)},
       {60, "POWER" + Whole(p.Point)},
-      {140, kTimer + (g.HasPerfCounter ? "QPC" : "GET TIME")},
-      {150, kScroll + FormatSingle(g.BackgroundScrollSpeed) + kPosition + FormatSingle(g.StagePosition)},
+      {140, lead + word(kTimer) + (g.HasPerfCounter ? "QPC" : "GET TIME")},
+      {150,
+       lead + word(kScroll) + FormatSingle(g.BackgroundScrollSpeed) + word(kPosition) + FormatSingle(g.StagePosition)},
   };
 }
 
@@ -149,6 +157,11 @@ void DrawInputLogNotice(Game& g) {
   const double s = g.DisplayScale;
   const size_t longest = std::max(english.size(), japanese.size());
   DarkenPanel(g.Screen, 3, 193, 10 + 6 * static_cast<int>(longest), 215);
+  if (g.TextLanguage == Language::kEnglish) {
+    // The tables' English of the Japanese line, alone.
+    DrawText(g, 6 * s, 205 * s, japanese);
+    return;
+  }
   DrawText(g, 6 * s, 195 * s, japanese);
   DrawText(g, 6 * s, 205 * s, english);
 }

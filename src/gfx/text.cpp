@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/language.h"
 #include "core/numbers.h"
 #include "core/raster.h"
 #include "core/text_codec.h"
@@ -30,11 +31,42 @@ void Cell(Game& g, int cx, int y, int sx, int sy, int w, int h, int shadow = 2) 
 // the remainder keeps the sign of e, the row index rounds down.
 int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The Latin cells the English texts add to the font: lower-case letters and the
+// signs an English sentence needs, 22 to a row from (616, 48) under the pause
+// title, where no code of a Japanese text can reach (tools/artgen draws them).
+constexpr std::string_view kLatinCells = "abcdefghijklmnopqrstuvwxyz.,'\";()-&";
+constexpr int kLatinCellX = 616, kLatinCellY = 48, kLatinCellsPerRow = 22;
+
+// One character of an English text (see kLatinMark): capitals, digits and the signs
+// the Japanese side has keep their cells; lower-case letters and English signs have
+// cells of their own; "^c" shows the letter-grid cell of c (the heart, the dots, the
+// note). Returns false for what the caller draws as in Japanese ("/", "\", ":", ...).
+bool DrawLatinCharacter(Game& g, int& cx, int y, std::string_view t, size_t& i) {
+  const char ch = t[i];
+  if (ch == '^' && i + 1 < t.size()) {
+    const int e = static_cast<int>(static_cast<unsigned char>(t[i + 1])) - 65;
+    Cell(g, cx, y, 572 + (e % 7) * 6, FloorDiv(e, 7) * 8, 6, 8);
+    cx += 7;
+    i += 2;
+    return true;
+  }
+  const size_t n = kLatinCells.find(ch);
+  if (n == std::string_view::npos || ch == '\0') return false;
+  Cell(g, cx, y, kLatinCellX + static_cast<int>(n % kLatinCellsPerRow) * 6,
+       kLatinCellY + static_cast<int>(n / kLatinCellsPerRow) * 8, 6, 8);
+  cx += 6;
+  ++i;
+  return true;
+}
+
 void DrawGlyphText(Game& g, int x, int y, std::string_view t, bool smallDigits) {
   int cx = x;
   int set = 0;
   size_t i = 0;
+  const bool latin = !t.empty() && t[0] == kLatinMark;
+  if (latin) i = 1;
   while (i < t.size()) {
+    if (latin && DrawLatinCharacter(g, cx, y, t, i)) continue;
     const size_t len = Utf8SequenceLength(t, i);
     if (len > 1) {
       if (t.substr(i, len) == kCursorMark) {
@@ -166,13 +198,34 @@ void DrawWindowFontText(Game& g, double x, double y, std::string_view text) {
 
 }  // namespace
 
+std::string_view InLanguage(const Game& g, std::string_view text) {
+  if (g.TextLanguage == Language::kJapanese) return text;
+  const std::string* english = EnglishGlyphText(text);
+  return english ? std::string_view(*english) : text;
+}
+
+int GlyphCharacters(std::string_view text) {
+  int n = 0;
+  for (size_t i = (!text.empty() && text[0] == kLatinMark) ? 1 : 0; i < text.size(); i += Utf8SequenceLength(text, i))
+    ++n;
+  return n;
+}
+
+int TypedCount(int count, int originalLength, int shownLength) {
+  // The page takes as long as the original: the shown text is revealed at the same
+  // pace across it, and the few frames past the end (the last letters' blank
+  // lead-in) stay the same.
+  if (originalLength <= 0 || count >= originalLength) return count + shownLength - originalLength;
+  return static_cast<int>(static_cast<int64_t>(count) * shownLength / originalLength);
+}
+
 void DrawText(Game& g, double x, double y, std::string_view text, bool windowFont, bool smallDigits) {
   // Text changes nothing but pixels.
   if (g.Screen.pixelWorkSkipped()) return;
   if (windowFont)
     DrawWindowFontText(g, x, y, text);
   else
-    DrawGlyphText(g, ToPixel(x), ToPixel(y), text, smallDigits);
+    DrawGlyphText(g, ToPixel(x), ToPixel(y), InLanguage(g, text), smallDigits);
 }
 
 void DrawBigText(Game& g, double x, double y, std::string_view text, int count) {
@@ -194,7 +247,13 @@ void DrawBigText(Game& g, double x, double y, std::string_view text, int count) 
   }
 }
 
-void DrawTypingText(Game& g, double x, double y, std::string_view text, int count, bool showNewest) {
+void DrawTypingText(Game& g, double x, double y, std::string_view original, int count, bool showNewest) {
+  std::string_view text = InLanguage(g, original);
+  if (text.data() != original.data()) {
+    count = TypedCount(count, GlyphCharacters(original), GlyphCharacters(text));
+    text.remove_prefix(1);  // the Latin mark goes back on in front of what is shown
+  }
+  const bool latin = text.data() != original.data();
   if (count < 4) return;
   // Byte offsets of the first count characters (h); offsets[n] is h's end.
   thread_local std::vector<size_t> offsets;
@@ -217,6 +276,7 @@ void DrawTypingText(Game& g, double x, double y, std::string_view text, int coun
 
   thread_local std::string s;
   s.clear();
+  if (latin) s.push_back(kLatinMark);
   if (p > 0) {
     s.append(prefix(count - 5));
     s.append(static_cast<size_t>(p - n + 4), ' ');
@@ -227,7 +287,8 @@ void DrawTypingText(Game& g, double x, double y, std::string_view text, int coun
     s.append(4, ' ');
   }
   if (showNewest && count <= n) s.append(charAt(count));
-  DrawText(g, x + 1, y + 1, s, false, true);
+  // Drawn as it stands: a part of a text is never looked up in the tables.
+  if (!g.Screen.pixelWorkSkipped()) DrawGlyphText(g, ToPixel(x + 1), ToPixel(y + 1), s, true);
 }
 
 }  // namespace zk

@@ -1,36 +1,18 @@
 #include "command_line.h"
 
 #include "core/game.h"
+#include "core/language.h"
+#include "lang/lang_texts.h"
 
 namespace zk {
 
-const char* const kCommandLineHelp =
-    "usage: zelka-kalden [options] [FILE.zkr]\n"
-    "Starts the settings dialog, then the game. With a replay file, plays it back at\n"
-    "once and then goes on to the title.\n"
-    "  --skip-launcher    start the game at once with the stored settings\n"
-    "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
-    "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
-    "  --fullscreen       full screen for this run, whatever the settings say\n"
-    "  --window           a window for this run, whatever the settings say\n"
-    "  --no-music         no music for this run\n"
-    "  --no-sound         no sound at all (effects and music) for this run\n"
-    "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
-    "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
-    "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
-    "  --practice S[:A]   practise stage S (1-3), or its boss from attack A, with\n"
-    "                     full hearts and power (the hi-score stays as it is)\n"
-    "  --frames N         run N frames, then end the game as usual\n"
-    "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
-    "  --stats            print frame intervals and CPU time at the end\n"
-    "  --submit FILE.zkr --name NAME [--server URL]\n"
-    "                     send a replay to an online score board (default\n"
-    "                     http://127.0.0.1:8470) and print the score it verified\n"
-    "  --version          print the version\n"
-    "  --help             show this text\n"
-    "--frames, --screenshot, --stats, --practice and a replay file imply --skip-launcher.\n"
-    "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
-    "in the data folder or the settings folder.\n";
+// The help is a text of the tables (window.help); its Japanese side is the one the
+// game has always printed.
+const char* const kCommandLineHelp = lang::kTexts[static_cast<int>(lang::TextId::kWindowHelp)].ja.data();
+
+const char* CommandLineHelp(bool english) {
+  return UiText(english ? Language::kEnglish : Language::kJapanese, lang::TextId::kWindowHelp).data();
+}
 
 namespace {
 
@@ -129,6 +111,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       }
       o.replay = v;
       o.skipLauncher = true;
+    } else if (a == "--lang") {
+      const char* v = value("ja or en");
+      if (!v) return false;
+      Language unused;
+      if (!ParseLanguage(v, unused)) {
+        error = std::string("--lang needs ja or en, not ") + v;
+        return false;
+      }
+      o.language = v;
     } else if (a == "--submit" || a == "--name" || a == "--server") {
       if (!ParseSubmitOption(a,
                              value(a == "--submit" ? "a replay file"

@@ -19,6 +19,7 @@ struct CommandLine {
   std::string home;         // empty: the usual folder
   std::string data;         // empty: ZK_DATA_DIR, else found next to the program
   std::string replay;       // a replay file to play at once ("" for none)
+  std::string language;     // --lang: "ja" or "en" for this run ("": the stored choice)
   PracticeChoice practice;  // --practice S[:A]; stage 0 for none
   // --submit FILE --name NAME [--server URL]: send a replay to a score board.
   std::string submit;
@@ -33,6 +34,8 @@ struct CommandLine {
 };
 
 extern const char* const kCommandLineHelp;
+// The help in the language of the tables (kCommandLineHelp is its Japanese side).
+const char* CommandLineHelp(bool english);
 
 // Parses argv. Returns false with a message for an unknown option or a bad value.
 // The automation options (--frames, --screenshot, --stats) and a replay file imply

@@ -1,6 +1,7 @@
 #include "desktop_settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -104,6 +105,31 @@ bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<s
     if (!written[k] && !values[k].second.empty()) out += values[k].first + "=" + values[k].second + "\n";
   if (out == text) return true;
   return WriteFileAtomically(path, out, error);
+}
+
+// ---- the language
+
+std::string LocaleFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return v;
+  }
+  return "";
+}
+
+Language DecideLanguage(const std::string& iniPath, const std::string& commandLine, const std::string& locale,
+                        std::string* error) {
+  Language language = Language::kJapanese;
+  if (ParseLanguage(commandLine, language)) return language;
+  if (ParseLanguage(ReadDesktopSetting(iniPath, "language"), language)) return language;
+  language = LanguageFromLocale(locale);
+  std::string why;
+  if (!StoreLanguage(iniPath, language, why) && error) *error = why;
+  return language;
+}
+
+bool StoreLanguage(const std::string& iniPath, Language language, std::string& error) {
+  return WriteDesktopSetting(iniPath, "language", LanguageCode(language), error);
 }
 
 }  // namespace zk

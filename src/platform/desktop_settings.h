@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/language.h"
+
 namespace zk {
 
 inline constexpr char kDesktopSettingsFile[] = "zelka-kalden.ini";
@@ -22,6 +24,18 @@ bool WriteDesktopSetting(const std::string& path, const std::string& key, const 
 // told before.
 bool TellDesktopSettingsRefused(const std::string& path, const std::string& error);
 
+// ---- the language (language=ja or language=en)
+
+// The player's locale: LC_ALL, LC_MESSAGES or LANG, the first one set ("" for none).
+std::string LocaleFromEnvironment();
+// The language to play in: commandLine (--lang) when given, for this run only; else
+// the stored choice; else, on the first start, the locale's, stored so that the
+// player's own choice stands from then on. A store that fails is told in error and
+// the language is still used.
+Language DecideLanguage(const std::string& iniPath, const std::string& commandLine, const std::string& locale,
+                        std::string* error);
+// Stores the settings dialog's choice.
+bool StoreLanguage(const std::string& iniPath, Language language, std::string& error);
 // Several keys at once, in one replacement of the file; an empty value removes
 // its key. A file that would not change is not written (nor made).
 bool WriteDesktopSettings(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values,

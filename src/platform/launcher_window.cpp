@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/language.h"
 #include "core/raster.h"
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "key_map.h"
+#include "lang/lang_texts.h"
 #include "message_box.h"
 #include "replay/replay.h"
 #include "ui/launcher/config.h"
@@ -26,8 +28,10 @@ namespace fs = std::filesystem;
 namespace zk {
 namespace {
 
-// Captions and tooltips of the dialog.
-constexpr const char* kTitle = "コンフィグ";
+// Captions and tooltips of the dialog come from the tables of texts, in the
+// language chosen in it.
+Language g_language = Language::kJapanese;
+const char* T(lang::TextId id) { return UiText(g_language, id).data(); }  // the tables' texts end in a NUL
 
 struct Preview {
   SDL_Texture* texture = nullptr;
@@ -135,6 +139,18 @@ void ShowReplayList(SDL_Window* w) {
   ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
 }
 
+// The language of the game and of this dialog, captioned in both languages so a
+// reader of either finds it; the dialog redraws in the new language at once.
+void DrawLanguageChoice() {
+  ImGui::TextUnformatted(T(lang::TextId::kWindowSettingsLanguage));
+  const char* tip = T(lang::TextId::kWindowSettingsLanguageTip);
+  Tip(tip);
+  int language = g_language == Language::kEnglish ? 1 : 0;
+  if (Radio(T(lang::TextId::kWindowSettingsJapanese), tip, language, 0)) g_language = Language::kJapanese;
+  ImGui::SameLine();
+  if (Radio(T(lang::TextId::kWindowSettingsEnglish), tip, language, 1)) g_language = Language::kEnglish;
+}
+
 enum class Click { None, Start, Quit, Practice };
 
 // ---- the second page: levels, calm screen and keys (zelka-kalden.ini) --------------
@@ -159,28 +175,28 @@ void ReadButtonUse(const std::string& settingsPath) {
     const int32_t bit = 1 << b;
     for (const auto& [value, name] :
          {std::pair{g->ShotButton, "SHOT"}, std::pair{g->SpecialButton, "SPECIAL"}, std::pair{g->SlowButton, "SLOW"}})
-      if (value == bit) use += use.empty() ? name : std::string("・") + name;
+      if (value == bit) use += use.empty() ? name : T(lang::TextId::kWindowKeysUseJoiner) + std::string(name);
     g_comfort.buttonUse[static_cast<size_t>(b)] = use;
   }
 }
 
 std::string KeyRowCaption(KeyAction a) {
   switch (a) {
-    case KeyAction::kUp: return "上";
-    case KeyAction::kDown: return "下";
-    case KeyAction::kLeft: return "左";
-    case KeyAction::kRight: return "右";
+    case KeyAction::kUp: return T(lang::TextId::kWindowKeysUp);
+    case KeyAction::kDown: return T(lang::TextId::kWindowKeysDown);
+    case KeyAction::kLeft: return T(lang::TextId::kWindowKeysLeft);
+    case KeyAction::kRight: return T(lang::TextId::kWindowKeysRight);
     case KeyAction::kButton1:
     case KeyAction::kButton2:
     case KeyAction::kButton3:
     case KeyAction::kButton4: {
       const int b = static_cast<int>(a) - static_cast<int>(KeyAction::kButton1);
       const std::string& use = g_comfort.buttonUse[static_cast<size_t>(b)];
-      return "ボタン" + std::to_string(b + 1) + (use.empty() ? "" : " " + use);
+      return FillText(T(lang::TextId::kWindowKeysButton), {std::to_string(b + 1)}) + (use.empty() ? "" : " " + use);
     }
-    case KeyAction::kPause: return "ポーズ";
-    case KeyAction::kBack: return "ポーズ・もどる";
-    case KeyAction::kLeave: return "タイトルへ";
+    case KeyAction::kPause: return T(lang::TextId::kWindowKeysPause);
+    case KeyAction::kBack: return T(lang::TextId::kWindowKeysBack);
+    case KeyAction::kLeave: return T(lang::TextId::kWindowKeysLeave);
     default: return "";
   }
 }
@@ -196,63 +212,64 @@ void TakeCapturedKey(SDL_Keycode key) {
     g_comfort.message.clear();
     return;
   }
-  const std::string name = "「" + KeyDisplayName(key) + "」";
   g_comfort.message =
-      VirtualKeyFor(key) == 0 ? name + "はゲームでは使えません。" : name + "はほかの操作に使われています。";
+      FillText(T(VirtualKeyFor(key) == 0 ? lang::TextId::kWindowKeysNotInGame : lang::TextId::kWindowKeysTaken),
+               {KeyDisplayName(key)});
 }
 
 Click DrawComfortPage() {
   ComfortSettings& c = *g_comfort.comfort;
   const float pad = ImGui::GetStyle().ItemSpacing.x;
   ImGui::BeginGroup();
-  BeginFrame("##vol", "音量", "BGMと効果音の大きさです。100%が標準です。", 250, 80);
+  BeginFrame("##vol", T(lang::TextId::kWindowComfortVolume), T(lang::TextId::kWindowComfortVolumeTip), 250, 80);
   ImGui::SetNextItemWidth(150);
   ImGui::SliderInt("BGM", &c.musicVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
-  Place("BGMの音量です。");
+  Place(T(lang::TextId::kWindowComfortMusicTip));
   ImGui::SetNextItemWidth(150);
   ImGui::SliderInt("SE", &c.effectsVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
-  Place("効果音の音量です。");
+  Place(T(lang::TextId::kWindowComfortEffectsTip));
   ImGui::EndChild();
-  BeginFrame("##calm", "画面のゆれと光", "画面のゆれや点滅が苦手な方はどうぞ。ゲームの内容は変わりません。", 250, 80);
-  Check("画面をゆらさない", "ボムや爆発で画面がゆれなくなります。", c.calmShake);
-  Check("画面全体を光らせない", "ステージ切り替えなどで画面全体が光るかわりに、暗転します。", c.calmFlashes);
+  BeginFrame("##calm", T(lang::TextId::kWindowComfortCalm), T(lang::TextId::kWindowComfortCalmTip), 250, 80);
+  Check(T(lang::TextId::kWindowComfortNoShake), T(lang::TextId::kWindowComfortNoShakeTip), c.calmShake);
+  Check(T(lang::TextId::kWindowComfortNoFlash), T(lang::TextId::kWindowComfortNoFlashTip), c.calmFlashes);
   ImGui::EndChild();
   Click click = Click::None;
-  if (ImGui::Button("<< 戻る", ImVec2(120, 28))) g_comfort.shown = false;
-  Place("最初のページに戻ります。");
+  if (ImGui::Button(T(lang::TextId::kWindowComfortBack), ImVec2(120, 28))) g_comfort.shown = false;
+  Place(T(lang::TextId::kWindowComfortBackTip));
   ImGui::SameLine();
   if (ImGui::Button("S T A R T !", ImVec2(122, 28))) click = Click::Start;
-  Place("設定を保存し、ゲームを起動します。");
+  Place(T(lang::TextId::kWindowSettingsStartTip));
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
-  BeginFrame("##keys", "キー設定", "ボタンを押してから、使いたいキーを押してください。", 0, 222);
+  BeginFrame("##keys", T(lang::TextId::kWindowComfortKeys), T(lang::TextId::kWindowComfortKeysTip), 0, 222);
   ImGui::Columns(2, "##keycols", false);
   for (int i = 0; i < kKeyActionCount; ++i) {
     if (i == 6) ImGui::NextColumn();
     ImGui::PushID(i);
     const KeyAction a = kKeyActions[static_cast<size_t>(i)].action;
-    const std::string caption = g_comfort.capturing == i ? std::string("キーを押す") : KeyDisplayName(c.keys.key(a));
+    const std::string caption = g_comfort.capturing == i ? std::string(T(lang::TextId::kWindowComfortPressAKey))
+                                                         : KeyDisplayName(c.keys.key(a));
     if (ImGui::Button(caption.c_str(), ImVec2(96, 0))) {
       g_comfort.capturing = g_comfort.capturing == i ? -1 : i;
       g_comfort.captureFocus = static_cast<int>(g_focus.ids.size());
       g_comfort.message.clear();
     }
-    Place("押してから、使いたいキーを押してください。もう一度押すとやめます。");
+    Place(T(lang::TextId::kWindowComfortKeyTip));
     ImGui::SameLine();
     ImGui::TextUnformatted(KeyRowCaption(a).c_str());
     ImGui::PopID();
   }
   ImGui::Columns(1);
-  if (ImGui::Button("初期設定に戻す")) {
+  if (ImGui::Button(T(lang::TextId::kWindowComfortDefaults))) {
     c.keys.Reset();
     g_comfort.capturing = -1;
     g_comfort.message.clear();
   }
-  Place("すべてのキーを最初の設定に戻します。");
+  Place(T(lang::TextId::kWindowComfortDefaultsTip));
   ImGui::SameLine();
-  if (ImGui::Button("終　了")) click = Click::Quit;
-  Place("設定を保存し、終了します。");
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit))) click = Click::Quit;
+  Place(T(lang::TextId::kWindowSettingsQuitTip));
   if (!g_comfort.message.empty()) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", g_comfort.message.c_str());
   ImGui::EndChild();
   return click;
@@ -261,25 +278,29 @@ Click DrawComfortPage() {
 // The play-aid switches, under the game-screen size.
 void DrawPlayAidSwitches(LauncherPlayExtras* extras) {
   if (!extras) return;
-  Check("ボスの体力バーを表示する", "ボス戦の間、画面の上にボスの体力と攻撃の名前を表示します。", extras->bossLifeBar);
-  Check("SLOW中に当たり判定を表示する", "SLOWボタンを押している間、自機の当たり判定を点で表示します。",
-        extras->hitPoint);
+  Check(T(lang::TextId::kWindowPracticeBossLifeBar), T(lang::TextId::kWindowPracticeBossLifeBarTip),
+        extras->bossLifeBar);
+  Check(T(lang::TextId::kWindowPracticeHitPoint), T(lang::TextId::kWindowPracticeHitPointTip), extras->hitPoint);
 }
 
 // The practice choice beside START: a list of what has been reached and seen;
 // choosing an entry starts it.
 Click DrawPracticeChoice(LauncherPlayExtras* extras) {
   if (!extras) return Click::None;
-  constexpr const char* kTip =
-      "到達したステージと見たボスの攻撃を、ライフとパワーを満タンにして練習します。ハイスコアは変わりません。";
+  const char* const kTip = T(lang::TextId::kWindowPracticeTip);
   Click click = Click::None;
   const bool any = !extras->practice.empty();
   if (!any) ImGui::BeginDisabled();
   ImGui::SetNextItemWidth(160);
   ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, 220));
-  if (ImGui::BeginCombo("##practice", "練習...", ImGuiComboFlags_HeightLarge)) {
+  if (ImGui::BeginCombo("##practice", T(lang::TextId::kWindowPracticeTitle), ImGuiComboFlags_HeightLarge)) {
     for (const PracticeEntry& e : extras->practice) {
-      if (ImGui::Selectable(e.label.c_str())) {
+      // The entry's label in the dialog's language.
+      const std::string label = e.choice.attack == 0
+                                    ? FillText(T(lang::TextId::kWindowPracticeStage), {std::to_string(e.choice.stage)})
+                                    : FillText(T(lang::TextId::kWindowPracticeAttack),
+                                               {std::to_string(e.choice.stage), std::to_string(e.choice.attack)});
+      if (ImGui::Selectable(label.c_str())) {
         extras->chosen = e.choice;
         click = Click::Practice;
       }
@@ -287,7 +308,7 @@ Click DrawPracticeChoice(LauncherPlayExtras* extras) {
     ImGui::EndCombo();
   }
   if (!any) ImGui::EndDisabled();
-  Place(any ? kTip : "ステージに到達すると、そこから練習できるようになります。", any);
+  Place(any ? kTip : T(lang::TextId::kWindowPracticeNoneTip), any);
   return click;
 }
 
@@ -317,26 +338,26 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
 
   // Left column: display mode and game-screen size.
   ImGui::BeginGroup();
-  BeginFrame("##frame1", "画面モード", "ゲーム時のディスプレイモードを選択します。", colW, 104);
+  BeginFrame("##frame1", T(lang::TextId::kWindowSettingsScreenMode), T(lang::TextId::kWindowSettingsScreenModeTip),
+             colW, 104);
   int mode = d.mode;
-  if (Radio("フルスクリーン320×240（推奨）",
-            "PCによっては対応していない場合があります。その場合は自動的に640×480になります。", mode, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsFull320), T(lang::TextId::kWindowSettingsFull320Tip), mode, 0))
     ChooseDisplayMode(d, 0);
-  if (Radio("フルスクリーン640×480",
-            "PCが320×240に対応していない場合や、640×480のゲーム画面でプレイしたい場合選択してください。", mode, 1))
+  if (Radio(T(lang::TextId::kWindowSettingsFull640), T(lang::TextId::kWindowSettingsFull640Tip), mode, 1))
     ChooseDisplayMode(d, 1);
-  if (Radio("ウィンドウモード", "画面モードを切り替えたくないときに選択してください。", mode, 2))
+  if (Radio(T(lang::TextId::kWindowSettingsWindow), T(lang::TextId::kWindowSettingsWindowTip), mode, 2))
     ChooseDisplayMode(d, 2);
   ImGui::EndChild();
-  BeginFrame("##frame2", "ゲーム画面サイズ", "ゲーム画面の大きさです。", colW, 104);
+  BeginFrame("##frame2", T(lang::TextId::kWindowSettingsScreenSize), T(lang::TextId::kWindowSettingsScreenSizeTip),
+             colW, 104);
   int size = d.size;
-  if (Radio("320×240（標準）",
-            "標準のゲーム画面です。画面モードで640×480を選択している場合は、中心にゲーム画面が表示されます。", size, 0))
+  if (Radio(T(lang::TextId::kWindowSettingsSize320), T(lang::TextId::kWindowSettingsSize320Tip), size, 0))
     ChooseScreenSize(d, 0);
-  if (Radio("640×480", "拡大されたゲーム画面になります。また、エフェクト描画が細やかになります。", size, 1))
+  if (Radio(T(lang::TextId::kWindowSettingsSize640), T(lang::TextId::kWindowSettingsSize640Tip), size, 1))
     ChooseScreenSize(d, 1);
   if (!d.scanLinesEnabled) ImGui::BeginDisabled();
-  Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines, d.scanLinesEnabled);
+  Check(T(lang::TextId::kWindowSettingsScanLines), T(lang::TextId::kWindowSettingsScanLinesTip), d.scanLines,
+        d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
   DrawPlayAidSwitches(extras);
@@ -345,25 +366,22 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
 
   // Middle column: performance and sound, and the two switches that are not stored.
   ImGui::BeginGroup();
-  BeginFrame("##frame4", "パフォーマンス", "チェックを入れると動作が軽くなるかもしれません。", colW + 30, 104);
-  Check("エフェクト画像を表示しない", "ゲームに直接関係の無いグラフィックをあまり表示しないようにします。",
+  BeginFrame("##frame4", T(lang::TextId::kWindowSettingsPerformance), T(lang::TextId::kWindowSettingsPerformanceTip),
+             colW + 30, 104);
+  Check(T(lang::TextId::kWindowSettingsNoEffectPictures), T(lang::TextId::kWindowSettingsNoEffectPicturesTip),
         d.noEffectPictures);
-  Check("リアルタイムエフェクトを描画しない",
-        "稲妻や大型の爆発など、リアルタイムに描画しているエフェクトをオフにします。", d.noRealtimeEffects);
-  Check("フレームスキップをする",
-        "どうしても、なにをやってもゲームが重いときは、仕方ないのでチェックを入れてみてください。", d.frameSkip);
+  Check(T(lang::TextId::kWindowSettingsNoRealtimeEffects), T(lang::TextId::kWindowSettingsNoRealtimeEffectsTip),
+        d.noRealtimeEffects);
+  Check(T(lang::TextId::kWindowSettingsFrameSkip), T(lang::TextId::kWindowSettingsFrameSkipTip), d.frameSkip);
   ImGui::EndChild();
-  BeginFrame("##frame3", "音", "チェックを入れると静かになるかもしれません。", colW + 30, 80);
-  Check("BGMを鳴らさない", "BGMが邪魔な時にどうぞ。少し軽くなるかも。", d.noMusic);
-  Check("SEを鳴らさない", "効果音がいらない時にどうぞ。起動が早くなるかも。", d.noSoundEffects);
+  BeginFrame("##frame3", T(lang::TextId::kWindowSettingsSound), T(lang::TextId::kWindowSettingsSoundTip), colW + 30,
+             80);
+  Check(T(lang::TextId::kWindowSettingsNoMusic), T(lang::TextId::kWindowSettingsNoMusicTip), d.noMusic);
+  Check(T(lang::TextId::kWindowSettingsNoSoundEffects), T(lang::TextId::kWindowSettingsNoSoundEffectsTip),
+        d.noSoundEffects);
   ImGui::EndChild();
-  Check("CPU使用率を下げる（仮）",
-        "CPUにちょっとお休みをあげます。極端に動作が遅くなることがあるので、まずはウィンドウモードで試して、60fps前後で"
-        "安定"
-        "する事を確認して下さい。",
-        d.reduceCpu);
-  Check("縦画面モード（文字化けるので仮）", "モニタを縦置きして遊ぶモードです。アーケードゲーマー向け。",
-        d.verticalScreen);
+  Check(T(lang::TextId::kWindowSettingsReduceCpu), T(lang::TextId::kWindowSettingsReduceCpuTip), d.reduceCpu);
+  Check(T(lang::TextId::kWindowSettingsVertical), T(lang::TextId::kWindowSettingsVerticalTip), d.verticalScreen);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
@@ -376,17 +394,18 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
   } else {
     ImGui::Dummy(ImVec2(160, 120));
   }
-  if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
-  Place("設定を保存し、ゲームを起動します。");
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsStart), ImVec2(160, 44))) click = Click::Start;
+  Place(T(lang::TextId::kWindowSettingsStartTip));
   if (const Click practice = DrawPracticeChoice(extras); practice != Click::None) click = practice;
-  if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
-  Place("設定を保存し、終了します。");
+  if (ImGui::Button(T(lang::TextId::kWindowSettingsQuit), ImVec2(160, 28))) click = Click::Quit;
+  Place(T(lang::TextId::kWindowSettingsQuitTip));
+  DrawLanguageChoice();
   if (g_comfort.comfort) {
-    if (ImGui::Button("音量・キー設定 >>", ImVec2(160, 0))) {
+    if (ImGui::Button(T(lang::TextId::kWindowComfortOpen), ImVec2(160, 0))) {
       g_comfort.shown = true;
       g_focus.request = 0;
     }
-    Place("音量、画面のゆれと光、キー設定のページです。");
+    Place(T(lang::TextId::kWindowComfortOpenTip));
   }
   ImGui::EndGroup();
 
@@ -404,7 +423,9 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, Laun
 }  // namespace
 
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error, ComfortPage comfortPage, LauncherPlayExtras* extras) {
+                                  std::string* error, ComfortPage comfortPage, LauncherPlayExtras* extras,
+                                  Language* language) {
+  g_language = language ? *language : Language::kJapanese;
   g_comfort = ComfortPageState{};
   g_comfort.comfort = comfortPage.comfort;
   if (g_comfort.comfort) ReadButtonUse(settingsPath);
@@ -429,8 +450,10 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     bool had = false;
     std::string before;
   } noAcceleration;
-  SDL_Window* window =
-      SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 720, 300, SDL_WINDOW_ALLOW_HIGHDPI);
+  // Tall enough for the right column (preview, START, practice, quit, the second
+  // page and the language) with the tooltip strip under it.
+  SDL_Window* window = SDL_CreateWindow(T(lang::TextId::kWindowSettingsTitle), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, 720, 350, SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return unavailable(std::string("no window for the settings dialog: ") + SDL_GetError());
   // SDL's software renderer, into the window system's own pixels: a dialog of
   // buttons needs no graphics driver, and loading one (SDL would, to hand the
@@ -541,7 +564,9 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    const Language shownIn = g_language;
     const Click click = DrawDialog(d, previews, extras);
+    if (g_language != shownIn) SDL_SetWindowTitle(window, T(lang::TextId::kWindowSettingsTitle));
     --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
@@ -567,6 +592,7 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   SDL_DestroyRenderer(sdlRenderer);
   SDL_DestroyWindow(window);
 
+  if (language) *language = g_language;
   // Both buttons save the dialog's bytes; only START goes on to the game.
   std::string why;
   if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "comfort_settings.h"
+#include "core/language.h"
 #include "ui/launcher/launcher_dialog.h"
 #include "ui/launcher/practice_offer.h"
 
@@ -39,8 +40,10 @@ struct ComfortPage {
   ComfortSettings* comfort = nullptr;
   const char* iniPath = nullptr;
 };
+// language: the dialog opens in it, and it holds the player's choice afterwards
+// (the caller stores it; none: Japanese, not asked back).
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
                                   std::string* error, ComfortPage comfortPage = {},
-                                  LauncherPlayExtras* extras = nullptr);
+                                  LauncherPlayExtras* extras = nullptr, Language* language = nullptr);
 
 }  // namespace zk

@@ -32,9 +32,9 @@
 #include "io/png_io.h"
 #include "io/system_font.h"
 #include "key_bindings.h"
+#include "lang/lang_texts.h"
 #include "launcher_window.h"
 #include "message_box.h"
-#include "notices.h"
 #include "practice_settings.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
@@ -55,8 +55,15 @@ namespace {
 
 constexpr char kSettingsFile[] = "config.cfg";
 
-int Usage(const std::string& message) {
-  std::cerr << "zelka-kalden: " << message << "\n" << zk::kCommandLineHelp;
+// The help's language before the player's folder is known: --lang, else the locale.
+bool HelpInEnglish(const zk::CommandLine& o) {
+  zk::Language language = zk::LanguageFromLocale(zk::LocaleFromEnvironment());
+  zk::ParseLanguage(o.language, language);
+  return language == zk::Language::kEnglish;
+}
+
+int Usage(const std::string& message, const zk::CommandLine& o) {
+  std::cerr << "zelka-kalden: " << message << "\n" << zk::CommandLineHelp(HelpInEnglish(o));
   return 2;
 }
 
@@ -263,18 +270,25 @@ void KeepPlayExtras(const zk::LauncherPlayExtras& extras, zk::LauncherOutcome ou
 
 // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
 // of its buttons; START goes on with its choices, which *dialog then holds.
+// The dialog's language choice is stored when the player changed it.
 EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog,
-                            zk::ComfortSettings& comfort, PlayStart& play) {
+                            zk::ComfortSettings& comfort, PlayStart& play, zk::Language& language) {
   if (o.skipLauncher) return std::nullopt;
   zk::ConfigImage image;
   std::string error;
   zk::ReadConfigFile(kSettingsFile, image, &error);
   zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
   zk::LauncherPlayExtras extras = PlayExtrasForDialog(play);
-  const zk::LauncherOutcome outcome =
-      zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, {&comfort, zk::kDesktopSettingsFile}, &extras);
+  const zk::Language opened = language;
+  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error,
+                                                            {&comfort, zk::kDesktopSettingsFile}, &extras, &language);
   if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   if (outcome != zk::LauncherOutcome::Unavailable) KeepPlayExtras(extras, outcome, play);
+  if (language != opened) {
+    zk::SetBoxLanguage(language);
+    if (!zk::StoreLanguage(zk::kDesktopSettingsFile, language, error))
+      std::fprintf(stderr, "zelka-kalden: the language is not stored: %s\n", error.c_str());
+  }
   if (outcome == zk::LauncherOutcome::Quit) {
     SDL_Quit();
     return 0;
@@ -297,6 +311,8 @@ class DesktopGame {
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
+  // The language the game's texts are drawn in.
+  void SetLanguage(zk::Language language) { g_.TextLanguage = language; }
   // Sound, the channel start-up line and the start of play (or of the replay).
   void StartPlay();
   void RunLoop();
@@ -352,9 +368,9 @@ void DesktopGame::ConnectPlatform() {
     if (const size_t dot = reason.find(". The game goes on"); dot != std::string::npos) reason.resize(dot);
     std::error_code ec;
     const fs::path folder = fs::absolute(kSettingsFile, ec).parent_path();
-    window_->ShowNotice(
-        "Settings and hi-score not saved: " + reason + "\nin " + (ec ? "." : folder.string()) + " (see the terminal)",
-        10.0);
+    window_->ShowNotice(zk::FillText(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeNotSaved),
+                                     {reason, ec ? "." : folder.string()}),
+                        10.0);
   };
   g_.platform.clock = &clock_;
   g_.platform.input = &input_;
@@ -439,10 +455,12 @@ bool DesktopGame::Load() {
                    "the settings read from it.\n",
                    here.c_str(), folders_.unwritable.c_str());
       window_->ShowNotice(
-          "Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)", 10.0);
+          zk::FillText(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeUnwritable), {folders_.unwritable}),
+          10.0);
     }
     // Debug mode can only come from the settings file (a damaged one sets it).
-    if (g_.DebugMode) window_->ShowNotice(zk::kDebugModeNotice.en, 10.0);
+    if (g_.DebugMode)
+      window_->ShowNotice(std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeDebugMode)), 10.0);
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
@@ -454,9 +472,12 @@ bool DesktopGame::Load() {
       if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
         // Wrapped: the reason names the file and would run off the window's edge.
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 zk::WrapForMessageBox("リプレイファイルとして読めません。\n" + why).c_str(),
-                                 window_->window());
+        SDL_ShowSimpleMessageBox(
+            SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
+            zk::WrapForMessageBox(std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowBoxNotAReplayLine)) +
+                                  "\n" + why)
+                .c_str(),
+            window_->window());
         Abandon();
         return false;
       }
@@ -491,8 +512,7 @@ void DesktopGame::OpenSound() {
       if (!font.path.empty() && !font.notes.empty())
         std::fprintf(stderr, "zelka-kalden: music uses the sound font %s\n", font.path.c_str());
       if (font.path.empty())
-        window_->ShowNotice(
-            "No music: no General MIDI sound font is installed\n(timgm6mb-soundfont; see the terminal)");
+        window_->ShowNotice(std::string(zk::UiText(g_.TextLanguage, zk::lang::TextId::kWindowNoticeNoSoundFont)));
       soundFont = font.path;
     }
   }
@@ -586,10 +606,10 @@ int main(int argc, char** argv) {
   zk::CommandLine o;
   {
     std::string error;
-    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error);
+    if (!zk::ParseCommandLine(argc, argv, o, error)) return Usage(error, o);
   }
   if (o.help) {
-    std::cout << zk::kCommandLineHelp;
+    std::cout << zk::CommandLineHelp(HelpInEnglish(o));
     return 0;
   }
   if (o.version) {
@@ -614,6 +634,13 @@ int main(int argc, char** argv) {
     if (ec) folders.replayFile = o.replay;
   }
   if (const EarlyExit status = EnterHomeFolder(o, folders)) return *status;
+  zk::Language language = zk::Language::kJapanese;
+  {
+    std::string error;
+    language = zk::DecideLanguage(zk::kDesktopSettingsFile, o.language, zk::LocaleFromEnvironment(), &error);
+    if (!error.empty()) std::fprintf(stderr, "zelka-kalden: the language is not stored: %s\n", error.c_str());
+    zk::SetBoxLanguage(language);
+  }
   std::optional<zk::LauncherDialog> dialog;
   zk::ComfortSettings comfort;
   {
@@ -622,11 +649,12 @@ int main(int argc, char** argv) {
     for (const std::string& p : problems) std::fprintf(stderr, "zelka-kalden: %s\n", p.c_str());
   }
   PlayStart play{o.practice, zk::ReadPlayAidSwitches(zk::kDesktopSettingsFile)};
-  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort, play)) return *status;
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort, play, language)) return *status;
 
   zk::StartupStep("folders and settings");
   DesktopGame game(o, folders, dialog, comfort);
   game.SetPlayStart(play);
+  game.SetLanguage(language);
   zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();

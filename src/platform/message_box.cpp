@@ -173,4 +173,11 @@ void ShowSimpleMessageBoxEndingWithGame(Uint32 flags, const char* title, const c
   ShowMessageBoxEndingWithGame(box, &pressed, interrupted);
 }
 
+namespace {
+Language g_boxLanguage = Language::kJapanese;
+}  // namespace
+
+void SetBoxLanguage(Language language) { g_boxLanguage = language; }
+Language BoxLanguage() { return g_boxLanguage; }
+
 }  // namespace zk

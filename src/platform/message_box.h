@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include "core/language.h"
 
 namespace zk {
 
@@ -23,5 +24,10 @@ int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& data, int* pressed, b
 // The same for a box with one OK button.
 void ShowSimpleMessageBoxEndingWithGame(Uint32 flags, const char* title, const char* text, SDL_Window* parent,
                                         bool* interrupted = nullptr);
+
+// The language of the program's own boxes (error boxes), set once the player's
+// language is known; Japanese before that.
+void SetBoxLanguage(Language language);
+Language BoxLanguage();
 
 }  // namespace zk

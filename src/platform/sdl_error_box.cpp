@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "lang/lang_texts.h"
 #include "message_box.h"
 
 namespace zk {
@@ -14,7 +15,8 @@ const char kTitle[] = "ZELKA KALDEN";
 
 ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
   std::fprintf(stderr, "zelka-kalden: error: %s\n", description.c_str());
-  const std::string text = std::string("プログラムエラーが発生しました。ゲームを終了します。") + "\n" + description;
+  const std::string text =
+      std::string(UiText(BoxLanguage(), lang::TextId::kWindowBoxErrorRunning)) + "\n" + description;
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
       {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
@@ -35,7 +37,8 @@ ErrorHandler::Choice SdlErrorBox::OnLoopError(const std::string& description) {
 
 void ShowStartError(SDL_Window* parent, const std::string& description) {
   std::fprintf(stderr, "zelka-kalden: cannot start: %s\n", description.c_str());
-  const std::string text = std::string("プログラムエラーが発生した為、ゲームを開始できません。") + "\n" + description;
+  const std::string text =
+      std::string(UiText(BoxLanguage(), lang::TextId::kWindowBoxErrorStarting)) + "\n" + description;
   ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_ERROR, kTitle, text.c_str(), parent);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/language.h"
 #include "engine/loop_error.h"
 #include "game/frame_loop.h"
 #include "game/keys.h"
@@ -15,6 +16,7 @@
 #include "io/png_io.h"
 #include "key_bindings.h"
 #include "key_map.h"
+#include "lang/lang_texts.h"
 #include "startup_log.h"
 #include "ui/front_end.h"
 #include "view_scale.h"
@@ -472,7 +474,7 @@ void SdlWindow::ProcessEvents(Game& g) {
     // A pad cannot type: say once that the name is typed on the keyboard.
     if (textInput_ && input_ && input_->state().JoyId >= 0 && !nameBoxHintShown_) {
       nameBoxHintShown_ = true;
-      ShowNotice("Type the replay's name on the keyboard.\nEnter or Start saves, Esc or Back cancels.", 10.0);
+      ShowNotice(std::string(UiText(g.TextLanguage, lang::TextId::kWindowNoticeTypeTheName)), 10.0);
     }
   }
   if (betweenFrames_) betweenFrames_();

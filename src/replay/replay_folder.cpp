@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/language.h"
+#include "lang/lang_texts.h"
 #include "replay/replay_file.h"
 
 namespace zk {
 
 namespace {
+
+// A message box's words in the player's language (the captions are English in both).
+std::string Said(const Game& g, lang::TextId id) { return std::string(UiText(g.TextLanguage, id)); }
 
 void Tell(Game& g, const std::string& text, const std::string& caption) {
   if (g.platform.replayDialogs) g.platform.replayDialogs->Tell(text, caption);
@@ -22,7 +27,7 @@ void Tell(Game& g, const std::string& text, const std::string& caption) {
 bool ReplayPath(Game& g, const std::string& name, const std::string& folder, std::string& path) {
   const std::string bad = CheckReplayFileName(name);
   if (!bad.empty()) {
-    Tell(g, "そのファイル名は使えません (" + bad + ")", "Bad file name.");
+    Tell(g, Said(g, lang::TextId::kWindowBoxBadFileName) + " (" + bad + ")", "Bad file name.");
     return false;
   }
   path = (std::filesystem::path(folder) / name).string();
@@ -54,16 +59,16 @@ bool SaveReplay(Game& g, const std::string& name, const std::string& folder) {
   std::error_code ec;
   if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) {
-      Tell(g, "そのファイル名は使えません (" + name + " is not a file)", "Bad file name.");
+      Tell(g, Said(g, lang::TextId::kWindowBoxBadFileName) + " (" + name + " is not a file)", "Bad file name.");
       return false;
     }
-    if (!g.platform.replayDialogs || !g.platform.replayDialogs->AskYesNo("すでに存在するファイルです。上書きしますか？",
+    if (!g.platform.replayDialogs || !g.platform.replayDialogs->AskYesNo(Said(g, lang::TextId::kWindowBoxOverwrite),
                                                                          "File exist. Over write? (Y/N)"))
       return false;
   }
   std::string error;
   if (!WriteReplayFile(g, path, error)) {
-    Tell(g, "保存できませんでした (" + error + ")", "Replay not saved.");
+    Tell(g, Said(g, lang::TextId::kWindowBoxNotSaved) + " (" + error + ")", "Replay not saved.");
     return false;
   }
   return true;
@@ -74,12 +79,12 @@ bool LoadReplay(Game& g, const std::string& name, const std::string& folder) {
   if (!ReplayPath(g, name, folder, path)) return false;
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::status(path, ec))) {
-    Tell(g, "ファイルは存在しません", "File not exist.");
+    Tell(g, Said(g, lang::TextId::kWindowBoxNoFile), "File not exist.");
     return false;
   }
   std::string error;
   if (!ReadReplayFile(g, path, error)) {
-    Tell(g, "リプレイファイルとして読めません (" + error + ")", "Replay not loaded.");
+    Tell(g, Said(g, lang::TextId::kWindowBoxNotAReplay) + " (" + error + ")", "Replay not loaded.");
     return false;
   }
   return true;

@@ -66,7 +66,8 @@ void DrawOptionMenu(Game& g, CharaRecord& c) {
   for (int k = 0; k < 3; ++k) {
     const ButtonRow& row = kButtonRows[k];
     const std::string number = std::to_string(ButtonNumber(g.*row.function));
-    DrawText(g, 120 * s, row.y * s, (state == row.state ? Converted(k) : std::string(row.plain)) + number);
+    DrawText(g, 120 * s, row.y * s,
+             std::string(InLanguage(g, state == row.state ? std::string_view(Converted(k)) : row.plain)) + number);
   }
   DrawText(g, 120 * s, 230 * s, state == menu::kOptionBack ? std::string_view(Converted(kBackChosen)) : "   BACK");
 }

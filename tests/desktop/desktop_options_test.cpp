@@ -99,10 +99,13 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
   }
   // --help lists every option.
-  for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
-                          "--stats", "--help", "--version", "--data", "--replay", "--fullscreen", "--window",
-                          "--no-music", "--no-sound", "--practice", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
-    EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
+  for (const char* opt :
+       {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot", "--stats", "--help",
+        "--version", "--data", "--replay", "--fullscreen", "--window", "--no-music", "--no-sound", "--practice",
+        "--lang", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
+    for (bool english : {false, true})
+      EXPECT_NE(std::string(CommandLineHelp(english)).find(opt), std::string::npos) << opt;
+  EXPECT_STREQ(CommandLineHelp(false), kCommandLineHelp);
 }
 
 // --fullscreen / --window and --no-music / --no-sound win over the stored choice,
@@ -249,6 +252,61 @@ TEST(DesktopSettings, KeysAreReadAndWrittenWithoutLosingOtherLines) {
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_NE(text.find("# note"), std::string::npos);
   EXPECT_EQ(text.find("window_scale=3"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, LangTakesJapaneseOrEnglish) {
+  for (const char* code : {"ja", "en"}) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--lang", code}, o, error)) << error;
+    EXPECT_EQ(o.language, code);
+    EXPECT_FALSE(o.skipLauncher);
+  }
+  for (std::vector<const char*> bad :
+       {std::vector<const char*>{"--lang"}, {"--lang", "fr"}, {"--lang", ""}, {"--lang", "EN"}}) {
+    CommandLine o;
+    std::string error;
+    EXPECT_FALSE(Parse(bad, o, error)) << bad.size();
+    EXPECT_NE(error.find("--lang"), std::string::npos) << error;
+  }
+}
+
+TEST(Language, LocaleDecidesTheFirstStartAndTheStoredChoiceWinsAfterwards) {
+  struct Case {
+    const char* locale;
+    Language expected;
+  } cases[] = {
+      {"ja_JP.UTF-8", Language::kJapanese}, {"ja", Language::kJapanese},      {"en_US.UTF-8", Language::kEnglish},
+      {"de_DE@euro", Language::kEnglish},   {"fr", Language::kEnglish},       {"", Language::kJapanese},
+      {"C", Language::kJapanese},           {"C.UTF-8", Language::kJapanese}, {"POSIX", Language::kJapanese},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("zk_lang_" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string ini = (dir / "zelka-kalden.ini").string();
+    std::string error;
+    // First start: the locale decides, and the choice is stored.
+    EXPECT_EQ(DecideLanguage(ini, "", c.locale, &error), c.expected) << c.locale;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ReadDesktopSetting(ini, "language"), LanguageCode(c.expected)) << c.locale;
+    // Afterwards the stored choice stands whatever the locale says.
+    const Language other = c.expected == Language::kEnglish ? Language::kJapanese : Language::kEnglish;
+    for (const char* locale : {"ja_JP.UTF-8", "en_GB.UTF-8", ""})
+      EXPECT_EQ(DecideLanguage(ini, "", locale, &error), c.expected) << c.locale << " then " << locale;
+    // The dialog's choice is stored and wins from then on; --lang is for one run.
+    ASSERT_TRUE(StoreLanguage(ini, other, error)) << error;
+    EXPECT_EQ(DecideLanguage(ini, "", c.locale, &error), other) << c.locale;
+    EXPECT_EQ(DecideLanguage(ini, LanguageCode(c.expected), c.locale, &error), c.expected) << c.locale;
+    EXPECT_EQ(DecideLanguage(ini, "", c.locale, &error), other) << c.locale;
+  }
+  // A stored value that is no language is decided again from the locale.
+  const std::string ini = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(WriteDesktopSetting(ini, "language", "klingon", error));
+  EXPECT_EQ(DecideLanguage(ini, "", "en_US", &error), Language::kEnglish);
+  EXPECT_EQ(ReadDesktopSetting(ini, "language"), "en");
   fs::remove_all(dir);
 }
 

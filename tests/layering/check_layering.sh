@@ -4,7 +4,8 @@
 #   core audio replay engine gfx actors bosses stages ui game io platform
 # A file may include from its own folder and from folders below it, never from one
 # above. An include without a folder ("x.h") is taken to be from the including
-# file's folder; "dialogue/" is the generated dialogue header, usable by all.
+# file's folder; "dialogue/" and "lang/" are the generated dialogue and text headers,
+# usable by all.
 # Exit status 0 when every include is allowed, 1 when any is not, 2 on bad usage.
 set -u
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
@@ -34,7 +35,7 @@ awk -v root="$src/" '
     else { split(inc, ip, "/"); to = ip[1] }
     why = ""
     if (!(from in level)) why = "file in a folder outside the layer list (" from "/)"
-    else if (to == "dialogue") why = ""
+    else if (to == "dialogue" || to == "lang") why = ""
     else if (!(to in level)) why = "include from a folder outside the layer list (" to "/)"
     else if (level[to] > level[from]) why = from "/ may not include " to "/, which sits above it"
     if (why != "") {

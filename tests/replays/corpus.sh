@@ -18,8 +18,11 @@ entry() {  # sets KIND INPUT ARGS for entry $1
 }
 
 # zksim --fast skips the drawing where it exists; the hashes do not depend on it.
+# ZK_CORPUS_DRAW=1 keeps the drawing, and ZK_CORPUS_EXTRA adds options (a language:
+# the corpus must play the same with its texts drawn in English).
 fast_option() {
-  if "$1" --help 2>/dev/null | grep -q -- '--fast'; then echo --fast; fi
+  if [ "${ZK_CORPUS_DRAW:-0}" != 1 ] && "$1" --help 2>/dev/null | grep -q -- '--fast'; then echo --fast; fi
+  echo "${ZK_CORPUS_EXTRA:-}"
 }
 
 # The lines kept from zksim's output: stage ends, and the run's end unless the entry

@@ -1,7 +1,7 @@
 // zkreadability: draws every page of every dialogue over the brightest and the busiest
 // stretch of the stage where it is spoken, and the heads-up display with a boss's time
 // ring and caption over those of each stage picture, with the heroine firing underneath, and lays the frames out as
-// contact sheets (dialogue.png, hud.png) for a person to look at.
+// contact sheets (dialogue.png and dialogue-en.png in Japanese and English, hud.png) for a person to look at.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
 #include "core/text_codec.h"
 #include "dialogue/dialogue_texts.h"
 #include "engine/chara.h"
@@ -134,50 +135,56 @@ int main(int argc, char** argv) {
   }
 
   // Dialogue: one strip of the top 96 rows per page, over the two stretches of the
-  // stage where it is spoken, four to a row.
-  const std::string_view dialogues[] = {dialogue::kStage1Visitor,     dialogue::kStage1BossOpening,
-                                        dialogue::kStage1BossClosing, dialogue::kStage2BossBefore,
-                                        dialogue::kStage2BossMiddle,  dialogue::kStage2BossAfter,
-                                        dialogue::kStage3BossOpening, dialogue::kStage3BossClosing};
-  const int dialogueStage[] = {1, 1, 1, 2, 2, 2, 3, 3};  // where each is spoken
-  std::vector<Surface> strips;
-  for (const auto& b : top)
-    for (size_t k = 0; k < std::size(dialogues); ++k) {
-      if (dialogueStage[k] != b.stage) continue;
-      for (const auto& [speaker, page] : Pages(GameText(dialogues[k]))) {
-        Run r(assets, b);
-        const int w = FindFreeSlot(r.g, 1, false, false);
-        SpawnCharacter(r.g, w,
-                       {.Kind = kKindPlayer,
-                        .InUse = kTrue,
-                        .Life = 1,
-                        .Point = 0,
-                        .AnimeNumber = kSpritePortraits,
-                        .AI = kAiMessageWindow,
-                        .x = 10,
-                        .Y = 10,
-                        .WK1 = static_cast<double>(speaker),
-                        .WT1 = page});
-        // Keeps the last frame that shows the whole page, just before the window closes.
-        Surface strip(320, 96);
-        for (int f = 0; f < 3000; ++f) {
-          r.Frame(f, (f / 150) % 2 == 1);
-          const CharaRecord& c = r.g.Chara[w];
-          if (!c.InUse || c.Point != 1) break;
-          Paste(strip, r.g.Screen, 0, 0, 320, 96, 0, 0);
-        }
-        strips.push_back(std::move(strip));
-      }
-    }
-  const int perRow = 4;
-  Surface sheet(perRow * 322, static_cast<int>((strips.size() + perRow - 1) / perRow) * 98, 0x404040);
-  for (size_t k = 0; k < strips.size(); ++k)
-    Paste(sheet, strips[k], 0, 0, 320, 96, static_cast<int>(k % perRow) * 322 + 1,
-          static_cast<int>(k / perRow) * 98 + 1);
+  // stage where it is spoken, four to a row; a sheet per language.
+  const std::string_view dialogues[] = {
+      dialogue::kStage1Visitor,   dialogue::kStage1BossOpening, dialogue::kStage1BossClosing,
+      dialogue::kStage2Companion, dialogue::kStage2BossBefore,  dialogue::kStage2BossMiddle,
+      dialogue::kStage2BossAfter, dialogue::kStage3BossOpening, dialogue::kStage3BossClosing};
+  const int dialogueStage[] = {1, 1, 1, 2, 2, 2, 2, 3, 3};  // where each is spoken
   std::string error;
-  if (!WritePng(outDir + "/dialogue.png", sheet, &error)) {
-    std::fprintf(stderr, "zkreadability: %s\n", error.c_str());
-    return 1;
+  size_t pages = 0;
+  for (const Language language : {Language::kJapanese, Language::kEnglish}) {
+    std::vector<Surface> strips;
+    for (const auto& b : top)
+      for (size_t k = 0; k < std::size(dialogues); ++k) {
+        if (dialogueStage[k] != b.stage) continue;
+        for (const auto& [speaker, page] : Pages(GameText(dialogues[k]))) {
+          Run r(assets, b);
+          r.g.TextLanguage = language;
+          const int w = FindFreeSlot(r.g, 1, false, false);
+          SpawnCharacter(r.g, w,
+                         {.Kind = kKindPlayer,
+                          .InUse = kTrue,
+                          .Life = 1,
+                          .Point = 0,
+                          .AnimeNumber = kSpritePortraits,
+                          .AI = kAiMessageWindow,
+                          .x = 10,
+                          .Y = 10,
+                          .WK1 = static_cast<double>(speaker),
+                          .WT1 = page});
+          // Keeps the last frame that shows the whole page, just before the window closes.
+          Surface strip(320, 96);
+          for (int f = 0; f < 3000; ++f) {
+            r.Frame(f, (f / 150) % 2 == 1);
+            const CharaRecord& c = r.g.Chara[w];
+            if (!c.InUse || c.Point != 1) break;
+            Paste(strip, r.g.Screen, 0, 0, 320, 96, 0, 0);
+          }
+          strips.push_back(std::move(strip));
+        }
+      }
+    const int perRow = 4;
+    Surface sheet(perRow * 322, static_cast<int>((strips.size() + perRow - 1) / perRow) * 98, 0x404040);
+    for (size_t k = 0; k < strips.size(); ++k)
+      Paste(sheet, strips[k], 0, 0, 320, 96, static_cast<int>(k % perRow) * 322 + 1,
+            static_cast<int>(k / perRow) * 98 + 1);
+    const std::string name = language == Language::kEnglish ? "/dialogue-en.png" : "/dialogue.png";
+    if (!WritePng(outDir + name, sheet, &error)) {
+      std::fprintf(stderr, "zkreadability: %s\n", error.c_str());
+      return 1;
+    }
+    pages = strips.size();
   }
 
   // HUD: a boss with its time ring and caption, the heroine firing, at three states of
@@ -230,6 +237,6 @@ int main(int argc, char** argv) {
   }
   for (const auto& b : top) std::printf("dialogue: stage %d, %s rows from %d\n", b.stage, b.what, b.position);
   for (const auto& b : bottom) std::printf("hud: stage %d, %s rows from %d\n", b.stage, b.what, b.position);
-  std::printf("%zu dialogue pages, %zu HUD frames\n", strips.size(), frames.size());
+  std::printf("%zu dialogue pages in each language, %zu HUD frames\n", pages, frames.size());
   return 0;
 }

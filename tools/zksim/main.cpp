@@ -12,6 +12,7 @@
 
 #include "bot.h"
 #include "core/game.h"
+#include "core/language.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "game/keys.h"
@@ -53,6 +54,8 @@ const char* kUsage =
     "  --bot-hold B   the button the bot holds in play: SHOT (default) or SLOW\n"
     "  --until-left   end the run once it leaves the stage it started in (a run from\n"
     "                 the title: once it is back at the title)\n"
+    "  --lang ja|en   the language the texts are drawn in (default ja); the game and\n"
+    "                 its hashes are the same in both\n"
     "  --practice S[:A]  a practice of stage S (1-3), or of its boss's attack A, with\n"
     "                 full hearts and power; with --record its replay is a practice's\n"
     "                 (--stage is not needed; the run ends at the title)\n"
@@ -69,6 +72,7 @@ struct Options {
   std::string inputFile;
   bool debug = false;
   std::string difficulty = "NORMAL";
+  zk::Language language = zk::Language::kJapanese;
   std::string dumpFile;
   bool hash = false;
   std::string pngFile;
@@ -269,6 +273,8 @@ int RunSim(int argc, char** argv) {
       o.botHoldGiven = true;
     } else if (a == "--until-left") {
       o.untilLeft = true;
+    } else if (a == "--lang") {
+      if (!value(v) || !zk::ParseLanguage(v, o.language)) return Usage("--lang is ja or en");
     } else if (a == "--practice") {
       std::string why;
       if (!value(v) || !zk::ParsePracticeChoice(v, o.practice, why))
@@ -381,6 +387,7 @@ int RunSim(int argc, char** argv) {
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
+  g.TextLanguage = o.language;
   g.CalmShake = g.CalmFlashes = o.calm;
   g.RateDetailFlag = zk::kTrue;
   if (o.noAids) g.ShowBossLifeBar = g.ShowHitPoint = false;

@@ -23,6 +23,7 @@
 
 #include "core/files.h"
 #include "core/game.h"
+#include "core/language.h"
 #include "core/numbers.h"
 #include "core/raster.h"
 #include "core/text_codec.h"
@@ -33,6 +34,7 @@
 #include "game/keys.h"
 #include "game/state_hash.h"
 #include "game/state_trace.h"
+#include "lang/lang_texts.h"
 #include "replay/replay.h"
 #include "ui/front_end.h"
 #include "ui/launcher/config.h"
@@ -207,10 +209,15 @@ class WebSettings : public zk::SettingsStore {
   zk::FileSettingsStore store{kSettingsFile};
 };
 
+std::string gLanguage = "ja";  // the page's language, for the game's own texts
+
 class WebErrors : public zk::ErrorHandler {
  public:
   Choice OnLoopError(const std::string& description) override {
-    const std::string text = "プログラムエラーが発生しました。ゲームを終了します。\n" + description;
+    zk::Language language = zk::Language::kJapanese;
+    zk::ParseLanguage(gLanguage, language);
+    const std::string text =
+        std::string(zk::UiText(language, zk::lang::TextId::kWindowBoxErrorRunning)) + "\n" + description;
     std::fprintf(stderr, "zelka-kalden: %s\n", description.c_str());
     ++count;
     if (stopOnError) return Choice::End;
@@ -389,8 +396,7 @@ WebLatePictures* gLate = [] {
   return late.get();
 }();
 std::unique_ptr<Session> gSession;
-std::string gScratch;          // text handed back to the page
-std::string gLanguage = "ja";  // the page's language, for the game's own texts
+std::string gScratch;  // text handed back to the page
 
 Session& S() {
   if (!gSession) gSession = std::make_unique<Session>();
@@ -417,6 +423,8 @@ void PrepareGame(Session& s, const zk::ConfigImage* image) {
   zk::InitializeGame(g, gAssets);
   g.Difficulty = "NORMAL";
   if (image) zk::LoadSettings(g, *image);
+  // The page's language draws the game's texts too (pictures only; not game state).
+  zk::ParseLanguage(gLanguage, g.TextLanguage);
   s.input.state = zk::InitController(16384, {});
   s.sound.musicOff = g.MusicOff != 0;
 }
@@ -610,7 +618,10 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_button_keys() {
 
 // The language the page chose for its own texts ("ja" or "en"), handed to the game
 // so that what it draws in its picture may follow.
-EMSCRIPTEN_KEEPALIVE void zkw_set_language(const char* lang) { gLanguage = lang; }
+EMSCRIPTEN_KEEPALIVE void zkw_set_language(const char* lang) {
+  gLanguage = lang;
+  if (gSession) zk::ParseLanguage(gLanguage, gSession->game->TextLanguage);
+}
 
 EMSCRIPTEN_KEEPALIVE const char* zkw_message() { return gScratch.c_str(); }
 
