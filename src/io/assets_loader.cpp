@@ -194,26 +194,6 @@ std::string FindDataDir(const std::string& exePath) {
   return "";
 }
 
-void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    problems.push_back("The stage folder " + dir + " does not exist.");
-    return;
-  }
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
-    const std::string digits = name.substr(5, name.size() - 5 - 4);
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string text;
-    if (!ReadWholeFile(entry.path().string(), text)) {
-      problems.push_back("Cannot read the stage script " + entry.path().string() + ".");
-      continue;
-    }
-    out.StageScripts[std::stoi(digits)] = GameText(text);
-  }
-}
-
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs) {
   const fs::path root(dataDir);

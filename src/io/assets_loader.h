@@ -7,6 +7,7 @@
 
 #include "core/files.h"  // ReadWholeFile
 #include "core/game.h"
+#include "engine/stage_folder.h"  // LoadStageScripts, for the stage scripts alone
 
 namespace zk {
 
@@ -37,8 +38,5 @@ struct AssetNeeds {
 // can still start.
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs = {});
-
-// Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8).
-void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);
 
 }  // namespace zk

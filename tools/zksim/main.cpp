@@ -16,7 +16,6 @@
 #include "game/initialize_game.h"
 #include "game/keys.h"
 #include "game/state_hash.h"
-#include "game/state_trace.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
@@ -24,6 +23,7 @@
 #include "replay/replay.h"
 #include "sim_input.h"
 #include "ui/front_end.h"
+#include "zksim/tracer.h"
 
 namespace {
 
