@@ -208,4 +208,9 @@ constexpr bool IsProgressBehaviour(int32_t ai) {
   return false;
 }
 
+// A behaviour number that comes from data (a stage script, a character's NextAI or
+// work field): written out, so that a bare number never passes for a behaviour by
+// accident.
+constexpr BehaviourId BehaviourNumber(int32_t ai) { return static_cast<BehaviourId>(ai); }
+
 }  // namespace zk

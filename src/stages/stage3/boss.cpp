@@ -31,7 +31,7 @@ constexpr int32_t kBossAttacks = 5;
 constexpr double kRestX = 1440, kRestY = 640;
 
 // Spawns attack controller ai for boss i, linked both ways (boss WL5, controller WL6).
-void StartController(Game& g, int i, int32_t ai) {
+void StartController(Game& g, int i, BehaviourId ai) {
   CharaRecord& c = g.Chara[i];
   AttackSlot(c) = 0;
   SpawnSimple(g, kKindPlayer, ai, 0, 0, kSpriteNone, 0, 0, false, AttackSlot(c));
@@ -96,7 +96,7 @@ void AttackTwo(Game& g, int i) {
 }
 
 // Attacks three and four last until the boss's life falls below the threshold.
-void LifeAttack(Game& g, int i, int32_t ai, double threshold, bool refill) {
+void LifeAttack(Game& g, int i, BehaviourId ai, double threshold, bool refill) {
   CharaRecord& c = g.Chara[i];
   if (c.WS2 == 0) {
     c.ShotHantei = kTrue;
