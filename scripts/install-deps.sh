@@ -20,8 +20,14 @@ PACKAGES=(
   # X core fonts: the desktop program's error boxes cannot be drawn without them.
   xfonts-base
   # Measuring the desktop program under Xvfb: a window manager (full screen),
-  # key presses and screenshot conversion.
-  openbox xdotool imagemagick
+  # key presses and screenshot conversion; xprop reads the window's class.
+  openbox xdotool imagemagick x11-utils
+  # The compiler cache: a second tree of the same sources (the package's after
+  # the tests') is built mostly from it.
+  ccache
+  # The score board (zkboard): HTTP, JSON, SQLite, PostgreSQL (its client library,
+  # and the server for the board's tests), Unicode names, SHA-256.
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev postgresql libicu-dev libssl-dev
   # Checks that docs/ARCHITECTURE.md's behaviour map matches the code, and that
   # every source follows .clang-format.
   python3 clang-format

@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 BUILD_DIR="${PACKAGE_BUILD_DIR:-build-package}"
 launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  # Paths inside the sources count relative to them and the build folder is not
+  # hashed, so that ./build and ./build-package share their objects.
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+fi
 echo "package: configuring $BUILD_DIR"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 echo "package: building the game and its data on $(nproc) cores"

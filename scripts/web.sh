@@ -59,19 +59,17 @@ fi
 cmake --build build -j"$JOBS" --target zksim zk_stages zk_art zk_stagepics zk_sfx zk_music
 
 # ---- pictures for the page: RGB bytes, gzip-compressed (the browser unpacks them
-# natively, far faster than it decodes PNG pictures of this size). The title needs
-# only the small ones, which go into the packed data; the three tall stage pictures
-# (most of the bytes) and the vertical screen's sheets are fetched after the title
-# is up, from later/ of the site.
-mkdir -p build-web/pictures build-web/later
-for png in build/data/pictures/{chip,msk,chipr,mskr}.png build/data/pictures/stage*.png; do
+# natively, far faster than it decodes PNG pictures of this size), fetched and
+# unpacked by the page's worker. The title's small ones come at once; the three tall
+# stage pictures (most of the bytes) only when the game is about to want one. The
+# turned sheets of the vertical screen are left out: the page never turns.
+mkdir -p build-web/pictures
+for png in build/data/pictures/{chip,msk}.png build/data/pictures/stage*.png; do
   name=$(basename "$png" .png)
   size=$(identify -format '%wx%h' "$png")
-  dir=build-web/pictures
-  if { [ "${size#*x}" -gt 1000 ] && [[ $name == stage* ]]; } || [[ $name == *r ]]; then dir=build-web/later; fi
-  out="$dir/$name.$size.rgb.gz"
+  out="build-web/pictures/$name.$size.rgb.gz"
   if [ ! -f "$out" ] || [ "$png" -nt "$out" ]; then
-    rm -f build-web/{pictures,later}/"$name".*.rgb.gz
+    rm -f build-web/pictures/"$name".*.rgb.gz
     convert "$png" -depth 8 rgb:- | gzip -6 > "$out.part"
     mv "$out.part" "$out"
   fi
@@ -84,12 +82,29 @@ fi
 cmake --build build-web -j"$JOBS"
 
 SITE=build-web/site
-mkdir -p "$SITE/snd" "$SITE/later"
-cp web/index.html web/zk.js "$SITE/"
-rm -f "$SITE"/later/*.rgb.gz
-cp build-web/later/*.rgb.gz "$SITE/later/"
-(cd "$SITE/later" && ls *.rgb.gz | python3 -c 'import json, sys; print(json.dumps(sys.stdin.read().split()))' > list.json.part &&
-  mv list.json.part list.json)
+mkdir -p "$SITE/snd" "$SITE/pictures"
+rm -rf "$SITE/later"
+cp web/index.html web/zk.js web/pictures.js web/manifest.webmanifest "$SITE/"
+cp docs/how-to-play.png "$SITE/"
+cp build/data/pictures/icon.png "$SITE/icon.png"
+convert build/data/pictures/icon.png -filter point -resize 192x192 "$SITE/icon-192.png"
+rm -f "$SITE"/pictures/*.rgb.gz
+cp build-web/pictures/*.rgb.gz "$SITE/pictures/"
+python3 - "$SITE/pictures" <<'EOF2'
+import json, os, re, sys
+d = sys.argv[1]
+out = []
+for f in sorted(os.listdir(d)):
+    m = re.fullmatch(r'(.+)\.(\d+)x(\d+)\.rgb\.gz', f)
+    if not m:
+        continue
+    name, w, h = m.group(1), int(m.group(2)), int(m.group(3))
+    # The tall stage pictures come when the game is about to want them.
+    out.append({'file': f, 'name': name, 'width': w, 'height': h, 'late': name.startswith('stage') and h > 1000})
+with open(os.path.join(d, 'list.json.part'), 'w') as fh:
+    json.dump(out, fh, indent=1)
+os.replace(os.path.join(d, 'list.json.part'), os.path.join(d, 'list.json'))
+EOF2
 cp build/data/snd/zkse*.wav "$SITE/snd/"
 # Music: rendered again only when a tune changed.
 stale=0
@@ -110,6 +125,12 @@ with open(os.path.join(d, 'sounds.json.part'), 'w') as f:
 os.replace(os.path.join(d, 'sounds.json.part'), os.path.join(d, 'sounds.json'))
 EOF
 
+# The service worker keeps the site under a name that changes with its files.
+version=$(cd "$SITE" && find . -type f ! -name sw.js -print0 | sort -z | xargs -0 sha256sum | sha256sum | cut -c1-16)
+early=$(python3 -c 'import json,sys; print("\x27, \x27".join("pictures/" + p["file"] for p in json.load(open(sys.argv[1])) if not p["late"]))' "$SITE/pictures/list.json")
+sed -e "s/@VERSION@/$version/" -e "s|'@EARLY@'|'$early'|" web/sw.js > "$SITE/sw.js.part"
+mv "$SITE/sw.js.part" "$SITE/sw.js"
+
 echo
 echo "The site is in $SITE/ ($(du -sh "$SITE" | cut -f1)). Serve it and open it in a browser:"
 echo "  python3 -m http.server 8000 --bind 127.0.0.1 --directory $SITE"
@@ -120,5 +141,11 @@ if [ "$TEST" = 1 ]; then
   if [ ! -d web/node_modules/puppeteer-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
     (cd web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
   fi
-  node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium
+  # The score board serves the site in the last part of the test, when it is built.
+  BOARD=()
+  if cmake --build build --target help | grep -q '^\.\.\. zkboard$'; then
+    cmake --build build -j"$JOBS" --target zkboard
+    BOARD=(--zkboard build/zkboard)
+  fi
+  node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium "${BOARD[@]+"${BOARD[@]}"}"
 fi

@@ -114,7 +114,7 @@ TEST(ConfigBytes, SaveKeepsTheLauncherBitsAndTheUntouchedBytes) {
   image[1] = 0xFF;  // every launcher bit and every choice bit set
   Game g;
   LoadSettings(g, image);
-  EXPECT_EQ(g.SorceryChoice, (std::array<int32_t, 3>{4, 2, 4}));
+  EXPECT_EQ(g.SorceryChoice, (std::array<int32_t, 3>{1, 2, 1}));  // no fourth primary or option
   g.SorceryChoice = {2, 1, 3};
   g.HiScore = -2;
   const ConfigImage saved = SaveSettings(g);
@@ -253,6 +253,66 @@ TEST_F(ConfigFileTest, StoreNeverLowersTheStoredHiScore) {
     const std::vector<uint8_t> bytes = ReadBytes();
     EXPECT_EQ(bytes[8] | (bytes[9] << 8), c.expected) << c.stored << " vs " << c.mine;
     EXPECT_EQ(g.HiScore, c.expected);
+  }
+}
+
+// One flipped bit names a fourth primary or option: played, it would spoil every
+// replay saved afterwards. It is read as the first choice, the rest of the byte
+// stays, and the next save writes the mended byte.
+TEST_F(ConfigFileTest, ChoicesTheGameNeverOffersAreReadAsTheFirstAndSavedSo) {
+  struct Case {
+    uint8_t b1;
+    std::array<int32_t, 3> choices;
+    uint8_t saved;
+  };
+  const Case cases[] = {
+      {0x00, {1, 1, 1}, 0x00}, {0x14, {2, 1, 3}, 0x14},  // the last offered choices
+      {0x20, {1, 1, 1}, 0x00}, {0x30, {1, 1, 1}, 0x00},  // primary 3 and 4
+      {0x06, {1, 1, 1}, 0x00}, {0x34, {1, 1, 3}, 0x04},  // option 4; primary 4 beside option 3
+      {0x1E, {2, 2, 1}, 0x18}, {0xFF, {1, 2, 1}, 0xC9},  // launcher bits and the secondary kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.b1));
+    WriteBytes({0xA0, c.b1, 0x00});
+    ConfigImage image;
+    ASSERT_TRUE(ReadConfigFile(path_, image, nullptr));
+    Game g;
+    LoadSettings(g, image);
+    EXPECT_EQ(g.SorceryChoice, c.choices);
+    FileSettingsStore(path_).Save(g);
+    EXPECT_EQ(ReadBytes().at(1), c.saved);
+  }
+}
+
+// A settings file kept elsewhere (a synced or version-controlled folder) through a
+// symbolic link: the save goes through the link, written beside the link's target
+// and renamed over it. The link stays; relative links count from their folder.
+TEST_F(ConfigFileTest, ASymbolicLinkIsSavedThroughToItsTarget) {
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "synced");
+    const fs::path target = dir_ / "synced" / "settings.bin";
+    if (!dangling) {
+      std::string error;
+      ASSERT_TRUE(WriteConfigFile(target.string(), Image({{0, 0xA0}, {8, 7}}), &error)) << error;
+    }
+    fs::create_symlink("synced/settings.bin", path_);
+    ConfigImage image;
+    ASSERT_TRUE(ReadConfigFile(path_, image, nullptr));
+    Game g;
+    LoadSettings(g, image);
+    g.HiScore = 4321;
+    FileSettingsStore store(path_);
+    store.Save(g);
+    EXPECT_EQ(store.lastError(), "");
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(fs::read_symlink(path_), "synced/settings.bin");
+    const std::vector<uint8_t> bytes = ReadBytes();  // through the link
+    ASSERT_EQ(bytes.size(), 15u);
+    EXPECT_EQ(bytes[0], dangling ? 0 : 0xA0);
+    EXPECT_EQ(bytes[8] | (bytes[9] << 8), 4321);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "synced"), fs::directory_iterator()), 1);
   }
 }
 

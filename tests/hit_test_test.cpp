@@ -74,6 +74,40 @@ TEST(HitTest, RadiusGrowsWithTheBulletsSpeed) {
   }
 }
 
+// Bullets of one volley share their speed, and the hit test remembers the last few
+// speeds it read: a bullet whose speed was met earlier in the frame must get the
+// same radius as the first one did. Each row is one frame; bullets in slot order.
+TEST(HitTest, BulletsOfOneSpeedInAFrameGetOneRadius) {
+  struct Bullet {
+    const char* speed;
+    double distance;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Bullet> bullets;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"second of a speed just inside", {{"30", 20.5}, {"30", 15}}, true},
+      {"second of a speed on the edge", {{"30", 20.5}, {"30", 20}}, true},
+      {"both of a speed just outside", {{"30", 20.5}, {"30", 20.5}}, false},
+      {"a small speed after a large one", {{"300", 111}, {"0", 10.5}, {"0", 10.5}}, false},
+      {"after the remembered speeds went round",
+       {{"12", 50}, {"30", 50}, {"0", 50}, {"6", 50}, {"45", 50}, {"12", 14.1}, {"30", 19}},
+       true},
+      {"after they went round, just outside", {{"12", 50}, {"30", 50}, {"0", 50}, {"6", 50}, {"45", 50}, {"12", 14.1}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    int slot = 7;
+    for (const Bullet& b : c.bullets) PlaceBullet(w.g, slot++, b.distance * 0.6, -b.distance * 0.8, b.speed);
+    PlayerHitTest(w.g);
+    EXPECT_EQ(w.g.Chara[0].Life, c.hit ? 1000 : 2000);
+  }
+}
+
 TEST(HitTest, TheSorceryShieldCapturesBulletsWithin350) {
   struct Case {
     double distance;

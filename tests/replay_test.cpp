@@ -305,6 +305,7 @@ TEST(ReplayFile, BadFilesAreRefusedAndTheBufferStaysAsItWas) {
       {"event count too large", patched(r1 + 32002, {0x82, 0x3E}), "event count"},  // 16002
       {"negative event count", patched(r1 + 32002, {0xFF, 0xFF}), "event count"},
       {"stamps going back", patched(r1 + 2, {4, 0}), "do not increase"},
+      {"two events on one frame", patched(r1 + 2, {5, 0}), "do not increase"},
       {"negative stamp", patched(r1 + 200, {0x00, 0x80}), "negative frame stamp"},
       {"two buttons in an event", patched(r1 + 32004, {3}), "more than one button"},
       {"text longer than the file", patched(48017, {0x00, 0x7F}), ""},
@@ -531,6 +532,83 @@ TEST(InputLog, AFullLogKeepsItsEventsAndTheLastStateStays) {
   EXPECT_EQ(r.EventFrame[16000], 16001);
 }
 
+// Input that changes nearly every frame (a turbo button) fills the log before a
+// long stage ends: the player is told on screen, once a stage, when the first
+// change cannot be stored.
+TEST(InputLog, AFullLogTellsThePlayerOnceAStageThatTheReplayStopsRecording) {
+  Game g;
+  PlaceHeroine(g, "3");
+  ReplayRecord& r = g.ReplayData[3];
+  for (int k = 0; k < kReplayEventSlots; ++k) PressFor(g, 1, k % 2 ? 0 : -1, 0, 0);
+  ASSERT_EQ(r.EventCount, kReplayEventSlots);
+  EXPECT_EQ(g.InputLogNoticeFrames, 0);  // full, but nothing lost yet
+  PressFor(g, 1, -1, 0, 0);              // the same input as the last event: nothing to store
+  EXPECT_EQ(g.InputLogNoticeFrames, 0);
+  PressFor(g, 1, 0, 0, 0);  // lost
+  EXPECT_EQ(g.InputLogNotice, kInputLogRecordingStopped);
+  EXPECT_EQ(g.InputLogNoticeFrames, kInputLogNoticeFrames);
+  EXPECT_EQ(std::string(InputLogNoticeTexts(g.InputLogNotice).english), "the replay stops recording here");
+  for (int k = 0; k < 10; ++k) AgeInputLogNotice(g);
+  PressFor(g, 1, -1, 0, 0);  // lost too, but already told
+  EXPECT_EQ(g.InputLogNoticeFrames, kInputLogNoticeFrames - 10);
+  for (int k = 0; k < kInputLogNoticeFrames; ++k) AgeInputLogNotice(g);
+  EXPECT_EQ(g.InputLogNotice, kInputLogNoticeNone);
+}
+
+// A full record lost whatever came after its last event: playback follows it to
+// that event and no further. It stops the replay there (back to the title) and
+// says so, instead of playing on with input the game never had.
+TEST(InputLog, PlaybackOfAFullRecordStopsAfterItsLastEventAndSaysSo) {
+  for (const int events : {kReplayEventSlots - 1, kReplayEventSlots}) {
+    SCOPED_TRACE(events);
+    Game g;
+    PlaceHeroine(g, "2");
+    ReplayRecord& r = g.ReplayData[2];
+    for (int k = 0; k < events; ++k) {
+      r.EventFrame[static_cast<size_t>(k)] = static_cast<int16_t>(k + 1);
+      r.EventFlags[static_cast<size_t>(k)] = k % 2 ? 0 : 32;
+    }
+    if (events < kReplayEventSlots) r.EventFrame[static_cast<size_t>(events)] = 0;  // the end mark
+    g.InputScripted = kTrue;
+    for (int k = 0; k < kReplayEventSlots; ++k) UpdatePlayer(g, 0);
+    EXPECT_EQ(r.EventCount, events);
+    EXPECT_FALSE(g.StageChangeFlag);
+    UpdatePlayer(g, 0);  // the first frame the record knows nothing of
+    const bool full = events == kReplayEventSlots;
+    EXPECT_EQ(g.StageChangeFlag != 0, full);
+    EXPECT_EQ(g.StageText, full ? "0" : "2");
+    EXPECT_EQ(g.InputLogNotice, full ? kInputLogPlaybackStopped : kInputLogNoticeNone);
+  }
+}
+
+// The notice is drawn over the play (both texts, bottom left) while it lasts, and
+// is never part of the game: the state is the same with it and without it.
+TEST(InputLog, TheNoticeIsDrawnAndChangesNothingOfTheGame) {
+  auto assets = MakeFixtureAssets(PlayStage());
+  test::TestGame told(assets), quiet(assets);
+  for (test::TestGame* t : {&told, &quiet}) {
+    t->Start(1);
+    t->Frames(30);
+  }
+  told.g.InputLogNotice = kInputLogRecordingStopped;
+  told.g.InputLogNoticeFrames = 1;
+  told.Frames(1);
+  quiet.Frames(1);
+  EXPECT_EQ(HashGameState(told.g), HashGameState(quiet.g));
+  EXPECT_EQ(told.g.InputLogNoticeFrames, 0);
+  auto bottomRows = [](const Game& g) {
+    std::vector<uint32_t> px;
+    for (int y = 214; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) px.push_back(g.Screen.row(y)[x]);
+    return px;
+  };
+  EXPECT_NE(bottomRows(told.g), bottomRows(quiet.g));
+  told.Frames(1);
+  quiet.Frames(1);
+  EXPECT_EQ(bottomRows(told.g), bottomRows(quiet.g));  // gone once its frames are over
+  EXPECT_EQ(HashGameState(told.g), HashGameState(quiet.g));
+}
+
 TEST(InputLog, TheFrameCounterStopsAt32767AndOnlyOneEventCarriesThatStamp) {
   Game g;
   PlaceHeroine(g, "1");
@@ -546,17 +624,24 @@ TEST(InputLog, TheFrameCounterStopsAt32767AndOnlyOneEventCarriesThatStamp) {
   EXPECT_EQ(r.EventFrame[1], 32767);
   EXPECT_EQ(r.EventFlags[1], 0);
 
-  // Played back, the last stored state stays in force.
+  // Changes after the counter stopped were lost, and the player was told there.
+  EXPECT_EQ(g.InputLogNotice, kInputLogRecordingStopped);
+
+  // Played back, the replay stops where the counter stopped, and says so.
   Game p;
   PlaceHeroine(p, "1");
   p.ReplayData = g.ReplayData;
   p.ReplayData[1].EventCount = 0;
   p.InputScripted = kTrue;
   p.FrameCounter = 32765;
-  for (int k = 0; k < 6; ++k) UpdatePlayer(p, 0);
-  EXPECT_EQ(p.ReplayData[1].EventCount, 2);
-  EXPECT_EQ(p.PlayerDX, 0);
-  EXPECT_EQ(p.PlayerDY, 0);
+  UpdatePlayer(p, 0);
+  EXPECT_EQ(p.PlayerDX, 1);
+  EXPECT_FALSE(p.StageChangeFlag);
+  for (int k = 0; k < 5; ++k) UpdatePlayer(p, 0);
+  EXPECT_EQ(p.ReplayData[1].EventCount, 1);
+  EXPECT_TRUE(p.StageChangeFlag);
+  EXPECT_EQ(p.StageText, "0");
+  EXPECT_EQ(p.InputLogNotice, kInputLogPlaybackStopped);
 }
 
 TEST(InputLog, AStaleLogFromAnOlderGameIsNeverPlayed) {

@@ -1,10 +1,17 @@
 // The stage script interpreter.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sprite_ids.h"
 #include "engine/stage_script.h"
 #include "fixtures.h"
+#include "io/assets_loader.h"
+#include "scratch_folder.h"
 
 namespace zk {
 namespace {
@@ -177,6 +184,83 @@ TEST(StageScript, BadLinesAreReportedAndSkipped) {
     EXPECT_NE(t.errors.errors[0].find("script line 2"), std::string::npos) << t.errors.errors[0];
     EXPECT_EQ(LiveWithAI(t.g, 30).size(), 1u) << "the script goes on after the failing line";
   }
+}
+
+// The start-up check reads every line as the interpreter would, and finds what
+// would stop a stage: a line it cannot read, and an end it never reaches.
+TEST(StageScriptCheck, FindsTheFirstLineThatCannotRunAndCutShortScripts) {
+  const std::string good = "stage,01,4000,0.5\r\njiki\r\n' a comment\r\nsimple,3650,enemy,92,-5000,-5000\r\n"
+                           "enemy,2000,150,150,31,1,1,1,0,1,51,0,320,-640,20,2,20,6'note\r\n";
+  EXPECT_TRUE(CheckStageScript(good).ok()) << CheckStageScript(good).problem;
+  struct Case {
+    const char* name;
+    std::string text;
+    int line;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"cut inside its last line", good.substr(0, good.size() - 9), 5, "cut short"},
+      {"no line break at the end", good.substr(0, good.size() - 2), 5, "cut short"},
+      {"empty", "", 1, "empty"},
+      {"an empty line before the end", "stage,01,4000,0.5\r\n\r\njiki\r\n", 2, "before line 3"},
+      {"no stage line", "jiki\r\n", 1, "stage"},
+      {"a stage length out of range", "stage,01,99999,0.5\r\n", 1, "out of range"},
+      {"a missing fixed column", "stage,01,400,0\r\nenemy,160,1,0,0,false,1,1,false,false,26\r\n", 2, "Subscript"},
+      {"a column that is no number", "stage,01,400,0\r\nenemy,160,1,0,0,false,1,x,false,false,26,0,0,0\r\n", 2,
+       "Type mismatch"},
+      {"a 16-bit column too large", "stage,01,400,0\r\nbg,160,1,0,0,false,1,1,false,false,26,0,99999,0\r\n", 2,
+       "Overflow"},
+      {"a sprite outside the table", "stage,01,400,0\r\neffect,160,1,0,300,false,1,1,0,0,26,0,0,0\r\n", 2, "sprite 300"},
+      {"an optional column that is no number", "stage,01,400,0\r\nplayer,160,1,0,0,false,1,1,0,0,26,0,0,0,1,z\r\n", 2,
+       "Type mismatch"},
+      {"a scroll value that is no number", "stage,01,400,0\r\nsimple,1x0,enemy,92,0,0\r\n", 2, "Type mismatch"},
+      {"an unknown kind word", "stage,01,400,0\r\nsimple,160,dragon,26,0,0\r\n", 2, "Invalid"},
+      {"a flipped command word", "stage,01,400,0\r\nsimplf,160,enemy,26,0,0\r\n", 2, "unknown command"},
+      {"a line never due on a still stage", "stage,00,240,0\r\nsimple,-1,player,14,0,0\r\n", 2, "never comes due"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScriptCheck check = CheckStageScript(c.text);
+    EXPECT_EQ(check.line, c.line) << check.problem;
+    EXPECT_NE(check.problem.find(c.what), std::string::npos) << check.problem;
+  }
+}
+
+// The scripts the game ships pass; a damaged or missing one stops the start with
+// its file (and line) named. Pictures and sounds are not the script check's.
+TEST(StageScriptCheck, TheNeededScriptsOfADataFolderAreCheckedAtStart) {
+  GameAssets shipped;
+  std::vector<std::string> problems;
+  LoadStageScripts(std::string(ZK_BUILD_DATA_DIR) + "/stages", shipped, problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(CheckNeededStageScripts(ZK_BUILD_DATA_DIR, shipped), "");
+  for (const auto& [stage, text] : shipped.StageScripts) EXPECT_TRUE(CheckStageScript(text).ok()) << stage;
+
+  test::ScratchFolder data("script_check");
+  std::filesystem::create_directories(data.path() / "stages");
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(data / ("stages/" + name), std::ios::binary) << text;
+  };
+  auto check = [&] {
+    GameAssets a;
+    std::vector<std::string> found;
+    LoadStageScripts(data / "stages", a, found);
+    return CheckNeededStageScripts(data.path().string(), a);
+  };
+  for (const int stage : kNeededStageScripts) write("stage" + std::to_string(stage) + ".txt", "stage,00,240,0\r\n");
+  EXPECT_EQ(check(), "");
+  std::filesystem::remove(data / "stages/stage3.txt");
+  EXPECT_EQ(check(), "The stage script " + (data / "stages/stage3.txt") + " is missing.");
+  ASSERT_EQ(::mkfifo((data / "stages/stage3.txt").c_str(), 0600), 0);
+  EXPECT_NE(check().find("stage3.txt is damaged: " + (data / "stages/stage3.txt") + " is a named pipe"),
+            std::string::npos)
+      << check();
+  std::filesystem::remove(data / "stages/stage3.txt");
+  write("stage3.txt", std::string(kMaxStageScriptBytes + 1, '\''));
+  EXPECT_NE(check().find("stage3.txt is damaged"), std::string::npos) << check();
+  write("stage3.txt", "stage,03,4000,0.5\r\njiki\r\nsimple,3000,enemy,9");
+  EXPECT_EQ(check(), "The stage script " + (data / "stages/stage3.txt") +
+                         " is damaged: line 3: the last line has no line break: the script is cut short.");
 }
 
 TEST(StageScript, ErrorWithOkStopsTheLoop) {

@@ -58,6 +58,25 @@ void DrawBossTime(Game& g, int32_t seconds, double ratio, double centreX, double
   }
 }
 
+namespace {
+
+// A boss attack's caption on screen in live play: the attack counts as seen, and
+// can be practised from then on.
+void NoteAttackSeen(Game& g, int32_t caption) {
+  if (g.InputScripted || caption < kSpriteCaptionBossOnePhaseOne) return;
+  const int first[] = {0, kSpriteCaptionBossOnePhaseOne, kSpriteCaptionBossTwoAttackOne,
+                       kSpriteCaptionBossThreeAttackOne};
+  for (int stage = kPracticeStages; stage >= 1; --stage) {
+    const int attack = caption - first[stage] + 1;
+    if (attack < 1) continue;
+    if (attack <= BossAttackCount(stage) && attack > g.AttackSeen[static_cast<size_t>(stage)])
+      g.AttackSeen[static_cast<size_t>(stage)] = attack;
+    return;
+  }
+}
+
+}  // namespace
+
 void BehaviourCaptionBanner(Game& g, int i) {
   // Life state (0 set-up, 0.5 waiting, 1 sliding in, 2 holding, 3 rising, 4 resting),
   // WK1 sprite (a random caption 181-199 when 0), WK2 speed or counter.
@@ -68,6 +87,7 @@ void BehaviourCaptionBanner(Game& g, int i) {
     c.x = 3200;
     c.Y = 1400;
     SetAnime(g, i, SpriteNumber(CLng(c.WK1)));
+    NoteAttackSeen(g, CLng(c.WK1));
     c.Life = kCaptionWaiting;
   } else if (c.Life == kCaptionWaiting) {
     c.WK2 += 1;

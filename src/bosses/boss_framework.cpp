@@ -7,6 +7,7 @@
 // WT2 "BOSS" / "DEAD" / "TIMEUP".
 #include "bosses/boss_framework.h"
 
+#include <cmath>
 #include <string>
 
 #include "audio/sound.h"
@@ -80,6 +81,13 @@ void OpeningDialogue(Game& g, int i, const BossPlan& plan) {
   g.Chara[timer].WK3 = plan.timeLimit;
   c.WK1 = kBossIntroduction;
   c.WL6 = 0;
+  // A practice of a later attack: introduced at once, with the life the boss would
+  // have reached it with.
+  const int attack = g.Practice.stage == g.StageNumber() ? g.Practice.attack : 0;
+  if (attack > 1 && attack <= plan.attacks) {
+    c.WK2 = attack - 1;
+    if (plan.practiceLife) c.Life = std::floor(c.MaxLife * plan.practiceLife[attack - 1]);
+  }
 }
 
 void IntroduceAttack(Game& g, int i, const BossPlan& plan) {
@@ -233,6 +241,12 @@ int32_t BossFramework(Game& g, int index, const BossPlan& plan, bool endAttack) 
   c.x += c.WK3;
   c.Y += c.WS1;
   return static_cast<int>(c.WK1) == kBossAttack ? CLng(c.WK2 + 1) : 0;
+}
+
+int BossFrameworkAttack(const CharaRecord& c) {
+  const int phase = static_cast<int>(c.WK1);
+  if (!c.InUse || phase < kBossIntroduction || phase > kBossCountAttack) return 0;
+  return static_cast<int>(c.WK2) + 1;
 }
 
 void SettleBossKind(Game& g, int index) {

@@ -12,6 +12,7 @@
 namespace zk {
 
 struct Game;
+struct CharaRecord;
 
 // Phases of the fight, kept in the boss's WK1.
 enum BossPhase : int32_t {
@@ -43,6 +44,9 @@ struct BossPlan {
   int32_t attacks = 0;
   std::string_view opening;
   std::string_view closing;
+  // For a practice of attack k: the share of its life the boss starts it with
+  // (index k - 1); nullptr keeps the life it has.
+  const double* practiceLife = nullptr;
 };
 
 // Runs one frame of the fight of the boss in slot index. Returns the number of the
@@ -57,6 +61,10 @@ int32_t BossFramework(Game& g, int index, const BossPlan& plan, bool endAttack);
 // remove the boss and leave the stage without an end. BossFramework calls it; a boss
 // whose attack code changes ShotHantei calls it again afterwards.
 void SettleBossKind(Game& g, int index);
+
+// The attack (1, 2, ...) the fight of boss c is in, from its introduction to the end
+// of its last attack; 0 otherwise.
+int BossFrameworkAttack(const CharaRecord& c);
 
 // Tells the framework that the running attack of boss index was won; the next call
 // of BossFramework takes it up.

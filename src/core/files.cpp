@@ -39,10 +39,30 @@ const char* KindOf(mode_t mode) {
   return "not a regular file";
 }
 
+// The file a save of path replaces. A name that is a symbolic link (a settings file
+// kept in a synced or version-controlled folder) is saved through the link: the
+// temporary file goes beside the link's target and is renamed over the target, so
+// the link stays and the linked file gets the new bytes. Relative links count from
+// the folder of the link. A loop of links is left as it is.
+std::string SaveTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::vector<char> to(4096);
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n <= 0 || static_cast<size_t>(n) >= to.size()) return path;
+    const std::string link(to.data(), static_cast<size_t>(n));
+    target = link[0] == '/' ? link : FolderOf(target) + "/" + link;
+  }
+  return path;
+}
+
 }  // namespace
 
-bool AtomicFileWriter::Open(const std::string& path, std::string& error) {
+bool AtomicFileWriter::Open(const std::string& given, std::string& error) {
   Abandon();
+  const std::string path = SaveTarget(given);
   std::vector<char> templ(path.begin(), path.end());
   for (char c : kTempSuffix) templ.push_back(c);
   templ.push_back('\0');

@@ -12,7 +12,8 @@
 namespace zk {
 
 // Returns false with a message naming the file when anything fails; the target is
-// then unchanged. After the rename the folder is synced too, so the new name
+// then unchanged. A target that is a symbolic link is saved through it: the link's
+// target gets the bytes, the link stays. After the rename the folder is synced too, so the new name
 // survives a power cut.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);

@@ -13,6 +13,7 @@
 #include "core/chara_record.h"
 #include "core/numbers.h"
 #include "core/platform.h"
+#include "core/practice.h"
 #include "core/replay_data.h"
 #include "core/sprite_table.h"
 #include "core/surface.h"
@@ -114,6 +115,12 @@ struct Game {
   // A game has been played (or a replay loaded) since start-up, so the replay
   // buffer holds something worth saving.
   bool ReplayBufferFilled = false;
+  // The stage's input log could not follow the game any further (replay/input_log.h):
+  // told once a stage, on screen for InputLogNoticeFrames more frames. Shown only;
+  // no game decision reads them.
+  int32_t InputLogNotice = 0;  // an InputLogNotice value of replay/input_log.h
+  int32_t InputLogNoticeFrames = 0;
+  bool InputLogStoppedThisStage = false;
   // The free slot the player routine looked up at the start of its weapon work
   // this frame (FindFreeSlot(1, false, false), -1 when none); the first shot of
   // the frame goes there. The weapons reset it to kNoSpawnSlot once they have
@@ -133,6 +140,11 @@ struct Game {
   VBool MusicOff = 0;
   VBool SoundEffectsOff = 0;
   bool DebugMode = false;
+  // Calm screen (the desktop's comfort settings): the screen shake and the
+  // full-screen flash are not drawn. Pixels only: the shake still draws its
+  // random numbers and every counter runs, so no state differs.
+  bool CalmShake = false;
+  bool CalmFlashes = false;
 
   // ---- buttons and input
   int32_t ShotButton = 4;
@@ -214,6 +226,22 @@ struct Game {
   // Set by the desktop loop while a replay is fast-forwarded: the frame runs in full
   // but is neither waited for nor shown.
   bool SkipShowing = false;
+
+  // ---- practice (see core/practice.h): set at the start of a practice run or of a
+  // practice replay's playback, cleared back at the title. A practice never raises
+  // the hi-score and ends at the title when its stage is over.
+  PracticeChoice Practice;
+
+  // ---- play aids, pixels only (not game state: not hashed): the boss's life bar
+  // across the top during a fight, the heroine's hit point while SLOW is held.
+  bool ShowBossLifeBar = true;
+  bool ShowHitPoint = true;
+
+  // ---- what the player has reached in live play, for the practice choices (not
+  // game state: not hashed): the highest stage loaded, and for each stage the
+  // highest boss attack whose caption was shown (index = stage).
+  int32_t StageReached = 0;
+  std::array<int32_t, 4> AttackSeen{};
 
   // ---- counts for tools and balancing (not game state: not hashed, not saved)
   int64_t PlayerHitCount = 0;     // times the hit test struck the heroine, debug mode included

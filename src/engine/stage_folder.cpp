@@ -20,9 +20,11 @@ void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::
     if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
     const std::string digits = name.substr(5, name.size() - 5 - 4);
     if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string text;
-    if (!ReadWholeFile(entry.path().string(), text)) {
-      problems.push_back("Cannot read the stage script " + entry.path().string() + ".");
+    std::string text, why;
+    // Never a pipe or a device (it could block the start), nor a file far larger
+    // than any script.
+    if (ReadPlayerFile(entry.path().string(), kMaxStageScriptBytes, TooLong::Refuse, text, why) != ReadStatus::Ok) {
+      problems.push_back("Stage script damaged: " + (why.empty() ? entry.path().string() + " cannot be read" : why));
       continue;
     }
     out.StageScripts[std::stoi(digits)] = GameText(text);

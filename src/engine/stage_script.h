@@ -20,6 +20,16 @@ inline constexpr int32_t kMaxStageLength = 32000;
 void SpawnHeroine(Game& g);
 // Runs the due lines of the current script (once per frame).
 void RunStageScript(Game& g);
+// What stops a script from running as written: the first line (counted from 1)
+// that cannot be read, or where its end cannot be reached. Reads every line with
+// the interpreter's own conversions, without running anything.
+struct ScriptCheck {
+  int line = 0;
+  std::string problem;  // "" when the script is sound
+  bool ok() const { return problem.empty(); }
+};
+ScriptCheck CheckStageScript(std::string_view text);
+
 // Splits a script text into lines (CR LF; a lone LF is accepted too).
 std::vector<std::string> SplitScriptLines(std::string_view text);
 // Splits one line at ",".

@@ -18,6 +18,7 @@
 #include "game/dispatch.h"
 #include "game/hit_test.h"
 #include "game/keys.h"
+#include "game/play_aids.h"
 #include "gfx/dialogue_page.h"
 #include "gfx/draw_character.h"
 #include "gfx/hud.h"
@@ -84,7 +85,9 @@ void LoadStage(Game& g) {
     if (g.platform.settings) g.platform.settings->Save(g);
     g.Chara[0].Life = -1;
     if (!g.ReplayData[1].DifficultyText.empty()) g.Difficulty = g.ReplayData[1].DifficultyText;
+    g.Practice = {};
   }
+  if (!g.InputScripted && stage >= 1 && stage <= kPracticeStages && stage > g.StageReached) g.StageReached = stage;
   g.RandomSeedLong = FixedSeedLong();
   g.RandomState = 0.3333f;
   PlayMusic(g, stage);
@@ -96,6 +99,7 @@ void LoadStage(Game& g) {
     for (int i = 1; i <= kCharaLast; ++i) g.Chara.at_unchecked(i).InUse = kFalse;
   g.ScriptLines.clear();
   g.ScriptLine = 0;
+  g.InputLogStoppedThisStage = false;
   g.StageChangeFlag = kFalse;
   const std::string* script = nullptr;
   if (g.Assets) {
@@ -292,7 +296,7 @@ void RunFrame(Game& g) {
             const float r2 = NextRandom(g);
             const int dx = CLng((r1 - 0.5) * ScreenShake(player));
             const int dy = CLng((r2 - 0.5) * ScreenShake(player));
-            Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
+            if (!g.CalmShake) Blit(g.Screen, 0, 0, 320, 240, g.Screen, dx, dy, Rop::Copy);
             ScreenShake(player) -= 1;
           }))
         return;
@@ -311,8 +315,11 @@ void RunFrame(Game& g) {
     if (!Guard(g, [&] { DrawDialoguePage(g); })) return;
     // 9. HUD and the hi-score.
     if (!Guard(g, [&] { DrawHud(g); })) return;
-    if (g.Score > g.HiScore && !g.InputScripted) g.HiScore = g.Score;
+    if (!Guard(g, [&] { DrawPlayAids(g); })) return;
+    if (g.Score > g.HiScore && !g.InputScripted && g.Practice.stage == 0) g.HiScore = g.Score;
+    if (!Guard(g, [&] { DrawInputLogNotice(g); })) return;
   }
+  if (!g.Paused) AgeInputLogNotice(g);
   // 10. Pause overlay.
   if (g.Paused) {
     if (!Guard(g, [&] { DrawPauseScreen(g); })) return;

@@ -6,6 +6,7 @@
 #include "gfx/dialogue_page.h"
 #include "gfx/lines.h"
 #include "gfx/text.h"
+#include "replay/input_log.h"
 
 namespace zk {
 
@@ -129,6 +130,16 @@ std::vector<DebugLine> DebugOverlayLines(const Game& g) {
       {140, kTimer + (g.HasPerfCounter ? "QPC" : "GET TIME")},
       {150, kScroll + FormatSingle(g.BackgroundScrollSpeed) + kPosition + FormatSingle(g.StagePosition)},
   };
+}
+
+void DrawInputLogNotice(Game& g) {
+  if (g.InputLogNoticeFrames <= 0) return;
+  const InputLogNoticeText& text = InputLogNoticeTexts(g.InputLogNotice);
+  if (*text.english == 0) return;
+  // Bottom left, under the play and above nothing the player needs to read.
+  const double s = g.DisplayScale;
+  DrawText(g, 8 * s, 214 * s, GameText(text.japanese));
+  DrawText(g, 8 * s, 224 * s, text.english);
 }
 
 void DrawDebugOverlay(Game& g) {

@@ -11,6 +11,9 @@ struct Game;
 
 // Score, rate, life and power, with the hi-score rule (frame loop step 9).
 void DrawHud(Game& g);
+// The input log's notice (replay/input_log.h) while it lasts, over everything but
+// the pause overlay.
+void DrawInputLogNotice(Game& g);
 // The block of debug lines (frame loop step 12, DebugMode only).
 void DrawDebugOverlay(Game& g);
 

@@ -1,5 +1,6 @@
 #include "gfx/lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game.h"
@@ -69,7 +70,14 @@ void DrawTransition(Game& g) {
     colour = static_cast<int32_t>((255 - Int(t / half * 255.0)) * 256.0 + 0xFF0000);
   if (g.Paused) colour = 0;
   if (t == 0 && !g.Paused) colour = 0xFFFFFF;
-  RasterFillRect(g.Screen, 0, 0, 320, 240, FromGameColor(static_cast<uint32_t>(colour)), g.DrawMode);
+  if (g.CalmFlashes) {
+    // A calm screen fades in from black instead: the picture is ANDed with a grey
+    // that brightens over the flash's length.
+    const uint32_t level = static_cast<uint32_t>(std::clamp(t * 255 / std::max(1, L), 0, 255));
+    RasterFillRect(g.Screen, 0, 0, 320, 240, level * 0x010101u, PenMode::And);
+  } else {
+    RasterFillRect(g.Screen, 0, 0, 320, 240, FromGameColor(static_cast<uint32_t>(colour)), g.DrawMode);
+  }
   if (!g.Paused) {
     g.TransitionCounter = t + 1;
     if (g.TransitionCounter >= L) g.TransitionLength = 0;

@@ -15,6 +15,7 @@
 
 #include "core/files.h"
 #include "core/text_codec.h"
+#include "engine/stage_script.h"
 #include "io/png_io.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +144,7 @@ class ThreadedStagePictures final : public LateStagePictures {
       Surface picture;
       const bool read = ReadPng(jobs_[k].path, picture, &error);
       if (!read) {
-        if (onProblem_) onProblem_("Stage picture broken: " + error);
+        if (onProblem_) onProblem_("Stage picture damaged: " + error);
         // What AddMissingStagePictures gives a scripted stage without a picture,
         // and what the loader tells of it.
         if (scripted_[k]) {
@@ -194,6 +195,26 @@ std::string FindDataDir(const std::string& exePath) {
   return "";
 }
 
+std::string CheckNeededStageScripts(const std::string& dataDir, const GameAssets& assets) {
+  for (const int stage : kNeededStageScripts) {
+    const fs::path path = fs::path(dataDir) / "stages" / ("stage" + std::to_string(stage) + ".txt");
+    const auto it = assets.StageScripts.find(stage);
+    if (it == assets.StageScripts.end()) {
+      std::string text, why;
+      switch (ReadPlayerFile(path.string(), kMaxStageScriptBytes, TooLong::Refuse, text, why)) {
+        case ReadStatus::Missing: return "The stage script " + path.string() + " is missing.";
+        case ReadStatus::Refused: return "The stage script " + path.string() + " is damaged: " + why + ".";
+        case ReadStatus::Ok: return "The stage script " + path.string() + " could not be loaded.";
+      }
+    }
+    const ScriptCheck check = CheckStageScript(it->second);
+    if (!check.ok())
+      return "The stage script " + path.string() + " is damaged: line " + std::to_string(check.line) + ": " +
+             check.problem + ".";
+  }
+  return "";
+}
+
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs) {
   const fs::path root(dataDir);
@@ -210,8 +231,14 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     stagePictures.emplace_back(std::stoi(digits), entry.path());
   }
   std::sort(stagePictures.begin(), stagePictures.end());
+  // A scripted stage left without a picture: "missing" only when there is no file;
+  // a file that is there but cannot be read is damaged (and told so as well).
   auto MissingLine = [&](int stage) {
-    return "Stage picture missing: " + (root / "pictures" / ("stage" + std::to_string(stage) + ".png")).string();
+    const fs::path path = root / "pictures" / ("stage" + std::to_string(stage) + ".png");
+    std::error_code there;
+    return (fs::exists(fs::symlink_status(path, there)) ? "Stage picture damaged, a plain one stands in: "
+                                                         : "Stage picture missing: ") +
+           path.string();
   };
   if (needs.laterStagePictures) {
     // The late ones start decoding at once, beside the sheets. A picture whose
@@ -234,7 +261,9 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     const std::string path = (root / "pictures" / name).string();
     if (!ReadPng(path, s, &error) || s.width() != 1280 || s.height() != 1280) {
       if (error.empty()) error = path + ": the sheet must be 1280 x 1280 pixels";
-      problems.push_back("Sprite sheet missing or broken: " + error);
+      std::error_code there;
+      problems.push_back((fs::exists(fs::symlink_status(path, there)) ? "Sprite sheet damaged: " : "Sprite sheet missing: ") +
+                         error);
       s.Resize(1280, 1280, blank);
     }
   };
@@ -252,7 +281,7 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     if (ReadPng(path.string(), pic, &error))
       out.StagePictures[stage] = std::move(pic);
     else
-      problems.push_back("Stage picture broken: " + error);
+      problems.push_back("Stage picture damaged: " + error);
   }
   for (const auto& [stage, text] : out.StageScripts) {
     (void)text;

@@ -39,4 +39,14 @@ struct AssetNeeds {
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs = {});
 
+// The scripts every game runs through: the title, the three stages, the ending and
+// the sorcery selection.
+inline constexpr int kNeededStageScripts[] = {0, 1, 2, 3, 4, 99};
+// Checks the needed scripts of dataDir/stages as loaded into assets: each present,
+// a plain file within its size limit, every line readable and its end reachable.
+// Returns "" when all are sound, else one message naming the first damaged or
+// missing file (and the line). A damaged install is found here, at start, rather
+// than when play reaches the stage.
+std::string CheckNeededStageScripts(const std::string& dataDir, const GameAssets& assets);
+
 }  // namespace zk

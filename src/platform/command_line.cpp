@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "core/game.h"
+
 namespace zk {
 
 const char* const kCommandLineHelp =
@@ -9,17 +11,53 @@ const char* const kCommandLineHelp =
     "  --skip-launcher    start the game at once with the stored settings\n"
     "  --vertical         vertical-screen mode (for a monitor turned a quarter turn)\n"
     "  --reduce-cpu       give the processor a rest every frame (can slow the game)\n"
+    "  --fullscreen       full screen for this run, whatever the settings say\n"
+    "  --window           a window for this run, whatever the settings say\n"
+    "  --no-music         no music for this run\n"
+    "  --no-sound         no sound at all (effects and music) for this run\n"
     "  --home DIR         keep config.cfg, replays and LOG.csv in DIR\n"
     "  --data DIR         the game's data folder (also ZK_DATA_DIR)\n"
     "  --replay FILE      play the replay file FILE at once (as does a lone FILE.zkr)\n"
+    "  --practice S[:A]   practise stage S (1-3), or its boss from attack A, with\n"
+    "                     full hearts and power (the hi-score stays as it is)\n"
     "  --frames N         run N frames, then end the game as usual\n"
     "  --screenshot FILE  save the last shown frame as a PNG picture at the end\n"
     "  --stats            print frame intervals and CPU time at the end\n"
+    "  --submit FILE.zkr --name NAME [--server URL]\n"
+    "                     send a replay to an online score board (default\n"
+    "                     http://127.0.0.1:8470) and print the score it verified\n"
     "  --version          print the version\n"
     "  --help             show this text\n"
-    "--frames, --screenshot, --stats and a replay file imply --skip-launcher.\n"
+    "--frames, --screenshot, --stats, --practice and a replay file imply --skip-launcher.\n"
     "SDL_GAMECONTROLLERCONFIG adds gamepad mappings, as does a gamecontrollerdb.txt\n"
     "in the data folder or the settings folder.\n";
+
+namespace {
+
+// The score board's options; value is null when the option came without one.
+bool ParseSubmitOption(const std::string& option, const char* value, CommandLine& o, std::string& error) {
+  if (!value) return false;
+  if (!*value) {
+    error = option + " needs a value";
+    return false;
+  }
+  std::string& field = option == "--submit" ? o.submit : option == "--name" ? o.submitName : o.submitServer;
+  field = value;
+  return true;
+}
+
+bool ParsePracticeOption(const char* text, CommandLine& o, std::string& error) {
+  if (!text) return false;
+  std::string why;
+  if (!ParsePracticeChoice(text, o.practice, why)) {
+    error = "--practice: " + why;
+    return false;
+  }
+  o.skipLauncher = true;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +93,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       o.vertical = true;
     } else if (a == "--reduce-cpu") {
       o.reduceCpu = true;
+    } else if (a == "--fullscreen" || a == "--window") {
+      const auto d = a == "--window" ? CommandLine::Display::kWindow : CommandLine::Display::kFullScreen;
+      if (o.display != CommandLine::Display::kStored && o.display != d) {
+        error = "--fullscreen and --window cannot both be given";
+        return false;
+      }
+      o.display = d;
+    } else if (a == "--no-music") {
+      o.noMusic = true;
+    } else if (a == "--no-sound") {
+      o.noSound = true;
     } else if (a == "--home") {
       const char* v = value("a folder");
       if (!v) return false;
@@ -80,6 +129,15 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       }
       o.replay = v;
       o.skipLauncher = true;
+    } else if (a == "--submit" || a == "--name" || a == "--server") {
+      if (!ParseSubmitOption(a,
+                             value(a == "--submit" ? "a replay file"
+                                   : a == "--name" ? "a name"
+                                                   : "an address"),
+                             o, error))
+        return false;
+    } else if (a == "--practice") {
+      if (!ParsePracticeOption(value("STAGE or STAGE:ATTACK"), o, error)) return false;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -96,7 +154,24 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& o, std::st
       return false;
     }
   }
+  if (o.submit.empty() != o.submitName.empty() || (!o.submitServer.empty() && o.submit.empty())) {
+    error = "--submit FILE.zkr needs --name NAME (and --name and --server need --submit)";
+    return false;
+  }
+  if (o.practice.stage != 0 && !o.replay.empty()) {
+    error = "--practice starts a practice; it cannot play a replay file too";
+    return false;
+  }
   return true;
+}
+
+void ApplyCommandLineOverrides(const CommandLine& o, Game& g) {
+  // Display modes: 1 full screen 320 x 240, 2 full screen 640 x 480, 3 window. Full
+  // screen keeps the game-screen size chosen: the large picture asks for 640 x 480.
+  if (o.display == CommandLine::Display::kWindow) g.DisplayMode = 3;
+  if (o.display == CommandLine::Display::kFullScreen && g.DisplayMode == 3) g.DisplayMode = g.ScreenSize > 1 ? 2 : 1;
+  if (o.noMusic || o.noSound) g.MusicOff = kTrue;
+  if (o.noSound) g.SoundEffectsOff = kTrue;
 }
 
 }  // namespace zk

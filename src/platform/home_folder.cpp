@@ -1,6 +1,11 @@
 #include "home_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -45,6 +50,20 @@ bool ChooseHomeFolder(const std::string& exePath, const std::string& explicitHom
   }
   folder = chosen.string();
   return true;
+}
+
+std::string FolderRefusesWrites(const std::string& folder) {
+  // A file without a name: nothing is left behind, even if the game is killed.
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  const int err = errno;
+  if (err == EROFS || err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT) return std::strerror(err);
+  // A file system without such files: the permission alone is asked.
+  if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+  return "";
 }
 
 }  // namespace zk

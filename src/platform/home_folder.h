@@ -14,4 +14,8 @@ namespace zk {
 bool ChooseHomeFolder(const std::string& exePath, const std::string& explicitHome, std::string& folder,
                       std::string& error);
 
+// Why nothing can be saved in folder (the system's reason), or "" when a file can be
+// made there. Leaves nothing behind.
+std::string FolderRefusesWrites(const std::string& folder);
+
 }  // namespace zk

@@ -11,12 +11,15 @@
 #include <set>
 #include <vector>
 
+#include "core/game.h"
 #include "core/raster.h"
 #include "imgui_sdl_renderer.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "key_map.h"
 #include "message_box.h"
 #include "replay/replay.h"
+#include "ui/launcher/config.h"
 
 namespace fs = std::filesystem;
 
@@ -132,9 +135,163 @@ void ShowReplayList(SDL_Window* w) {
   ShowSimpleMessageBoxEndingWithGame(SDL_MESSAGEBOX_INFORMATION, "ZELKA KALDEN", list.c_str(), w);
 }
 
-enum class Click { None, Start, Quit };
+enum class Click { None, Start, Quit, Practice };
 
-Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
+// ---- the second page: levels, calm screen and keys (zelka-kalden.ini) --------------
+struct ComfortPageState {
+  ComfortSettings* comfort = nullptr;  // none: the page is not offered
+  bool shown = false;
+  int capturing = -1;                    // the key row waiting for a key press
+  int captureFocus = -1;                 // that row's place in the keyboard's order
+  std::string message;                   // a refused key, until the next choice
+  std::array<std::string, 4> buttonUse;  // "SHOT", ... per button, from config.cfg
+};
+ComfortPageState g_comfort;
+
+// Which of SHOT, SPECIAL and SLOW the OPTION menu put on each button (config.cfg).
+void ReadButtonUse(const std::string& settingsPath) {
+  ConfigImage image;
+  ReadConfigFile(settingsPath, image, nullptr);
+  auto g = std::make_unique<Game>();
+  LoadSettings(*g, image);
+  for (int b = 0; b < 4; ++b) {
+    std::string use;
+    const int32_t bit = 1 << b;
+    for (const auto& [value, name] :
+         {std::pair{g->ShotButton, "SHOT"}, std::pair{g->SpecialButton, "SPECIAL"}, std::pair{g->SlowButton, "SLOW"}})
+      if (value == bit) use += use.empty() ? name : std::string("・") + name;
+    g_comfort.buttonUse[static_cast<size_t>(b)] = use;
+  }
+}
+
+std::string KeyRowCaption(KeyAction a) {
+  switch (a) {
+    case KeyAction::kUp: return "上";
+    case KeyAction::kDown: return "下";
+    case KeyAction::kLeft: return "左";
+    case KeyAction::kRight: return "右";
+    case KeyAction::kButton1:
+    case KeyAction::kButton2:
+    case KeyAction::kButton3:
+    case KeyAction::kButton4: {
+      const int b = static_cast<int>(a) - static_cast<int>(KeyAction::kButton1);
+      const std::string& use = g_comfort.buttonUse[static_cast<size_t>(b)];
+      return "ボタン" + std::to_string(b + 1) + (use.empty() ? "" : " " + use);
+    }
+    case KeyAction::kPause: return "ポーズ";
+    case KeyAction::kBack: return "ポーズ・もどる";
+    case KeyAction::kLeave: return "タイトルへ";
+    default: return "";
+  }
+}
+
+// A key pressed while a row waits for one: taken unless another row has it.
+void TakeCapturedKey(SDL_Keycode key) {
+  const int row = g_comfort.capturing;
+  g_comfort.capturing = -1;
+  if (row < 0 || !g_comfort.comfort) return;
+  // The keyboard's place stays on the row.
+  g_focus.request = g_comfort.captureFocus;
+  if (g_comfort.comfort->keys.Bind(kKeyActions[static_cast<size_t>(row)].action, key)) {
+    g_comfort.message.clear();
+    return;
+  }
+  const std::string name = "「" + KeyDisplayName(key) + "」";
+  g_comfort.message =
+      VirtualKeyFor(key) == 0 ? name + "はゲームでは使えません。" : name + "はほかの操作に使われています。";
+}
+
+Click DrawComfortPage() {
+  ComfortSettings& c = *g_comfort.comfort;
+  const float pad = ImGui::GetStyle().ItemSpacing.x;
+  ImGui::BeginGroup();
+  BeginFrame("##vol", "音量", "BGMと効果音の大きさです。100%が標準です。", 250, 80);
+  ImGui::SetNextItemWidth(150);
+  ImGui::SliderInt("BGM", &c.musicVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
+  Place("BGMの音量です。");
+  ImGui::SetNextItemWidth(150);
+  ImGui::SliderInt("SE", &c.effectsVolume, 0, 100, "%d %%", ImGuiSliderFlags_AlwaysClamp);
+  Place("効果音の音量です。");
+  ImGui::EndChild();
+  BeginFrame("##calm", "画面のゆれと光", "画面のゆれや点滅が苦手な方はどうぞ。ゲームの内容は変わりません。", 250, 80);
+  Check("画面をゆらさない", "ボムや爆発で画面がゆれなくなります。", c.calmShake);
+  Check("画面全体を光らせない", "ステージ切り替えなどで画面全体が光るかわりに、暗転します。", c.calmFlashes);
+  ImGui::EndChild();
+  Click click = Click::None;
+  if (ImGui::Button("<< 戻る", ImVec2(120, 28))) g_comfort.shown = false;
+  Place("最初のページに戻ります。");
+  ImGui::SameLine();
+  if (ImGui::Button("S T A R T !", ImVec2(122, 28))) click = Click::Start;
+  Place("設定を保存し、ゲームを起動します。");
+  ImGui::EndGroup();
+  ImGui::SameLine(0, pad);
+
+  BeginFrame("##keys", "キー設定", "ボタンを押してから、使いたいキーを押してください。", 0, 222);
+  ImGui::Columns(2, "##keycols", false);
+  for (int i = 0; i < kKeyActionCount; ++i) {
+    if (i == 6) ImGui::NextColumn();
+    ImGui::PushID(i);
+    const KeyAction a = kKeyActions[static_cast<size_t>(i)].action;
+    const std::string caption = g_comfort.capturing == i ? std::string("キーを押す") : KeyDisplayName(c.keys.key(a));
+    if (ImGui::Button(caption.c_str(), ImVec2(96, 0))) {
+      g_comfort.capturing = g_comfort.capturing == i ? -1 : i;
+      g_comfort.captureFocus = static_cast<int>(g_focus.ids.size());
+      g_comfort.message.clear();
+    }
+    Place("押してから、使いたいキーを押してください。もう一度押すとやめます。");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(KeyRowCaption(a).c_str());
+    ImGui::PopID();
+  }
+  ImGui::Columns(1);
+  if (ImGui::Button("初期設定に戻す")) {
+    c.keys.Reset();
+    g_comfort.capturing = -1;
+    g_comfort.message.clear();
+  }
+  Place("すべてのキーを最初の設定に戻します。");
+  ImGui::SameLine();
+  if (ImGui::Button("終　了")) click = Click::Quit;
+  Place("設定を保存し、終了します。");
+  if (!g_comfort.message.empty()) ImGui::TextColored(ImVec4(1, 0.6f, 0.4f, 1), "%s", g_comfort.message.c_str());
+  ImGui::EndChild();
+  return click;
+}
+
+// The play-aid switches, under the game-screen size.
+void DrawPlayAidSwitches(LauncherPlayExtras* extras) {
+  if (!extras) return;
+  Check("ボスの体力バーを表示する", "ボス戦の間、画面の上にボスの体力と攻撃の名前を表示します。", extras->bossLifeBar);
+  Check("SLOW中に当たり判定を表示する", "SLOWボタンを押している間、自機の当たり判定を点で表示します。",
+        extras->hitPoint);
+}
+
+// The practice choice beside START: a list of what has been reached and seen;
+// choosing an entry starts it.
+Click DrawPracticeChoice(LauncherPlayExtras* extras) {
+  if (!extras) return Click::None;
+  constexpr const char* kTip =
+      "到達したステージと見たボスの攻撃を、ライフとパワーを満タンにして練習します。ハイスコアは変わりません。";
+  Click click = Click::None;
+  const bool any = !extras->practice.empty();
+  if (!any) ImGui::BeginDisabled();
+  ImGui::SetNextItemWidth(160);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0, 0), ImVec2(260, 220));
+  if (ImGui::BeginCombo("##practice", "練習...", ImGuiComboFlags_HeightLarge)) {
+    for (const PracticeEntry& e : extras->practice) {
+      if (ImGui::Selectable(e.label.c_str())) {
+        extras->chosen = e.choice;
+        click = Click::Practice;
+      }
+    }
+    ImGui::EndCombo();
+  }
+  if (!any) ImGui::EndDisabled();
+  Place(any ? kTip : "ステージに到達すると、そこから練習できるようになります。", any);
+  return click;
+}
+
+Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews, LauncherPlayExtras* extras) {
   g_focus.ids.clear();
   g_focus.enabled.clear();
   g_focus.current = -1;
@@ -145,6 +302,16 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   ImGui::Begin("##cfg", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
                    ImGuiWindowFlags_NoBringToFrontOnFocus);
+  if (g_comfort.comfort && g_comfort.shown) {
+    const Click click = DrawComfortPage();
+    ImGui::Separator();
+    const char* tip = g_focus.hoverTip ? g_focus.hoverTip : g_focus.focusTip;
+    ImGui::PushTextWrapPos(0.0f);
+    ImGui::TextUnformatted(tip ? tip : "");
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    return click;
+  }
   const float pad = ImGui::GetStyle().ItemSpacing.x;
   const float colW = 250;
 
@@ -172,6 +339,7 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   Check("走査線表示", "クラシカルな画面を再現します。CRTの方はどうぞ。", d.scanLines, d.scanLinesEnabled);
   if (!d.scanLinesEnabled) ImGui::EndDisabled();
   ImGui::EndChild();
+  DrawPlayAidSwitches(extras);
   ImGui::EndGroup();
   ImGui::SameLine(0, pad);
 
@@ -210,8 +378,16 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
   }
   if (ImGui::Button("S T A R T !", ImVec2(160, 44))) click = Click::Start;
   Place("設定を保存し、ゲームを起動します。");
+  if (const Click practice = DrawPracticeChoice(extras); practice != Click::None) click = practice;
   if (ImGui::Button("終　了", ImVec2(160, 28))) click = Click::Quit;
   Place("設定を保存し、終了します。");
+  if (g_comfort.comfort) {
+    if (ImGui::Button("音量・キー設定 >>", ImVec2(160, 0))) {
+      g_comfort.shown = true;
+      g_focus.request = 0;
+    }
+    Place("音量、画面のゆれと光、キー設定のページです。");
+  }
   ImGui::EndGroup();
 
   // The tooltips have a strip of their own under everything else, so they never
@@ -228,7 +404,10 @@ Click DrawDialog(LauncherDialog& d, const std::array<Preview, 3>& previews) {
 }  // namespace
 
 LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir, const std::string& settingsPath,
-                                  std::string* error) {
+                                  std::string* error, ComfortPage comfortPage, LauncherPlayExtras* extras) {
+  g_comfort = ComfortPageState{};
+  g_comfort.comfort = comfortPage.comfort;
+  if (g_comfort.comfort) ReadButtonUse(settingsPath);
   auto unavailable = [&](const std::string& why) {
     if (error) *error = why;
     return LauncherOutcome::Unavailable;
@@ -329,6 +508,11 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
         continue;
       }
       if (ev.type == SDL_KEYDOWN) pressed.insert(ev.key.keysym.scancode);
+      // A key row waiting for its key takes the next press, whatever it is.
+      if (g_comfort.capturing >= 0 && ev.type == SDL_KEYDOWN && !ev.key.repeat) {
+        TakeCapturedKey(ev.key.keysym.sym);
+        continue;
+      }
       // Tab is the dialog's own (reading order); the rest goes to the widgets.
       const bool tab = (ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && ev.key.keysym.sym == SDLK_TAB;
       if (!tab) ImGui_ImplSDL2_ProcessEvent(&ev);
@@ -357,10 +541,13 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
     if (!deferred.empty()) settleFrames = std::max(settleFrames, 2);
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    const Click click = DrawDialog(d, previews);
+    const Click click = DrawDialog(d, previews, extras);
     --settleFrames;
     if (click == Click::Start) {
       outcome = LauncherOutcome::Start;
+      done = true;
+    } else if (click == Click::Practice) {
+      outcome = LauncherOutcome::Practice;
       done = true;
     } else if (click == Click::Quit) {
       done = true;
@@ -383,6 +570,12 @@ LauncherOutcome RunLauncherWindow(LauncherDialog& d, const std::string& dataDir,
   // Both buttons save the dialog's bytes; only START goes on to the game.
   std::string why;
   if (!SaveLauncherDialog(settingsPath, d, &why) && error) *error = why;
+  if (g_comfort.comfort && comfortPage.iniPath) {
+    std::string iniWhy;
+    if (!WriteComfortSettings(comfortPage.iniPath, *g_comfort.comfort, iniWhy) && error)
+      *error += (error->empty() ? "" : "; ") + iniWhy;
+  }
+  g_comfort = ComfortPageState{};
   return outcome;
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "board_client.h"
+#include "comfort_settings.h"
 #include "command_line.h"
 #include "core/game.h"
 #include "core/numbers.h"
@@ -29,7 +31,11 @@
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
+#include "key_bindings.h"
 #include "launcher_window.h"
+#include "message_box.h"
+#include "notices.h"
+#include "practice_settings.h"
 #include "replay/replay.h"
 #include "sdl_clock.h"
 #include "sdl_error_box.h"
@@ -141,6 +147,14 @@ struct Folders {
   std::string exe;
   std::string dataDir;
   std::string replayFile;  // absolute, or "" without a replay
+  std::string unwritable;  // why the player's folder cannot be written, or ""
+};
+
+// How play starts besides the stored options: a practice (from the command line or
+// the dialog) and the play-aid switches of zelka-kalden.ini (or the dialog).
+struct PlayStart {
+  zk::PracticeChoice practice;
+  zk::PlayAidSwitches aids;
 };
 
 // The program ends at once with the status held, or goes on (nothing held).
@@ -153,6 +167,11 @@ EarlyExit StartSdl() {
   const char* askedDriver = SDL_getenv("SDL_VIDEODRIVER");
   const bool driverAsked = askedDriver && *askedDriver;
   constexpr char kNoDisplay[] = "zelka-kalden: no display: set DISPLAY or WAYLAND_DISPLAY\n";
+  // The windows' class is the desktop entry's StartupWMClass (X) and its name
+  // (Wayland), whatever the program file is called, so that docks group the
+  // windows with the launcher. The environment may still name another.
+  SDL_SetHint("SDL_VIDEO_X11_WMCLASS", "zelka-kalden");
+  SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", "org.zelka_kalden.zelka_kalden");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     if (!driverAsked) {
       std::fprintf(stderr, "%s", kNoDisplay);
@@ -200,7 +219,7 @@ EarlyExit FindDataFolder(const zk::CommandLine& o, Folders& f) {
 
 // The player's files: the current folder in the build tree, the XDG data folder
 // when installed, or --home. The program moves there.
-EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
+EarlyExit EnterHomeFolder(const zk::CommandLine& o, Folders& f) {
   std::string home, error;
   if (!zk::ChooseHomeFolder(f.exe, o.home, home, error)) {
     zk::ShowStartError(nullptr, error);
@@ -214,27 +233,53 @@ EarlyExit EnterHomeFolder(const zk::CommandLine& o, const Folders& f) {
     SDL_Quit();
     return 1;
   }
+  // A folder the player may read but not write (a read-only medium, a shared
+  // account): the game plays with the settings it reads and saves nothing.
+  f.unwritable = zk::FolderRefusesWrites(".");
   // Saves cut short by a crash or a kill leave their temporary files behind.
   for (const std::string& name : zk::RemoveStaleSaves("."))
     std::fprintf(stderr, "zelka-kalden: removed %s, left over from an unfinished save\n", name.c_str());
   return std::nullopt;
 }
 
+// The dialog's practice list and switches, from zelka-kalden.ini.
+zk::LauncherPlayExtras PlayExtrasForDialog(const PlayStart& play) {
+  zk::LauncherPlayExtras extras;
+  extras.bossLifeBar = play.aids.bossLifeBar;
+  extras.hitPoint = play.aids.hitPoint;
+  extras.practice = zk::PracticeEntries(zk::ReadStoredProgress(zk::kDesktopSettingsFile));
+  return extras;
+}
+
+// Both buttons keep the switches as the dialog left them; a practice chosen there
+// starts with the game.
+void KeepPlayExtras(const zk::LauncherPlayExtras& extras, zk::LauncherOutcome outcome, PlayStart& play) {
+  play.aids = {extras.bossLifeBar, extras.hitPoint};
+  std::string error;
+  if (!zk::WritePlayAidSwitches(zk::kDesktopSettingsFile, play.aids, error))
+    std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (outcome == zk::LauncherOutcome::Practice) play.practice = extras.chosen;
+}
+
 // The settings dialog, unless skipped. Its bytes of config.cfg are saved by both
 // of its buttons; START goes on with its choices, which *dialog then holds.
-EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog) {
+EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::optional<zk::LauncherDialog>& dialog,
+                            zk::ComfortSettings& comfort, PlayStart& play) {
   if (o.skipLauncher) return std::nullopt;
   zk::ConfigImage image;
   std::string error;
   zk::ReadConfigFile(kSettingsFile, image, &error);
   zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
-  const zk::LauncherOutcome outcome = zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error);
+  zk::LauncherPlayExtras extras = PlayExtrasForDialog(play);
+  const zk::LauncherOutcome outcome =
+      zk::RunLauncherWindow(d, f.dataDir, kSettingsFile, &error, {&comfort, zk::kDesktopSettingsFile}, &extras);
   if (!error.empty()) std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  if (outcome != zk::LauncherOutcome::Unavailable) KeepPlayExtras(extras, outcome, play);
   if (outcome == zk::LauncherOutcome::Quit) {
     SDL_Quit();
     return 0;
   }
-  if (outcome == zk::LauncherOutcome::Start)
+  if (outcome == zk::LauncherOutcome::Start || outcome == zk::LauncherOutcome::Practice)
     dialog = d;
   else
     std::fprintf(stderr, "zelka-kalden: starting with the stored settings\n");
@@ -245,7 +290,10 @@ EarlyExit RunSettingsDialog(const zk::CommandLine& o, const Folders& f, std::opt
 // loading the game window to shutdown.
 class DesktopGame {
  public:
-  DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog);
+  DesktopGame(const zk::CommandLine& options, const Folders& folders, const std::optional<zk::LauncherDialog>& dialog,
+              const zk::ComfortSettings& comfort);
+  // The practice to start and the play aids to show (before Load).
+  void SetPlayStart(const PlayStart& play) { play_ = play; }
   // Loading the game window. False when the game cannot start: the box was shown
   // and SDL is shut down.
   bool Load();
@@ -265,6 +313,7 @@ class DesktopGame {
   const zk::CommandLine& o_;
   const Folders& folders_;
   const std::optional<zk::LauncherDialog>& dialog_;
+  const zk::ComfortSettings& comfort_;
   std::unique_ptr<zk::Game> game_ = std::make_unique<zk::Game>();
   zk::Game& g_ = *game_;
   zk::SdlClock clock_;
@@ -278,15 +327,18 @@ class DesktopGame {
   zk::FreeTypeFont font_{zk::DefaultWindowFontPath()};
   zk::FileSettingsStore settings_{kSettingsFile};
   zk::SdlSound sound_;
+  bool settingsIgnored_ = false;  // config.cfg is no file the game can read
   long long frames_ = 0;
   double cpuLoop_ = 0, wallLoop_ = 0;
+  PlayStart play_;
 };
 
 DesktopGame::DesktopGame(const zk::CommandLine& options, const Folders& folders,
-                         const std::optional<zk::LauncherDialog>& dialog)
+                         const std::optional<zk::LauncherDialog>& dialog, const zk::ComfortSettings& comfort)
     : o_(options),
       folders_(folders),
       dialog_(dialog),
+      comfort_(comfort),
       sound_(*game_, folders.dataDir.empty() ? std::string("snd") : (fs::path(folders.dataDir) / "snd").string()) {
   ConnectPlatform();
 }
@@ -309,7 +361,8 @@ void DesktopGame::ConnectPlatform() {
   g_.platform.presenter = window_.get();
   g_.platform.errors = &errors_;
   g_.platform.prompt = &prompt_;
-  g_.platform.settings = &settings_;
+  // Nothing is saved in a folder that cannot be written (told once at start).
+  g_.platform.settings = folders_.unwritable.empty() ? &settings_ : nullptr;
   g_.platform.sound = &sound_;
   g_.platform.font = &font_;
   g_.platform.replayDialogs = &replayDialogs_;
@@ -329,7 +382,15 @@ bool DesktopGame::Load() {
   try {
     zk::ConfigImage image;
     std::string error;
-    if (!zk::ReadConfigFile(kSettingsFile, image, &error)) throw zk::GameError(error);
+    // A pipe, a device or a folder under the settings file's name is ignored, as
+    // one under the ini's name is: the game starts with the defaults and says so.
+    if (!zk::ReadConfigFile(kSettingsFile, image, &error)) {
+      std::fprintf(stderr, "zelka-kalden: %s; its settings are not used and nothing is saved in it\n",
+                   error.c_str());
+      image.fill(0);
+      settingsIgnored_ = true;
+      g_.platform.settings = nullptr;
+    }
     if (dialog_)
       zk::ApplyLauncherDialog(g_, *dialog_);
     else
@@ -337,6 +398,12 @@ bool DesktopGame::Load() {
     // Neither is stored; the command line can ask for them when the dialog is skipped.
     if (o_.vertical) g_.VerticalScreen = zk::kTrue;
     if (o_.reduceCpu) g_.ReduceCpu = zk::kTrue;
+    zk::ApplyCommandLineOverrides(o_, g_);
+    zk::ApplyComfortSettings(g_, comfort_);
+    zk::SetActiveKeyBindings(comfort_.keys);
+    sound_.SetLevels(comfort_.musicVolume, comfort_.effectsVolume);
+    g_.ShowBossLifeBar = play_.aids.bossLifeBar;
+    g_.ShowHitPoint = play_.aids.hitPoint;
     if (folders_.dataDir.empty())
       throw zk::GameError("The game data folder was not found (looked next to " + folders_.exe + " and in " +
                           ZK_DATA_INSTALL_DIR + ").");
@@ -349,6 +416,12 @@ bool DesktopGame::Load() {
            std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
          }});
     for (const auto& p : problems) std::fprintf(stderr, "zelka-kalden: warning: %s\n", p.c_str());
+    zk::StartupStep("data files read");
+    // A damaged or missing script would end the game when play reaches it (or give
+    // a stage that never ends): found now, it stops the start instead.
+    if (const std::string damaged = zk::CheckNeededStageScripts(folders_.dataDir, *assets); !damaged.empty())
+      throw zk::GameError(damaged);
+    zk::StartupStep("stage scripts checked");
     zk::AddMissingStagePictures(*assets);
     zk::InitializeGame(g_, assets);
     zk::StartupStep("pictures and scripts loaded");
@@ -359,6 +432,18 @@ bool DesktopGame::Load() {
     window_->SetPreferredScale(zk::ParseWindowScale(zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale")));
     if (!window_->Open(g_, clock_, &error)) throw zk::GameError(error);
     zk::StartupStep("window open");
+    if (!folders_.unwritable.empty()) {
+      std::error_code ec;
+      const std::string here = fs::current_path(ec).string();
+      std::fprintf(stderr,
+                   "zelka-kalden: nothing will be saved: the folder %s cannot be written (%s). The game plays with "
+                   "the settings read from it.\n",
+                   here.c_str(), folders_.unwritable.c_str());
+      window_->ShowNotice("Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)",
+                          10.0);
+    }
+    // Debug mode can only come from the settings file (a damaged one sets it).
+    if (g_.DebugMode) window_->ShowNotice(zk::kDebugModeNotice.en, 10.0);
     window_->LoadIconAndCursor(folders_.dataDir);
     zk::LoadControllerMappings({folders_.dataDir, "."});
     input_.Init(16384);
@@ -369,8 +454,10 @@ bool DesktopGame::Load() {
       std::string why;
       if (!zk::ReadReplayFile(g_, folders_.replayFile, why)) {
         std::fprintf(stderr, "zelka-kalden: %s\n", why.c_str());
+        // Wrapped: the reason names the file and would run off the window's edge.
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "ZELKA KALDEN",
-                                 ("リプレイファイルとして読めません。\n" + why).c_str(), window_->window());
+                                 zk::WrapForMessageBox("リプレイファイルとして読めません。\n" + why).c_str(),
+                                 window_->window());
         Abandon();
         return false;
       }
@@ -426,6 +513,10 @@ void DesktopGame::StartPlay() {
     // The replay plays at once; when it ends the game goes on to the title.
     std::fprintf(stderr, "zelka-kalden: playing the replay %s\n", folders_.replayFile.c_str());
     zk::StartReplayPlayback(g_);
+  } else if (play_.practice.stage != 0) {
+    // The practice plays at once; when it ends the game goes on to the title.
+    std::fprintf(stderr, "zelka-kalden: practising %s\n", zk::PracticeChoiceText(play_.practice).c_str());
+    zk::StartPractice(g_, play_.practice);
   }
 }
 
@@ -455,14 +546,20 @@ int DesktopGame::ShutDown() {
   sound_.EndChannels();
   // The last save: a failure already told during play is not told again, but it
   // shows in the exit status.
-  settings_.Save(g_);
+  if (folders_.unwritable.empty() && !settingsIgnored_) settings_.Save(g_);
   if (!settings_.lastError().empty()) status = 1;
-  {
+  if (folders_.unwritable.empty()) {
     // The window's scale is remembered for the next start.
     const std::string scale = std::to_string(window_->windowScale());
     std::string error;
     if (window_->windowScale() > 0 && zk::ReadDesktopSetting(zk::kDesktopSettingsFile, "window_scale") != scale &&
-        !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error))
+        !zk::WriteDesktopSetting(zk::kDesktopSettingsFile, "window_scale", scale, error) && !error.empty())
+      std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
+  }
+  {
+    // What was reached and seen in this run's live play can be practised next time.
+    std::string error;
+    if (!zk::StoreProgressOfGame(zk::kDesktopSettingsFile, g_, error))
       std::fprintf(stderr, "zelka-kalden: %s\n", error.c_str());
   }
   if (!o_.screenshot.empty()) {
@@ -500,6 +597,11 @@ int main(int argc, char** argv) {
     std::cout << "zelka-kalden " << ZK_VERSION << "\n";
     return 0;
   }
+  // Sends only what the player named, only when asked; no window is opened.
+  if (!o.submit.empty())
+    return zk::board::SubmitReplayFile(o.submit, o.submitName,
+                                       o.submitServer.empty() ? zk::board::kDefaultBoardUrl : o.submitServer, 120,
+                                       std::cout, std::cerr);
   if (const EarlyExit status = StartSdl()) return *status;
   zk::StartupStep("SDL started");
   Folders folders;
@@ -514,10 +616,18 @@ int main(int argc, char** argv) {
   }
   if (const EarlyExit status = EnterHomeFolder(o, folders)) return *status;
   std::optional<zk::LauncherDialog> dialog;
-  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog)) return *status;
+  zk::ComfortSettings comfort;
+  {
+    std::vector<std::string> problems;
+    comfort = zk::ReadComfortSettings(zk::kDesktopSettingsFile, problems);
+    for (const std::string& p : problems) std::fprintf(stderr, "zelka-kalden: %s\n", p.c_str());
+  }
+  PlayStart play{o.practice, zk::ReadPlayAidSwitches(zk::kDesktopSettingsFile)};
+  if (const EarlyExit status = RunSettingsDialog(o, folders, dialog, comfort, play)) return *status;
 
   zk::StartupStep("folders and settings");
-  DesktopGame game(o, folders, dialog);
+  DesktopGame game(o, folders, dialog, comfort);
+  game.SetPlayStart(play);
   zk::StartupStep("window font");
   if (!game.Load()) return 1;
   game.StartPlay();

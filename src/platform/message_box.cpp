@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace zk {
 
@@ -57,9 +60,77 @@ bool Prepare() {
   return true;
 }
 
+// The half-width columns a UTF-8 character takes: two for anything from the
+// Japanese blocks on (U+1100 up), except the half-width katakana.
+size_t Columns(const std::string& ch) {
+  const auto b = static_cast<unsigned char>(ch[0]);
+  if (b < 0x80) return 1;
+  uint32_t cp = 0;
+  if ((b & 0xE0) == 0xC0 && ch.size() >= 2) cp = ((b & 0x1Fu) << 6) | (ch[1] & 0x3Fu);
+  else if ((b & 0xF0) == 0xE0 && ch.size() >= 3) cp = ((b & 0x0Fu) << 12) | ((ch[1] & 0x3Fu) << 6) | (ch[2] & 0x3Fu);
+  else return 2;
+  return cp >= 0x1100 && !(cp >= 0xFF61 && cp <= 0xFF9F) ? 2 : 1;
+}
+
 }  // namespace
 
-int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& data, int* pressed, bool* interrupted) {
+std::string WrapForMessageBox(const std::string& text, size_t columns) {
+  if (columns < 8) columns = 8;
+  // Characters, whole (a UTF-8 sequence is never split).
+  std::vector<std::string> chars;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+    chars.push_back(text.substr(i, n));
+    i += n;
+  }
+  std::string out, line;
+  size_t width = 0;
+  size_t lastSpace = std::string::npos;  // in line
+  size_t widthAtSpace = 0;
+  for (const std::string& ch : chars) {
+    if (ch == "\n") {
+      out += line + "\n";
+      line.clear();
+      width = 0;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    const size_t w = Columns(ch);
+    if (width + w > columns && !(ch == " ")) {
+      if (lastSpace != std::string::npos) {
+        // Break at the last space: what follows it starts the next line.
+        out += line.substr(0, lastSpace) + "\n";
+        line = line.substr(lastSpace + 1);
+        width -= widthAtSpace + 1;
+      } else {
+        out += line + "\n";
+        line.clear();
+        width = 0;
+      }
+      lastSpace = std::string::npos;
+    }
+    if (ch == " ") {
+      if (width + 1 > columns) {  // a space at the edge ends the line
+        out += line + "\n";
+        line.clear();
+        width = 0;
+        lastSpace = std::string::npos;
+        continue;
+      }
+      lastSpace = line.size();
+      widthAtSpace = width;
+    }
+    line += ch;
+    width += w;
+  }
+  return out + line;
+}
+
+int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& given, int* pressed, bool* interrupted) {
+  const std::string message = WrapForMessageBox(given.message ? given.message : "");
+  SDL_MessageBoxData data = given;
+  data.message = message.c_str();
   if (interrupted) *interrupted = false;
   if (!Prepare()) return SDL_ShowMessageBox(&data, pressed);
   g_child->pid.store(0);

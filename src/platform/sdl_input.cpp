@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "key_bindings.h"
 #include "key_map.h"
 
 namespace zk {
@@ -185,7 +186,7 @@ DeviceState SdlInput::ReadDevices() {
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (int sc = 0; sc < count; ++sc) {
     if (!keys[sc]) continue;
-    const int vk = VirtualKeyFor(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
+    const int vk = ActiveKeyBindings().GameKeyFor(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
     if (vk > 0 && vk < 256) d.keyHeld.set(static_cast<size_t>(vk));
   }
   return d;

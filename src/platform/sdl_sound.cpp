@@ -103,6 +103,14 @@ void SdlSound::Warn(const std::string& key, const std::string& line) {
   if (warned_.insert(key).second) std::fprintf(stderr, "zelka-kalden: %s\n", line.c_str());
 }
 
+void SdlSound::SetLevels(int musicPercent, int effectsPercent) {
+  musicPercent_ = musicPercent;
+  effectsPercent_ = effectsPercent;
+  if (!open_) return;
+  Mix_Volume(-1, ScaledLevel(kEffectVolume, effectsPercent_));
+  if (music_) Mix_VolumeMusic(ScaledLevel(musicLevel_, musicPercent_));
+}
+
 bool SdlSound::HasMusicLoops() const {
   std::error_code ec;
   for (int tune : kTuneNumbers) {
@@ -121,7 +129,7 @@ bool SdlSound::Open(const std::string& soundFont, MusicSource source) {
   open_ = true;
   Mix_AllocateChannels(7);
   Mix_ReserveChannels(7);
-  Mix_Volume(-1, kEffectVolume);
+  Mix_Volume(-1, ScaledLevel(kEffectVolume, effectsPercent_));
   // Effects are read once, up front, so a request never waits for the disk.
   std::error_code ec;
   if (!fs::is_directory(dir_, ec)) {
@@ -167,8 +175,14 @@ Mix_Chunk* SdlSound::Effect(const std::string& number) {
   Mix_Chunk* c = nullptr;
   const std::string path = (fs::path(dir_) / ("zkse" + number + ".wav")).string();
   std::error_code ec;
-  if (number.find_first_of("/\\.") == std::string::npos && fs::is_regular_file(path, ec)) c = Mix_LoadWAV(path.c_str());
-  if (!c) Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
+  const bool named = number.find_first_of("/\\.") == std::string::npos;
+  if (named && fs::is_regular_file(path, ec)) c = Mix_LoadWAV(path.c_str());
+  // "Missing" only when there is no such file; one that is there but cannot be
+  // played is damaged.
+  if (!c && named && fs::exists(fs::symlink_status(path, ec)))
+    Warn("missing" + number, "sound effect " + number + " is damaged (" + path + ")");
+  else if (!c)
+    Warn("missing" + number, "sound effect " + number + " is missing (" + path + ")");
   effects_[number] = c;
   return c;
 }
@@ -213,7 +227,8 @@ void SdlSound::PlayMusic(int stage) {
   // be retried without end inside the audio lock, hence the check above; Tick
   // restarts a tune that stops anyway.
   musicStarted_ = SDL_GetTicks64();
-  Mix_VolumeMusic(loops ? kLoopMusicVolume : MusicVolumeFor(soundFont_, stage));
+  musicLevel_ = loops ? kLoopMusicVolume : MusicVolumeFor(soundFont_, stage);
+  Mix_VolumeMusic(ScaledLevel(musicLevel_, musicPercent_));
   if (Mix_PlayMusic(music_, -1) != 0) Warn(std::string("play") + name, std::string("music: ") + Mix_GetError());
 }
 

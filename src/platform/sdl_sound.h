@@ -41,6 +41,9 @@ class SdlSound : public SoundOutput {
   bool HasMusicLoops() const;
   bool IsOpen() const { return open_; }
 
+  // The player's music and effect levels in percent of the measured ones, through
+  // the mixer at once (also while a tune plays) and for every tune after.
+  void SetLevels(int musicPercent, int effectsPercent);
   void PlaySoundEffect(std::string_view number, std::string_view channel, bool loop) override;
   void PlayMusic(int stage) override;
   void StopMusic() override;
@@ -70,6 +73,8 @@ class SdlSound : public SoundOutput {
   std::map<std::string, Mix_Chunk*> effects_;
   Mix_Music* music_ = nullptr;
   std::string musicName_;
+  int musicLevel_ = 0;  // the measured level of the tune playing
+  int musicPercent_ = 100, effectsPercent_ = 100;
   uint64_t musicStarted_ = 0;
   int quickEnds_ = 0;
   uint64_t farewellUntil_ = 0;  // SDL ticks; 0 without a farewell playing

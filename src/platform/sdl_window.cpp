@@ -13,10 +13,12 @@
 #include "gfx/text.h"
 #include "gl_probe.h"
 #include "io/png_io.h"
+#include "key_bindings.h"
 #include "key_map.h"
 #include "startup_log.h"
 #include "ui/front_end.h"
 #include "view_scale.h"
+#include "window_system.h"
 
 namespace zk {
 
@@ -102,6 +104,7 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
       texH_ = h;
       ResizeToScale();
       SDL_ShowWindow(window_);
+      FitFullScreen();
       SDL_StopTextInput();
       textInput_ = false;
       return true;
@@ -118,6 +121,7 @@ bool SdlWindow::Open(Game& g, Clock& clock, std::string* error) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_ShowWindow(window_);
+  FitFullScreen();
   SDL_RenderPresent(renderer_);
   // Typed text is wanted only while the replay file-name box is open.
   SDL_StopTextInput();
@@ -146,6 +150,30 @@ void SdlWindow::ResizeToScale() {
   // The scale counts in 320 x 240 pictures; a 640 x 480 one takes half the factor.
   const int factor = FittedFactor(std::max(1, scale_ * 320 / texW_), viewW, viewH);
   SDL_SetWindowSize(window_, viewW * factor, viewH * factor);
+}
+
+void SdlWindow::FitFullScreen() {
+  realW_ = realH_ = 0;
+  // A window manager makes the window full screen in its own time: its size is
+  // then its business.
+  if (!window_ || !fullScreen_ || WindowManagerRuns(window_)) return;
+  int sw = 0, sh = 0, rw = 0, rh = 0;
+  SDL_GetWindowSize(window_, &sw, &sh);
+  if (!RealWindowSize(window_, rw, rh) || (rw == sw && rh == sh)) return;
+  // Without a window manager nobody makes the window full screen: SDL takes the
+  // switch as done, but the window keeps its size, and a picture made for the
+  // display would be cut off. The window is made to cover the display here;
+  // where even that is refused, the picture fits into the window as it is.
+  SDL_Rect b{0, 0, sw, sh};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &b);
+  PlaceRealWindow(window_, b.x, b.y, sw, sh);
+  if (RealWindowSize(window_, rw, rh) && (rw != sw || rh != sh)) {
+    realW_ = std::min(rw, sw);
+    realH_ = std::min(rh, sh);
+  }
+  std::fprintf(stderr, "zelka-kalden: full screen without a window manager: the window was %s\n",
+               realW_ ? "left as it is; the picture fits into it" : "made to cover the display");
+  clearNext_ = true;
 }
 
 void SdlWindow::UpdateLogicalSize(int w, int h) {
@@ -177,7 +205,7 @@ void SdlWindow::Show(Game& g) {
   // large picture is made here, so the window keeps one size.
   if (g.DoubleSize && (g.Screen2x.width() != 2 * g.Screen.width() || g.Screen2x.height() != 2 * g.Screen.height()))
     Stretch2x(g.Screen, g.Screen2x);
-  const Surface& frame = WithNotice(g.DoubleSize ? g.Screen2x : g.Screen);
+  const Surface& frame = WithNotice(g, g.DoubleSize ? g.Screen2x : g.Screen);
   if (frame.width() != texW_ || frame.height() != texH_) UpdateLogicalSize(frame.width(), frame.height());
   if (AlreadyShown(g)) {
     ++skipped_;
@@ -220,8 +248,8 @@ void SdlWindow::ShowNotice(const std::string& text, double seconds) {
   noticeUntil_ = SDL_GetTicks64() + static_cast<uint64_t>(seconds * 1000.0);
 }
 
-const Surface& SdlWindow::WithNotice(const Surface& frame) {
-  if (notice_.empty() || !noticeFont_ || frame.empty()) return frame;
+const Surface& SdlWindow::WithNotice(Game& g, const Surface& frame) {
+  if (notice_.empty() || frame.empty()) return frame;
   if (SDL_GetTicks64() >= noticeUntil_) {
     notice_.clear();
     return frame;
@@ -236,6 +264,10 @@ const Surface& SdlWindow::WithNotice(const Surface& frame) {
     if (nl == std::string::npos) break;
     at = nl + 1;
   }
+  if (!noticeFont_) {
+    DrawNoticeInGameLetters(g, lines, k);
+    return noticeFrame_;
+  }
   const int lineH = 11 * k;
   const int top = frame.height() - lineH * static_cast<int>(lines.size()) - 2 * k;
   for (int y = std::max(0, top); y < frame.height(); ++y) {
@@ -248,6 +280,53 @@ const Surface& SdlWindow::WithNotice(const Surface& frame) {
   return noticeFrame_;
 }
 
+void SdlWindow::DrawNoticeInGameLetters(Game& g, const std::vector<std::string>& lines, int k) {
+  // The game's letters are capitals, digits and a few signs, 6 pixels wide; a few
+  // characters are markup to the game's text. Everything else is a blank, and the
+  // lines are broken to fit the 320-pixel picture.
+  constexpr size_t kWidth = 52;
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    std::string plain;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if (c >= 0x80) {
+        if ((c & 0xC0) != 0x80) plain += ' ';  // one blank for a character of several bytes
+        continue;
+      }
+      if (c >= 'a' && c <= 'z') {
+        plain += static_cast<char>(c - 'a' + 'A');
+      } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ':' || c == '!' || c == '?' || c == '%' ||
+                 c == '&' || c == '.' || c == ',' || c == '(' || c == ')') {
+        plain += static_cast<char>(c);
+      } else {
+        plain += ' ';
+      }
+    }
+    while (plain.size() > kWidth) {
+      size_t cut = plain.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut == 0) cut = kWidth;
+      shown.push_back(plain.substr(0, cut));
+      plain.erase(0, cut + (plain[cut] == ' ' ? 1 : 0));
+    }
+    shown.push_back(plain);
+  }
+  // The letters are drawn by the game's own text routine into a strip of their
+  // own (put in place of the game's picture for the moment), then copied in.
+  const int lineH = 10;
+  const int stripH = lineH * static_cast<int>(shown.size()) + 3;
+  Surface strip(320, stripH, 0);
+  std::swap(g.Screen, strip);
+  for (size_t i = 0; i < shown.size(); ++i) DrawText(g, 2, 1 + lineH * static_cast<double>(i), shown[i]);
+  std::swap(g.Screen, strip);
+  const int top = noticeFrame_.height() - stripH * k;
+  for (int y = std::max(0, top); y < noticeFrame_.height(); ++y) {
+    uint32_t* row = noticeFrame_.row(y);
+    const uint32_t* from = strip.row((y - top) / k);
+    for (int x = 0; x < noticeFrame_.width(); ++x) row[x] = x / k < strip.width() ? from[x / k] : 0u;
+  }
+}
+
 void SdlWindow::ShowDirect(const Surface& frame) {
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s) return;
@@ -255,8 +334,9 @@ void SdlWindow::ShowDirect(const Surface& frame) {
   // blackened once, after which only the picture's own area is written.
   const bool clear = clearNext_ || s != lastSurface_ || s->w != lastW_ || s->h != lastH_;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  const int outW = realW_ > 0 ? std::min(realW_, s->w) : s->w, outH = realH_ > 0 ? std::min(realH_, s->h) : s->h;
   const ViewPlacement p =
-      ScaleIntoView(frame, static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h, vertical_, clear);
+      ScaleIntoView(frame, static_cast<uint32_t*>(s->pixels), s->pitch / 4, outW, outH, vertical_, clear);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (clear) {
     SDL_UpdateWindowSurface(window_);
@@ -300,6 +380,7 @@ void SdlWindow::ToggleFullScreen() {
   fullScreen_ = !fullScreen_;
   clearNext_ = true;
   SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  FitFullScreen();
   if (!fullScreen_) {
     ResizeToScale();
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -321,10 +402,14 @@ void SdlWindow::ProcessEvents(Game& g) {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
           clearNext_ = true;
         // A player who turns to another window finds the game paused, as P
-        // leaves it; it waits for P (or Start) to go on.
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        // leaves it; it waits for P (or Start) to go on. Only this window's own
+        // loss counts: the settings dialog, closed just before the game window
+        // opened, leaves its focus loss in the queue.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && window_ && e.window.windowID == SDL_GetWindowID(window_)) {
           try {
+            const bool wasPaused = g.Paused;
             PauseOnFocusLoss(g);
+            if (!wasPaused && g.Paused) std::fprintf(stderr, "zelka-kalden: paused: the game window lost the focus\n");
           } catch (const std::exception& ex) { ReportLoopError(g, ex.what()); }
         }
         break;
@@ -360,7 +445,9 @@ void SdlWindow::ProcessEvents(Game& g) {
           if (!e.key.repeat) ToggleFullScreen();
           break;
         }
-        const int vk = VirtualKeyFor(key);
+        // The keys the player chose stand in for the game's; the file-name box
+        // edits with the keyboard as it is.
+        const int vk = g.ReplayNameBoxVisible ? VirtualKeyFor(key) : ActiveKeyBindings().GameKeyFor(key);
         if (vk == 0) break;
         try {
           // The open file-name box takes the keyboard; only Backspace repeats.

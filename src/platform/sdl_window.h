@@ -50,7 +50,8 @@ class SdlWindow : public Presenter {
   void SetInput(SdlInput* input) { input_ = input; }
   // A short line or two across the foot of the picture for a few seconds (a
   // failed save, music off for lack of a font, the keyboard needed for a name).
-  // Needs the window font; it is always printed on stderr as well.
+  // Drawn with the window font, or without one with the game's own letters (in
+  // capitals, as they are); it is always printed on stderr as well.
   void SetNoticeFont(TextRenderer* font) { noticeFont_ = font; }
   void ShowNotice(const std::string& text, double seconds = 8.0);
   const std::string& notice() const { return notice_; }
@@ -79,9 +80,13 @@ class SdlWindow : public Presenter {
   void ShowDirect(const Surface& frame);
   void ShowThroughRenderer(const Surface& frame);
   void ResizeToScale();
+  // After a switch to full screen: the window's real size, where no window manager
+  // made it full screen.
+  void FitFullScreen();
   int ComfortableScale(int w, int h) const;
   int FittedFactor(int factor, int viewW, int viewH) const;
-  const Surface& WithNotice(const Surface& frame);
+  const Surface& WithNotice(Game& g, const Surface& frame);
+  void DrawNoticeInGameLetters(Game& g, const std::vector<std::string>& lines, int k);
   // Whether g's picture is the one the window already shows (reduce-CPU mode).
   bool AlreadyShown(const Game& g) const;
 
@@ -96,6 +101,7 @@ class SdlWindow : public Presenter {
   const SDL_Surface* lastSurface_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   bool fullScreen_ = false;
+  int realW_ = 0, realH_ = 0;  // the window's real size where SDL believes another; 0: SDL's
   bool vertical_ = false;
   int scale_ = 0;
   bool textInput_ = false;  // SDL text input is on (the file-name box is open)

@@ -27,6 +27,14 @@ constexpr int kMusicVolume = 20;
 // full volume to sound as loud as the live tunes.
 constexpr int kLoopMusicVolume = 40;
 
+// The player's level (0 to 100 %, zelka-kalden.ini) applied to a measured level:
+// it only ever lowers it, so nothing that stayed under full scale can clip.
+inline int ScaledLevel(int level, int percent) {
+  if (percent <= 0) return 0;
+  if (percent >= 100) return level;
+  return (level * percent + 50) / 100;
+}
+
 struct TuneLevel {
   int tune;    // the number of bgmzNN.mid
   int volume;  // out of 128

@@ -12,12 +12,21 @@
 //  - After every stored event, and at every live frame, the slot after the last
 //    event gets the stamp 0. Play starts counting at 1, so playback never runs into
 //    a stale event left behind by an older, longer recording of the same stage.
+//
+// A log that could not take a change any more would play back a different game.
+// So the player is told on screen when it stops recording (the first change not
+// stored, or the counter stopping at 32767), and playback does not go on past what
+// was stored: after the last slot of a full record has been applied, or once the
+// counter has stopped, the replay stops at that frame, says so and returns to the
+// title. The file keeps its format; a full record is one whose every slot is used.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "core/numbers.h"
+#include "core/practice.h"
 #include "core/replay_data.h"
 
 namespace zk {
@@ -37,6 +46,24 @@ void PlayInputEvent(Game& g);
 // Writes the end mark (stamp 0) after the last event of the current stage's record.
 void MarkInputLogEnd(Game& g);
 
+// Why the input log stopped following the game (Game::InputLogNotice).
+enum InputLogNotice : int32_t {
+  kInputLogNoticeNone = 0,
+  kInputLogRecordingStopped = 1,  // live play: changes are no longer stored
+  kInputLogPlaybackStopped = 2,   // playback: the record holds nothing further
+};
+// Frames a notice stays on screen (about four seconds).
+inline constexpr int32_t kInputLogNoticeFrames = 240;
+// The notices' texts, in one table for translation: the English text and the
+// game's own (half-width katakana, UTF-8 here; the bitmap text takes GameText of it).
+struct InputLogNoticeText {
+  const char* english;
+  const char* japanese;
+};
+const InputLogNoticeText& InputLogNoticeTexts(int32_t notice);
+// Counts the notice's frames down; called once a frame by the frame loop.
+void AgeInputLogNotice(Game& g);
+
 // Record 0 takes the sorcery choices and the difficulty of a game that starts now.
 void CopyGameSettingsToReplay(Game& g);
 // Starts playing back the buffer from stage 1 (the PLAY entry of the replay menu,
@@ -45,5 +72,17 @@ void CopyGameSettingsToReplay(Game& g);
 void StartReplayPlayback(Game& g);
 // Back at the title: the player's own choices replace the replayed ones.
 void RestoreOwnSorceryChoice(Game& g);
+
+// The names the replay menu offers to save under: a game's, and a practice's
+// (kPracticeReplayName, the stage and "-" and the attack: "ZelkaKaldenPractice3-2").
+inline constexpr char kGameReplayName[] = "ZelkaKaldenReplay";
+inline constexpr char kPracticeReplayName[] = "ZelkaKaldenPractice";
+std::string PracticeReplayName(const PracticeChoice& c);
+
+// Starts a practice (core/practice.h) in place of a game: the stage loads next
+// frame with the stored equipment and difficulty, the heroine gets full hearts and
+// power when she appears, and the replay buffer is marked as a practice's, so
+// that StartReplayPlayback plays it back from the same place.
+void StartPractice(Game& g, const PracticeChoice& c);
 
 }  // namespace zk

@@ -128,6 +128,13 @@ bool ParseRecord(Reader& r, int index, ReplayRecord& rec, std::string& error) {
     return false;
   }
   if (index == 0) {
+    // A practice's replay names the stage and attack it starts at; one that names
+    // none the game has could not be played back as it was played.
+    PracticeChoice practice;
+    if (std::string why; !ReadPracticeReplayMark(rec.ReservedText, practice, why)) {
+      error = "record 0: " + why;
+      return false;
+    }
     // Only what the selection screen offers: a value it cannot show would play as
     // some other weapon than the one the screen highlights.
     const struct {

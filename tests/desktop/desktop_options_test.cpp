@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "core/files.h"
+#include "core/game.h"
 #include "desktop_settings.h"
 #include "home_folder.h"
+#include "practice_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +41,7 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
       {{"--replay", "a.zkr"}, true},
       {{"/some/where/b.zkr"}, true},
       {{"--data", "/x"}, false},
+      {{"--practice", "3:3"}, true},
   };
   for (const auto& c : cases) {
     CommandLine o;
@@ -56,6 +62,10 @@ TEST(CommandLine, AutomationOptionsSkipTheDialog) {
     ASSERT_TRUE(Parse(args, r, error)) << error;
     EXPECT_EQ(r.replay, "../r.zkr");
   }
+  // Any stage or attack the game has, reached or not.
+  CommandLine p;
+  ASSERT_TRUE(Parse({"--practice", "2:4"}, p, error)) << error;
+  EXPECT_EQ(p.practice, (PracticeChoice{2, 4}));
   CommandLine d;
   ASSERT_TRUE(Parse({"--data", "/opt/zk", "--version"}, d, error)) << error;
   EXPECT_EQ(d.data, "/opt/zk");
@@ -75,7 +85,13 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
                                                      {"--replay"},
                                                      {"--replay", ""},
                                                      {"a.zkr", "b.zkr"},
-                                                     {"--replay", "a.zkr", "b.zkr"}};
+                                                     {"--replay", "a.zkr", "b.zkr"},
+                                                     {"--fullscreen", "--window"},
+                                                     {"--practice"},
+                                                     {"--practice", "4"},
+                                                     {"--practice", "1:4"},
+                                                     {"--practice", "3:x"},
+                                                     {"--practice", "3", "a.zkr"}};
   for (const auto& args : bad) {
     CommandLine o;
     std::string error;
@@ -83,10 +99,49 @@ TEST(CommandLine, BadOptionsAreRefusedWithAReason) {
     EXPECT_FALSE(error.empty());
   }
   // --help lists every option.
-  for (const char* opt :
-       {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot", "--stats", "--help",
-        "--version", "--data", "--replay", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
+  for (const char* opt : {"--skip-launcher", "--vertical", "--reduce-cpu", "--home", "--frames", "--screenshot",
+                          "--stats", "--help", "--version", "--data", "--replay", "--fullscreen", "--window",
+                          "--no-music", "--no-sound", "--practice", "ZK_DATA_DIR", "SDL_GAMECONTROLLERCONFIG"})
     EXPECT_NE(std::string(kCommandLineHelp).find(opt), std::string::npos) << opt;
+}
+
+// --fullscreen / --window and --no-music / --no-sound win over the stored choice,
+// for the run only; without them the stored choice stands.
+TEST(CommandLine, RunOverridesWinOverTheStoredChoice) {
+  struct Stored {
+    int32_t displayMode, screenSize;
+    bool musicOff, effectsOff;
+  };
+  struct Case {
+    std::vector<const char*> args;
+    Stored stored, expected;
+  } cases[] = {
+      {{}, {3, 2, true, false}, {3, 2, true, false}},
+      {{"--fullscreen"}, {3, 1, false, false}, {1, 1, false, false}},
+      {{"--fullscreen"}, {3, 3, false, false}, {2, 3, false, false}},
+      {{"--fullscreen"}, {2, 2, false, false}, {2, 2, false, false}},
+      {{"--window"}, {1, 1, false, false}, {3, 1, false, false}},
+      {{"--window", "--window"}, {2, 2, false, false}, {3, 2, false, false}},
+      {{"--no-music"}, {1, 1, false, false}, {1, 1, true, false}},
+      {{"--no-sound"}, {1, 1, false, false}, {1, 1, true, true}},
+  };
+  for (const auto& c : cases) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, o, error)) << error;
+    EXPECT_FALSE(o.skipLauncher);
+    auto g = std::make_unique<Game>();
+    g->DisplayMode = c.stored.displayMode;
+    g->ScreenSize = c.stored.screenSize;
+    g->MusicOff = ToVBool(c.stored.musicOff);
+    g->SoundEffectsOff = ToVBool(c.stored.effectsOff);
+    ApplyCommandLineOverrides(o, *g);
+    const std::string what = c.args.empty() ? "(none)" : c.args[0];
+    EXPECT_EQ(g->DisplayMode, c.expected.displayMode) << what;
+    EXPECT_EQ(g->ScreenSize, c.expected.screenSize) << what;
+    EXPECT_EQ(g->MusicOff != 0, c.expected.musicOff) << what;
+    EXPECT_EQ(g->SoundEffectsOff != 0, c.expected.effectsOff) << what;
+  }
 }
 
 class HomeFolderTest : public ::testing::Test {
@@ -194,6 +249,80 @@ TEST(DesktopSettings, KeysAreReadAndWrittenWithoutLosingOtherLines) {
   ASSERT_TRUE(ReadWholeFile(path, text));
   EXPECT_NE(text.find("# note"), std::string::npos);
   EXPECT_EQ(text.find("window_scale=3"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// The ini kept elsewhere through a symbolic link (a synced folder): a save goes
+// through the link to its target and the link stays.
+TEST(DesktopSettings, ALinkedIniIsSavedThroughItsLink) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_link_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "synced");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically((dir / "synced" / "real.ini").string(), std::string("soundfont=/x.sf2\n"), error));
+  fs::create_symlink("synced/real.ini", path);
+  ASSERT_TRUE(WriteDesktopSetting(path, "window_scale", "3", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(fs::read_symlink(path), "synced/real.ini");
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile((dir / "synced" / "real.ini").string(), text));
+  EXPECT_EQ(text, "soundfont=/x.sf2\nwindow_scale=3\n");
+  // Nothing left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "synced"), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
+}
+
+// Each setting is read where it is used (three times a start): a folder or a pipe
+// under the ini's name is told once, and the save at the end says nothing new.
+TEST(DesktopSettings, AnIniThatIsNoFileIsToldOnce) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_refused_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "zelka-kalden.ini");
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "");
+  EXPECT_EQ(ReadDesktopSetting(path, "window_scale"), "");
+  std::string error = "x";
+  EXPECT_FALSE(WriteDesktopSetting(path, "window_scale", "2", error));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("zelka-kalden.ini is a folder"), std::string::npos) << told;
+  EXPECT_TRUE(fs::is_directory(path));
+  fs::remove_all(dir);
+}
+
+// The practice lines grow with what a run reached and never shrink; the switches
+// are on unless stored off, and writing them keeps the other lines.
+TEST(DesktopSettings, PracticeProgressOnlyGrowsAndSwitchesDefaultOn) {
+  const fs::path dir = fs::temp_directory_path() / ("zk_ini_practice_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string path = (dir / "zelka-kalden.ini").string();
+  std::string error;
+  ASSERT_TRUE(
+      WriteFileAtomically(path, std::string("soundfont=/x.sf2\npractice_reached=2\npractice_seen=3,1,0\n"), error));
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0"));
+  auto game = std::make_unique<Game>();
+  game->StageReached = 1;
+  game->AttackSeen = {0, 2, 0, 0};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("2", "3,1,0")) << "a shorter run takes nothing away";
+  game->StageReached = 3;
+  game->AttackSeen = {0, 1, 4, 2};
+  ASSERT_TRUE(StoreProgressOfGame(path, *game, error)) << error;
+  EXPECT_EQ(ReadStoredProgress(path), ReadPracticeProgress("3", "3,4,2"));
+
+  const PlayAidSwitches fresh = ReadPlayAidSwitches(path);
+  EXPECT_TRUE(fresh.bossLifeBar && fresh.hitPoint);
+  ASSERT_TRUE(WritePlayAidSwitches(path, {.bossLifeBar = false, .hitPoint = true}, error)) << error;
+  const PlayAidSwitches back = ReadPlayAidSwitches(path);
+  EXPECT_FALSE(back.bossLifeBar);
+  EXPECT_TRUE(back.hitPoint);
+  EXPECT_EQ(ReadDesktopSetting(path, "soundfont"), "/x.sf2");
   fs::remove_all(dir);
 }
 

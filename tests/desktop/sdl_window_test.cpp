@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "core/game.h"
 #include "game/keys.h"
+#include "message_box.h"
 #include "sdl_clock.h"
 #include "sdl_input.h"
 #include "sdl_window.h"
@@ -135,19 +137,32 @@ TEST_F(SdlWindowEventsTest, StartPausesAndResumesBackDoesWhatEscDoes) {
 }
 
 TEST_F(SdlWindowEventsTest, LosingTheFocusPausesAndNeverResumes) {
-  auto focus = [&](SDL_WindowEventID what) {
+  SdlClock clock;
+  g.DisplayMode = 3;
+  g.ScreenSize = 1;
+  std::string error;
+  ASSERT_TRUE(window.Open(g, clock, &error)) << error;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  const Uint32 own = SDL_GetWindowID(window.window());
+  auto focus = [&](SDL_WindowEventID what, Uint32 id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = static_cast<Uint8>(what);
+    e.window.windowID = id;
     ASSERT_EQ(SDL_PushEvent(&e), 1);
     window.ProcessEvents(g);
   };
+  // Another window's loss (the settings dialog, gone before the game window
+  // opened) is not the game's.
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own + 1);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, 0);
   ASSERT_FALSE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_LOST);
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own);
   EXPECT_TRUE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+  focus(SDL_WINDOWEVENT_FOCUS_GAINED, own);
   EXPECT_TRUE(g.Paused);
-  focus(SDL_WINDOWEVENT_FOCUS_LOST);  // a second loss does not toggle it back
+  focus(SDL_WINDOWEVENT_FOCUS_LOST, own);  // a second loss does not toggle it back
   EXPECT_TRUE(g.Paused);
   OnKeyDown(g, kKeyP);
   EXPECT_FALSE(g.Paused);
@@ -199,6 +214,83 @@ TEST_F(SdlWindowEventsTest, OnlyPicturesThatChangedAreHandedOver) {
     }
     EXPECT_EQ(shown.shownFrames(), static_cast<int64_t>(std::size(steps)));
   }
+}
+
+// A message box is as wide as its longest line: the replay refusal (a Japanese
+// line and a reason naming the file) ran off the window's right edge. Lines are
+// broken at spaces, a full-width character counting two columns; nothing is lost.
+TEST(MessageBox, LongMessagesAreWrappedInsideTheWindow) {
+  const std::string why =
+      "リプレイファイルとして読めません。\n/home/player/.local/share/zelka-kalden/my game.zkr is not a usable replay: "
+      "record 1: the frame stamps of its events do not increase (event 4)";
+  const std::string wrapped = WrapForMessageBox(why, 64);
+  std::string joined, line;
+  size_t longest = 0;
+  for (size_t at = 0; at <= wrapped.size();) {
+    const size_t nl = std::min(wrapped.find('\n', at), wrapped.size());
+    line = wrapped.substr(at, nl - at);
+    size_t columns = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto b = static_cast<unsigned char>(line[i]);
+      if ((b & 0xC0) == 0x80) continue;
+      columns += b >= 0xE0 ? 2 : 1;
+    }
+    longest = std::max(longest, columns);
+    joined += (joined.empty() ? "" : " ") + line;
+    at = nl + 1;
+  }
+  EXPECT_LE(longest, 64u) << wrapped;
+  EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 2) << wrapped;
+  // Only spaces and line breaks became line breaks.
+  std::string flat = why;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  EXPECT_EQ(joined, flat);
+  EXPECT_EQ(WrapForMessageBox("short enough", 64), "short enough");
+  // A word longer than a line (a long path) is cut, not left to run off.
+  const std::string path(150, 'x');
+  for (size_t at = 0, nl; at < WrapForMessageBox(path, 64).size(); at = nl + 1) {
+    const std::string w = WrapForMessageBox(path, 64);
+    nl = std::min(w.find('\n', at), w.size());
+    EXPECT_LE(nl - at, 64u);
+  }
+}
+
+// Without a window font a notice (a failed save) is drawn in the game's own
+// letters, in capitals, across the foot of the picture; the game's picture
+// itself is left as it was.
+TEST_F(SdlWindowEventsTest, ANoticeWithoutTheWindowFontIsDrawnInTheGamesLetters) {
+  // A glyph sheet all lit: every cell the text routine copies shows.
+  const Surface sheet(1024, 1024, 0xFFFFFF);
+  g.WKchip = &sheet;
+  for (const int size : {1, 2}) {
+    SCOPED_TRACE(size == 1 ? "320 x 240" : "640 x 480");
+    SdlClock clock;
+    SdlWindow shown;
+    shown.KeepLastFrame(true);
+    g.DisplayMode = 3;
+    g.ScreenSize = size;
+    g.Screen = Surface(320, 240, 0x102030);
+    std::string error;
+    ASSERT_TRUE(shown.Open(g, clock, &error)) << error;
+    shown.Show(g);
+    const Surface plain = shown.lastFrame();
+    shown.ShowNotice("Settings and hi-score not saved: No space left on device\nin /home/player (see the terminal)");
+    shown.Show(g);
+    const Surface& with = shown.lastFrame();
+    ASSERT_EQ(with.width(), plain.width());
+    const int k = with.width() / 320;
+    int lit = 0, changedAbove = 0;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x) {
+        if (with.at(x, y) == plain.at(x, y)) continue;
+        if (y < with.height() - 40 * k) ++changedAbove;
+        if (with.at(x, y) == 0xFFFFFF) ++lit;
+      }
+    EXPECT_GT(lit, 200 * k * k) << "no letters drawn";
+    EXPECT_EQ(changedAbove, 0) << "the notice reached above the foot of the picture";
+    EXPECT_EQ(g.Screen.at(5, 235), 0x102030u);
+  }
+  g.WKchip = nullptr;
 }
 
 }  // namespace

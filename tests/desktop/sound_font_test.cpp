@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sdl_sound.h"
+#include "sound_levels.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,37 @@ TEST(MusicLoops, PlayWhenEveryTuneHasItsLoop) {
   sound.Close();
   SDL_Quit();
   fs::remove_all(dir);
+}
+
+// The player's levels go through the mixer: at once while a tune plays, and for
+// the effects and every later tune; 100 % is the measured level, never more.
+TEST(MusicLoops, PlayerLevelsAreTheMixersAndNeverRaiseTheMeasuredOnes) {
+  const fs::path built = fs::path(ZK_BUILD_DATA_DIR) / "snd";
+  if (!fs::exists(built / "bgmz00.ogg")) GTEST_SKIP() << "the build rendered no music loops";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  Game g;
+  SdlSound sound(g, built.string());
+  sound.SetLevels(50, 25);
+  ASSERT_TRUE(sound.Open("", MusicSource::kLoops));
+  EXPECT_EQ(Mix_Volume(0, -1), ScaledLevel(kEffectVolume, 25));
+  sound.PlayMusic(1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), ScaledLevel(kLoopMusicVolume, 50));
+  struct Case {
+    int music, effects, musicLevel, effectLevel;
+  } cases[] = {
+      {100, 100, kLoopMusicVolume, kEffectVolume},
+      {0, 0, 0, 0},
+      {80, 10, (kLoopMusicVolume * 80 + 50) / 100, (kEffectVolume * 10 + 50) / 100},
+      {250, -5, kLoopMusicVolume, 0},  // out of range: held to 0 ... 100 %
+  };
+  for (const auto& c : cases) {
+    sound.SetLevels(c.music, c.effects);
+    EXPECT_EQ(Mix_VolumeMusic(-1), c.musicLevel) << c.music;
+    for (int ch = 0; ch < 7; ++ch) EXPECT_EQ(Mix_Volume(ch, -1), c.effectLevel) << c.effects << " channel " << ch;
+  }
+  sound.Close();
+  SDL_Quit();
 }
 
 }  // namespace

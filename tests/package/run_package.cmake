@@ -39,13 +39,16 @@ endfunction()
 # Every file under `root` except the game's data folder must be exactly the expected
 # list; the data folder must hold the stages, pictures and sounds.
 function(check_file_list root bindir)
-  set(expected "${bindir}/zelka-kalden"
+  set(expected "${bindir}/zelka-kalden" "${bindir}/zkboard"
+    share/man/man6/zkboard.6.gz
+    lib/systemd/system/zkboard.service
     share/applications/${app}.desktop
     share/metainfo/${app}.metainfo.xml
     share/mime/packages/zelka-kalden-replay.xml
     share/man/man6/zelka-kalden.6.gz
     share/doc/zelka-kalden/copyright
     share/doc/zelka-kalden/changelog.gz
+    share/doc/zelka-kalden/how-to-play.png
     share/lintian/overrides/zelka-kalden
     share/icons/hicolor/scalable/apps/zelka-kalden.svg
     share/icons/hicolor/scalable/mimetypes/${mime_icon}.svg)
@@ -216,4 +219,11 @@ if(NOT top STREQUAL "usr")
 endif()
 check_file_list("${WORK}/debroot/usr" games)
 run_game("${WORK}/debroot/usr/games/zelka-kalden" XDG "${WORK}/xdg3" EXPECT_CONFIG "${WORK}/xdg3/zelka-kalden/config.cfg")
+# The packaged board finds the packaged game data and re-plays a replay with it.
+execute_process(COMMAND "${WORK}/debroot/usr/games/zkboard" --verify-one
+                INPUT_FILE "${SOURCE}/tests/replays/game-normal.zkr"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "\"accepted\":true")
+  fail("the packaged zkboard did not verify a replay (${rc}):\n${out}\n${err}")
+endif()
 message(STATUS "installed tree and Debian package checked: ${debs}")

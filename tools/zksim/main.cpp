@@ -21,6 +21,7 @@
 #include "io/system_font.h"
 #include "platform/headless/headless.h"
 #include "replay/replay.h"
+#include "sections.h"
 #include "sim_input.h"
 #include "ui/front_end.h"
 #include "zksim/tracer.h"
@@ -44,13 +45,21 @@ const char* kUsage =
     "                 (frame-us p50, p99, max and the worst frame's number), the hit\n"
     "                 count (hits=N) and the stages loaded in order (stages=A,B,...)\n"
     "  --fast         skip the pixel work only: same frames, same state and --hash\n"
+    "  --calm         the calm screen: no screen shake, no full-screen flash (pixels only)\n"
     "  --bot STYLE    a play-testing player steers the heroine from the game state:\n"
     "                 static (stays put), weave (left and right every 40 frames) or dodge\n"
     "                 (moves to the safest spot nearby, under the boss or the nearest\n"
     "                 enemy when safe); in menus it taps SHOT. Records like live input\n"
     "  --bot-hold B   the button the bot holds in play: SHOT (default) or SLOW\n"
     "  --until-left   end the run once it leaves the stage it started in (a run from\n"
-    "                 the title: once it is back at the title)\n";
+    "                 the title: once it is back at the title)\n"
+    "  --practice S[:A]  a practice of stage S (1-3), or of its boss's attack A, with\n"
+    "                 full hearts and power; with --record its replay is a practice's\n"
+    "                 (--stage is not needed; the run ends at the title)\n"
+    "  --sections     after the run: for each part of the stage (its script's \"=====\"\n"
+    "                 headings by rows, then the boss's arrival and each attack) the\n"
+    "                 frames, enemy bullets on screen (mean, most, first) and hits\n"
+    "  --no-aids      without the boss's life bar and the hit point (pixels only)\n";
 
 struct Options {
   std::string stagesDir;
@@ -71,11 +80,15 @@ struct Options {
   std::string replayName;
   bool stats = false;
   bool fast = false;
+  bool calm = false;
   bool bot = false;
   zk::sim::BotStyle botStyle = zk::sim::BotStyle::Dodge;
   zk::sim::BotHold botHold = zk::sim::BotHold::Shot;
   bool botHoldGiven = false;
   bool untilLeft = false;
+  zk::PracticeChoice practice;
+  bool noAids = false;
+  bool sections = false;
 };
 
 // "P,S,O" with P and S in 1..2 and O in 1..3.
@@ -246,6 +259,8 @@ int RunSim(int argc, char** argv) {
       o.stats = true;
     } else if (a == "--fast") {
       o.fast = true;
+    } else if (a == "--calm") {
+      o.calm = true;
     } else if (a == "--bot") {
       if (!value(v) || !zk::sim::ParseBotStyle(v, o.botStyle)) return Usage("--bot is static, weave or dodge");
       o.bot = true;
@@ -254,6 +269,14 @@ int RunSim(int argc, char** argv) {
       o.botHoldGiven = true;
     } else if (a == "--until-left") {
       o.untilLeft = true;
+    } else if (a == "--practice") {
+      std::string why;
+      if (!value(v) || !zk::ParsePracticeChoice(v, o.practice, why))
+        return Usage("--practice " + (why.empty() ? std::string("needs STAGE or STAGE:ATTACK") : why));
+    } else if (a == "--sections") {
+      o.sections = true;
+    } else if (a == "--no-aids") {
+      o.noAids = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage << zk::sim::kTraceUsage;
       return 0;
@@ -266,7 +289,15 @@ int RunSim(int argc, char** argv) {
   if (o.bot && !o.inputFile.empty()) return Usage("--bot and --input cannot be combined");
   if (o.bot && !o.replayFile.empty()) return Usage("--bot plays live: it cannot be combined with --replay");
   if (o.botHoldGiven && !o.bot) return Usage("--bot-hold needs --bot");
-  const bool fromStageOne = !o.recordFile.empty() || !o.replayFile.empty();
+  if (o.practice.stage != 0) {
+    if (!o.replayFile.empty())
+      return Usage("--practice starts a practice: a practice's replay plays with --replay alone");
+    if (!o.stage.empty() && std::stoi(o.stage) != o.practice.stage)
+      return Usage("--practice " + zk::PracticeChoiceText(o.practice) + " is stage " +
+                   std::to_string(o.practice.stage) + ", not --stage " + o.stage);
+    o.stage = std::to_string(o.practice.stage);
+  }
+  const bool fromStageOne = o.practice.stage == 0 && (!o.recordFile.empty() || !o.replayFile.empty());
   if (fromStageOne) {
     // Games and their replays start at stage 1; --stage N records or plays back from
     // stage N instead (each stage keeps its own record), 0 records from the title.
@@ -300,6 +331,13 @@ int RunSim(int argc, char** argv) {
   if (!o.stagesDir.empty()) {
     assets->StageScripts.clear();
     zk::LoadStageScripts(o.stagesDir, *assets, problems);
+  }
+  // The data folder's own scripts are checked as the game checks them at start.
+  if (o.stagesDir.empty() && !o.dataDir.empty()) {
+    if (const std::string damaged = zk::CheckNeededStageScripts(o.dataDir, *assets); !damaged.empty()) {
+      std::cerr << "zksim: " << damaged << "\n";
+      return 2;
+    }
   }
   const int stageNumber = std::stoi(o.stage);
   if (!assets->StageScripts.count(stageNumber)) {
@@ -343,13 +381,17 @@ int RunSim(int argc, char** argv) {
   }
   g.Difficulty = o.difficulty;
   g.DebugMode = o.debug;
+  g.CalmShake = g.CalmFlashes = o.calm;
   g.RateDetailFlag = zk::kTrue;
+  if (o.noAids) g.ShowBossLifeBar = g.ShowHitPoint = false;
   if (!o.replayName.empty()) g.ReplayNameText = o.replayName;
   zk::StartOfPlay(g);
   g.SorceryChoice = o.sorcery;
   g.StageText = o.stage;
   g.StageChangeFlag = zk::kTrue;
-  if (!o.recordFile.empty()) {
+  if (o.practice.stage != 0) {
+    zk::StartPractice(g, o.practice);
+  } else if (!o.recordFile.empty()) {
     // As the sorcery selection screen starts a new game.
     zk::CopyGameSettingsToReplay(g);
   } else if (!o.replayFile.empty()) {
@@ -359,9 +401,12 @@ int RunSim(int argc, char** argv) {
       return 2;
     }
     zk::StartReplayPlayback(g);
-    g.StageText = o.stage;
+    // A practice's replay starts where its practice did.
+    if (g.Practice.stage == 0) g.StageText = o.stage;
   }
 
+  zk::sim::SectionMeter sections;
+  if (o.sections) sections.Start(g, stageNumber);
   FrameCosts costs;
   if (o.stats) costs.micros.reserve(static_cast<size_t>(std::min<long long>(o.frames, 10000000)));
   long long ran = 0;
@@ -398,6 +443,7 @@ int RunSim(int argc, char** argv) {
     }
     g.SkipShowing = false;
     ++ran;
+    if (o.sections) sections.AfterFrame(g);
     if (!tracer.AfterFrame(g, f, stdout)) break;
     if (g.QuitRequested) break;
     if (o.untilLeft && LeftFirstStage(g)) break;
@@ -424,6 +470,7 @@ int RunSim(int argc, char** argv) {
     }
   }
   status = tracer.Finish(status, g, stdout);
+  if (o.sections) sections.Print(stdout);
   if (o.hash) std::printf("hash=%016llx\n", static_cast<unsigned long long>(zk::HashGameState(g)));
   if (o.stats) {
     costs.Print();

@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/files.h"
@@ -59,6 +61,8 @@ EM_JS(char*, zkjs_ask, (const char* prompt), {
   return p;
 });
 EM_JS(void, zkjs_files_changed, (), { ZK.filesChanged(); });
+// A late stage picture the game will want: the page fetches and unpacks it.
+EM_JS(void, zkjs_want_picture, (int stage, int now), { ZK.wantPicture(stage, now != 0); });
 // Draws a text with the browser's fonts; returns malloc'd coverage bytes (one per
 // pixel) and their size through w and h, or null.
 EM_JS(uint8_t*, zkjs_text_coverage, (const char* utf8, double size, int italic, int* w, int* h), {
@@ -87,14 +91,29 @@ class WebClock : public zk::Clock {
   zk::WebPacing pacing;
 };
 
-// Keyboard and the first gamepad, as the page last reported them.
+// Keyboard, the first gamepad and the page's touch controls, as the page last
+// reported them. The touch controls hold the keys they stand for (the arrows and
+// the keys of the SHOT, SPECIAL and SLOW buttons), so a game played by touch is the
+// same game, and the same replay, as one played on the keyboard.
 class WebInput : public zk::InputSource {
  public:
   void PollController(zk::Game& g) override {
-    zk::CombineInput(state, devices, g.KeyCodes, g.InputDX, g.InputDY, g.InputButtons);
+    zk::DeviceState d = devices;
+    if (touchDX) d.keyHeld.set(touchDX < 0 ? zk::kKeyLeft : zk::kKeyRight);
+    if (touchDY) d.keyHeld.set(touchDY < 0 ? zk::kKeyUp : zk::kKeyDown);
+    const int32_t meaning[3] = {g.ShotButton, g.SpecialButton, g.SlowButton};
+    for (int b = 0; b < 3; ++b) {
+      if (!(touchButtons & (1 << b))) continue;
+      for (int k = 0; k < 4; ++k)
+        if (meaning[b] == (1 << k) && g.KeyCodes[k] > 0 && g.KeyCodes[k] < 256)
+          d.keyHeld.set(static_cast<size_t>(g.KeyCodes[k]));
+    }
+    zk::CombineInput(state, d, g.KeyCodes, g.InputDX, g.InputDY, g.InputButtons);
   }
   zk::ControllerState state;
   zk::DeviceState devices;
+  int touchDX = 0, touchDY = 0;  // -1, 0, +1
+  int touchButtons = 0;          // 1 SHOT, 2 SPECIAL, 4 SLOW
 };
 
 // Key presses wait here until the frame loop lets events through, as a window's
@@ -103,6 +122,7 @@ struct KeyEvent {
   int code;
   bool repeat;
   std::string text;  // typed characters (the file-name box)
+  bool pad = false;  // the pad's Start (code P) or Back (code Esc)
 };
 
 class WebPresenter : public zk::Presenter {
@@ -120,6 +140,15 @@ class WebPresenter : public zk::Presenter {
       try {
         if (!e.text.empty()) {
           zk::ReplayNameBoxTyped(g, e.text);
+          continue;
+        }
+        // The pad's Start pauses and resumes and its Back does what Esc does, as on
+        // the desktop; in the file-name box they save and cancel.
+        if (e.pad) {
+          if (g.ReplayNameBoxVisible)
+            zk::ReplayNameBoxKey(g, e.code == zk::kKeyP ? zk::kKeyEnter : zk::kKeyEsc);
+          else
+            zk::OnKeyDown(g, e.code);
           continue;
         }
         // The open file-name box takes the keyboard; only Backspace repeats.
@@ -195,15 +224,17 @@ class WebReplayDialogs : public zk::ReplayDialogs {
   void Tell(const std::string& text, const std::string& caption) override { zkjs_tell(text.c_str(), caption.c_str()); }
 };
 
-// Window-font texts (typed file names, popups) in the browser's Japanese fonts.
+// Window-font texts (typed file names, popups, the debug overlay's numbers) in the
+// browser's Japanese fonts. Drawing a text on the page's canvas and reading it back
+// costs far more than blending it, and the same texts come back frame after frame
+// (each is drawn twice, shadow and letters): their coverage is kept.
 class WebFont : public zk::TextRenderer {
  public:
   void DrawUtf8(zk::Surface& s, int x, int y, std::string_view utf8, uint32_t rgb, double size, bool italic) override {
     if (utf8.empty() || s.empty()) return;
-    int w = 0, h = 0;
-    const std::string text(utf8);
-    uint8_t* cover = zkjs_text_coverage(text.c_str(), size, italic ? 1 : 0, &w, &h);
-    if (!cover) return;
+    const Coverage* c = Find(utf8, size, italic);
+    if (!c) return;
+    const int w = c->width, h = c->height;
     const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
     for (int j = 0; j < h; ++j) {
       const int py = y + j;
@@ -211,7 +242,7 @@ class WebFont : public zk::TextRenderer {
       uint32_t* row = s.row(py);
       for (int i = 0; i < w; ++i) {
         const int px = x + i;
-        const uint32_t a = cover[static_cast<size_t>(j) * w + i];
+        const uint32_t a = c->alpha[static_cast<size_t>(j) * w + i];
         if (px < 0 || px >= s.width() || a == 0) continue;
         const uint32_t d = row[px];
         const uint32_t r = (cr * a + ((d >> 16) & 0xFF) * (255 - a)) / 255;
@@ -220,8 +251,71 @@ class WebFont : public zk::TextRenderer {
         row[px] = (r << 16) | (g << 8) | b;
       }
     }
-    free(cover);
   }
+
+ private:
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;  // empty: the page could not draw it
+  };
+  static constexpr size_t kKept = 512;
+
+  const Coverage* Find(std::string_view utf8, double size, bool italic) {
+    char tag[40];
+    std::snprintf(tag, sizeof tag, "%.3f/%d/", size, italic ? 1 : 0);
+    std::string key = tag;
+    key.append(utf8);
+    auto it = kept_.find(key);
+    if (it == kept_.end()) {
+      if (kept_.size() >= kKept) kept_.clear();  // a plain forgetting is enough here
+      Coverage c;
+      const std::string text(utf8);
+      uint8_t* cover = zkjs_text_coverage(text.c_str(), size, italic ? 1 : 0, &c.width, &c.height);
+      if (cover) {
+        c.alpha.assign(cover, cover + static_cast<size_t>(c.width) * c.height);
+        free(cover);
+      }
+      it = kept_.emplace(std::move(key), std::move(c)).first;
+    }
+    return it->second.alpha.empty() ? nullptr : &it->second;
+  }
+  std::unordered_map<std::string, Coverage> kept_;
+};
+
+// The tall stage pictures come from the page while the game runs (web/zk.js fetches
+// and unpacks them off the page's thread): only when the game is about to want
+// them, so a visit that stays on the title never pulls them. Their heights are
+// known from the start, so the game is set up exactly as it would be with them in
+// hand; a stage is never loaded before its picture is in (zkw_tick waits), so the
+// game sees what it would have seen had everything been there from the start.
+class WebLatePictures : public zk::LateStagePictures {
+ public:
+  const std::map<int, int>& Heights() const override { return heights; }
+  const zk::Surface* Await(int stage) const override {
+    // The stage after the one at hand (after the sorcery selection, stage one) is
+    // fetched while this one plays; the title wants none.
+    if (stage != 0) Want(stage == 99 ? 1 : stage + 1);
+    const auto h = heights.find(stage);
+    if (h == heights.end()) return nullptr;
+    const auto it = pictures.find(stage);
+    if (it != pictures.end()) return &it->second;
+    // Not reached in play (see Ready); a plain ground of the right height rather
+    // than nothing, as for a picture that cannot be read.
+    Want(stage);
+    zk::Surface& blank = blanks[stage];
+    if (blank.empty()) blank = zk::Surface(320, h->second, zk::kMissingStagePictureColour);
+    return &blank;
+  }
+  bool Ready(int stage) const { return !heights.count(stage) || pictures.count(stage); }
+  void Want(int stage) const {
+    if (!heights.count(stage) || pictures.count(stage) || asked.count(stage)) return;
+    asked.insert(stage);
+    zkjs_want_picture(stage, 0);
+  }
+  std::map<int, int> heights;
+  std::map<int, zk::Surface> pictures;
+  mutable std::set<int> asked;
+  mutable std::map<int, zk::Surface> blanks;
 };
 
 // One game and its platform. The browser test makes a fresh one to play a replay
@@ -248,6 +342,10 @@ struct Session {
   std::vector<double> costsUs;  // update plus draw per frame
   bool tracing = false;         // test only: a trace sample after every frame
   std::string trace;            // the samples, as zksim --trace --trace-every 1 writes them
+  std::string lastStage;        // StageText after the previous frame
+  std::string stageEnds;        // "stage-end" lines, as zksim --stage-hashes prints them
+  bool waitingForPicture = false;
+  int turbo = 0;                // test only: frames a tick while Tab is held (0: as the desktop)
 
   Session() {
     zk::Game& g = *game;
@@ -270,8 +368,14 @@ std::shared_ptr<zk::SpriteSheets> gSheets = [] {
   gAssets->Sheets = s;
   return s;
 }();
+WebLatePictures* gLate = [] {
+  auto late = std::make_shared<WebLatePictures>();
+  gAssets->Late = late;
+  return late.get();
+}();
 std::unique_ptr<Session> gSession;
-std::string gScratch;  // text handed back to the page
+std::string gScratch;          // text handed back to the page
+std::string gLanguage = "ja";  // the page's language, for the game's own texts
 
 Session& S() {
   if (!gSession) gSession = std::make_unique<Session>();
@@ -307,6 +411,10 @@ void RunOneFrame(Session& s) {
     s.stageFrames = 1;  // the frame that loaded the stage is its first
   }
   if (s.tracing) s.trace += zk::sim::FormatSample(zk::sim::TakeSample(g, s.frames));
+  // A stage ends in the frame that names the next one.
+  if (!s.lastStage.empty() && g.StageText != s.lastStage)
+    s.stageEnds += zk::sim::StageHashLine("stage-end", s.lastStage, g) + "\n";
+  s.lastStage = g.StageText;
   if (s.frameLimit >= 0 && s.frames >= s.frameLimit) s.frozen = true;
 }
 
@@ -316,20 +424,23 @@ extern "C" {
 
 // ---- start-up
 
-// Room for one picture the page unpacked.
-EMSCRIPTEN_KEEPALIVE uint8_t* zkw_alloc(int bytes) { return static_cast<uint8_t*>(malloc(static_cast<size_t>(bytes))); }
-EMSCRIPTEN_KEEPALIVE void zkw_free(void* p) { free(p); }
+// Room for a picture the page unpacked, in the game's 0x00RRGGBB form row by row:
+// the page writes the pixels straight into it (a stage picture is 5 MB; one copy
+// fewer keeps the frame that takes it in short), then names it with zkw_add_picture.
+zk::Surface gPendingPicture;
+EMSCRIPTEN_KEEPALIVE uint32_t* zkw_picture_room(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 8192 || height > 65536) return nullptr;
+  gPendingPicture.ResizeForOverwrite(width, height);
+  return gPendingPicture.width() == width && gPendingPicture.height() == height ? gPendingPicture.data() : nullptr;
+}
 
-// A picture as packed at build time: "chip", "msk", "chipr", "mskr" or "stageN",
-// RGB bytes row by row.
-EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height, const uint8_t* rgb) {
-  if (width <= 0 || height <= 0) return 0;
-  zk::Surface s(width, height, 0);
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = s.row(y);
-    const uint8_t* p = rgb + static_cast<size_t>(y) * width * 3;
-    for (int x = 0; x < width; ++x, p += 3) row[x] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+// The picture just written into zkw_picture_room: "chip", "msk", "chipr", "mskr" or
+// "stageN". Returns 0 for a name the game has no use for.
+EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name) {
+  zk::Surface s = std::move(gPendingPicture);
+  gPendingPicture = zk::Surface();
+  const int height = s.height();
+  if (s.empty()) return 0;
   const std::string n(name);
   if (n == "chip")
     gSheets->Chip = std::move(s);
@@ -339,11 +450,25 @@ EMSCRIPTEN_KEEPALIVE int zkw_add_picture(const char* name, int width, int height
     gSheets->ChipR = std::move(s);
   else if (n == "mskr")
     gSheets->MskR = std::move(s);
-  else if (n.rfind("stage", 0) == 0 && n.size() > 5 && n.find_first_not_of("0123456789", 5) == std::string::npos)
-    gAssets->StagePictures[std::stoi(n.substr(5))] = std::move(s);
-  else
+  else if (n.rfind("stage", 0) == 0 && n.size() > 5 && n.size() < 10 &&
+           n.find_first_not_of("0123456789", 5) == std::string::npos) {
+    const int stage = std::stoi(n.substr(5));
+    if (gLate->heights.count(stage)) {
+      if (gLate->heights[stage] != height) return 0;
+      gLate->pictures[stage] = std::move(s);
+    } else {
+      gAssets->StagePictures[stage] = std::move(s);
+    }
+  } else {
     return 0;
+  }
   return 1;
+}
+
+// A stage picture that comes later (when the game is about to need it), and its
+// height. Told before the first game starts.
+EMSCRIPTEN_KEEPALIVE void zkw_late_picture(int stage, int height) {
+  if (height > 0) gLate->heights[stage] = height;
 }
 
 // The stage scripts of the packed data folder.
@@ -397,30 +522,117 @@ EMSCRIPTEN_KEEPALIVE int zkw_start(int bits) {
   return 1;
 }
 
+// A replay file watched by its address (the page's ?replay=): the game starts with
+// the stored settings and plays it from stage one as the replay menu's PLAY does,
+// then goes on at the title. Returns 0 with zkw_message when the file is no replay.
+EMSCRIPTEN_KEEPALIVE int zkw_watch_replay(const char* path) {
+  auto session = std::make_unique<Session>();
+  Session& s = *session;
+  zk::Game& g = *s.game;
+  zk::ConfigImage image;
+  std::string error;
+  if (!zk::ReadConfigFile(kSettingsFile, image, &error)) image.fill(0);
+  zk::LauncherDialog d = zk::LoadLauncherDialog(image[0], image[1]);
+  zk::ChooseDisplayMode(d, 2);
+  zk::ApplyLauncherDialog(g, d);
+  PrepareGame(s, &image);
+  zk::StartOfPlay(g);
+  g.StageText = "1";
+  g.StageChangeFlag = zk::kTrue;
+  if (!zk::ReadReplayFile(g, path, error)) {
+    gScratch = error;
+    return 0;
+  }
+  zk::StartReplayPlayback(g);
+  g.StageText = "1";
+  s.started = true;
+  gSession = std::move(session);
+  return 1;
+}
+
+// The page lost the player's eye (another window, a hidden tab): the game pauses
+// as P would pause it, and waits for P or the pad's Start.
+EMSCRIPTEN_KEEPALIVE void zkw_focus_lost() {
+  if (!gSession || !gSession->started) return;
+  try {
+    zk::PauseOnFocusLoss(*gSession->game);
+  } catch (const std::exception& ex) { zk::ReportLoopError(*gSession->game, ex.what()); }
+}
+
+// Whether the game is paused (the page's touch pause button shows it).
+EMSCRIPTEN_KEEPALIVE int zkw_paused() { return gSession && gSession->game->Paused ? 1 : 0; }
+
+// The keys of the SHOT, SPECIAL and SLOW buttons as the game has them now (the
+// OPTION menu can change them), e.g. "C X Z", for the keys shown beside the game.
+EMSCRIPTEN_KEEPALIVE const char* zkw_button_keys() {
+  zk::Game& g = *S().game;
+  gScratch.clear();
+  const int32_t meaning[3] = {g.ShotButton, g.SpecialButton, g.SlowButton};
+  static constexpr char kDefault[4] = {'Z', 'X', 'C', 'V'};
+  for (int b = 0; b < 3; ++b) {
+    char key = '?';
+    for (int k = 0; k < 4; ++k)
+      if (meaning[b] == (1 << k)) key = kDefault[k];
+    if (!gScratch.empty()) gScratch += ' ';
+    gScratch += key;
+  }
+  return gScratch.c_str();
+}
+
+// The language the page chose for its own texts ("ja" or "en"), handed to the game
+// so that what it draws in its picture may follow.
+EMSCRIPTEN_KEEPALIVE void zkw_set_language(const char* lang) { gLanguage = lang; }
+
 EMSCRIPTEN_KEEPALIVE const char* zkw_message() { return gScratch.c_str(); }
+
+// The panel's practice choice, right after zkw_start: stage 1-3, attack 0 for the
+// whole stage or 1 ... the boss's attacks. Returns 0 and leaves a message in
+// zkw_message for a choice the game does not have.
+EMSCRIPTEN_KEEPALIVE int zkw_practice(int stage, int attack) {
+  zk::PracticeChoice c;
+  std::string error;
+  const std::string text = std::to_string(stage) + (attack > 0 ? ":" + std::to_string(attack) : "");
+  if (!gSession || !zk::ParsePracticeChoice(text, c, error)) {
+    gScratch = gSession ? error : "the game has not started";
+    return 0;
+  }
+  zk::StartPractice(*gSession->game, c);
+  return 1;
+}
 
 // ---- the loop
 
 // One animation frame of the page at time nowMs (its animation clock). Runs the
-// frames that are due; returns how many ran.
+// frames that are due; returns how many ran, or -1 while the game waits for a stage
+// picture.
 EMSCRIPTEN_KEEPALIVE int zkw_tick(double nowMs) {
   if (!gSession || !gSession->started || gSession->frozen) return 0;
   Session& s = *gSession;
   zk::Game& g = *s.game;
   int ran = 0;
   s.clock.pacing.BeginTick(nowMs * 1000.0);
-  while (!g.QuitRequested && !s.frozen && s.clock.pacing.FrameDue(g.LastShowTime, ran)) {
+  s.waitingForPicture = false;
+  // A stage is loaded only once its picture is in: the frames wait meanwhile.
+  const auto pictureMissing = [&] {
+    if (!g.StageChangeFlag) return false;
+    const int stage = g.StageNumber();
+    if (gLate->Ready(stage)) return false;
+    gLate->Want(stage);
+    s.waitingForPicture = true;
+    return true;
+  };
+  while (!g.QuitRequested && !s.frozen && s.clock.pacing.FrameDue(g.LastShowTime, ran) && !pictureMissing()) {
     // Holding Tab while a replay plays back runs eight frames for every one shown.
     const bool fast = s.tabHeld && zk::CanFastForwardReplay(g);
-    const int batch = fast ? zk::kReplayFastForwardFrames : 1;
-    for (int k = 0; k < batch && !g.QuitRequested && !s.frozen; ++k) {
+    const int batch = fast ? std::max(s.turbo, zk::kReplayFastForwardFrames) : 1;
+    for (int k = 0; k < batch && !g.QuitRequested && !s.frozen && !(k > 0 && pictureMissing()); ++k) {
       g.SkipShowing = k + 1 < batch;
       RunOneFrame(s);
     }
     g.SkipShowing = false;
     ran += batch;
   }
-  return ran;
+  return s.waitingForPicture ? -1 : ran;
 }
 
 EMSCRIPTEN_KEEPALIVE int zkw_quit_requested() { return gSession && gSession->game->QuitRequested ? 1 : 0; }
@@ -435,6 +647,21 @@ EMSCRIPTEN_KEEPALIVE void zkw_key(int code, int down, int repeat) {
   s.input.devices.keyHeld[static_cast<size_t>(code)] = down != 0;
   if (code == 9) s.tabHeld = down != 0;
   if (down) s.presenter.events.push_back({code, repeat != 0, {}});
+}
+
+// The pad's Start (which 0) or Back (which 1), pressed: window keys, as on the
+// desktop.
+EMSCRIPTEN_KEEPALIVE void zkw_pad_key(int which) {
+  S().presenter.events.push_back({which == 0 ? zk::kKeyP : zk::kKeyEsc, false, {}, true});
+}
+
+// The touch controls: a direction (-1, 0, +1 on each axis) and the buttons held
+// (1 SHOT, 2 SPECIAL, 4 SLOW).
+EMSCRIPTEN_KEEPALIVE void zkw_touch(int dx, int dy, int buttons) {
+  WebInput& in = S().input;
+  in.touchDX = std::clamp(dx, -1, 1);
+  in.touchDY = std::clamp(dy, -1, 1);
+  in.touchButtons = buttons & 7;
 }
 
 // Characters typed (for the replay file-name box).
@@ -514,7 +741,9 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_test_status() {
   gScratch = "stage=" + g.StageText + " score=" + std::to_string(g.Score) + " frames=" + std::to_string(s.frames) +
              " stageframes=" + std::to_string(s.stageFrames) + " shown=" + std::to_string(s.presenter.shown) +
              " errors=" + std::to_string(s.errors.count) + " frozen=" + std::to_string(s.frozen ? 1 : 0) +
-             " buttons=" + std::to_string(g.InputButtons) + " dx=" + std::to_string(g.InputDX);
+             " buttons=" + std::to_string(g.InputButtons) + " dx=" + std::to_string(g.InputDX) +
+             " dy=" + std::to_string(g.InputDY) + " paused=" + std::to_string(g.Paused ? 1 : 0) +
+             " waiting=" + std::to_string(s.waitingForPicture ? 1 : 0);
   return gScratch.c_str();
 }
 
@@ -526,6 +755,26 @@ EMSCRIPTEN_KEEPALIVE const char* zkw_test_state_text() {
 }
 
 EMSCRIPTEN_KEEPALIVE void zkw_test_freeze(int on) { S().frozen = on != 0; }
+
+// The "stage-end" lines of the game so far, as zksim --stage-hashes prints them.
+EMSCRIPTEN_KEEPALIVE const char* zkw_test_stage_ends() {
+  gScratch = S().stageEnds;
+  return gScratch.c_str();
+}
+
+// Frames a tick while Tab is held during a replay (0: eight, as the desktop).
+EMSCRIPTEN_KEEPALIVE void zkw_test_turbo(int frames) { S().turbo = std::max(0, frames); }
+
+// Sets the game's hi-score (unless negative) and saves the settings as the game
+// does at a game's end.
+EMSCRIPTEN_KEEPALIVE void zkw_test_save_settings(int hiScore) {
+  zk::Game& g = *S().game;
+  if (hiScore >= 0) g.HiScore = hiScore;
+  g.platform.settings->Save(g);
+}
+
+// The hi-score the game holds.
+EMSCRIPTEN_KEEPALIVE int zkw_test_hi_score() { return S().game->HiScore; }
 
 // Starts (or, with on 0, stops) a trace of every frame from now on; zkw_test_trace
 // returns it with zksim's trace header, for zksim --verify or a comparison by stage

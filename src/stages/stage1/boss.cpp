@@ -132,6 +132,18 @@ void PlaceBoss(Game& g, int i) {
   StartDialogue(g, CLng(c.WK3), dialogue::kStage1BossOpening);
 }
 
+// A practice of phase two or three: the boss starts that phase at once, with the
+// life it would have reached it with.
+bool StartPractisedPhase(Game& g, CharaRecord& c) {
+  const int phase = g.Practice.stage == 1 ? g.Practice.attack : 0;
+  if (phase < 2) return false;
+  c.ShotHantei = kTrue;
+  c.Life = std::floor(c.MaxLife * (phase == 2 ? 0.66 : 0.33));
+  c.WK1 = phase == 2 ? kSecondPhaseCaption : kThirdPhaseCaption;
+  c.WS3 = 0;
+  return true;
+}
+
 // Glides down and stops while the opening dialogue plays.
 void Entry(Game& g, CharaRecord& c) {
   if (c.WS1 < kEntryFrames) {
@@ -142,6 +154,7 @@ void Entry(Game& g, CharaRecord& c) {
   if (c.WS1 >= kEntryFrames && !g.Chara[CLng(c.WK3)].InUse) {
     c.WK1 = kIntroduction;
     c.WK2 = 5;
+    if (StartPractisedPhase(g, c)) PlayMusic(g, 5);
   }
 }
 
@@ -482,6 +495,11 @@ void ColumnMarker(Game& g, int i) {
 }
 
 }  // namespace
+
+int StageOneBossAttack(const CharaRecord& c) {
+  if (c.AI != kAiBossDuel || !c.InUse || c.WK1 < kIntroduction || c.WK1 >= kDefeat) return 0;
+  return c.WK1 < kSecondPhaseCaption ? 1 : (c.WK1 < kThirdPhaseCaption ? 2 : 3);
+}
 
 void BehaviourBossDuel(Game& g, int i) {
   // WK1 state (table at the top), WK2 per-state counter or angle, WK3 the dialogue's

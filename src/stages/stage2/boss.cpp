@@ -9,6 +9,7 @@
 // next stage.
 #include "stages/stage2/boss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -216,6 +217,8 @@ void Descend(Game& g, int i) {
   if (c.WK2 <= 0) c.WK1 = kPhaseLanded;
 }
 
+void Introduce(Game& g, int i);
+
 // Phases 1-3: the conversation before the fight. WK3 holds the runner's slot.
 void OpeningTalk(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
@@ -229,9 +232,28 @@ void OpeningTalk(Game& g, int i) {
       c.WK1 = kPhaseOpeningWait;
       break;
     default:
-      if (!Live(g, Slot(c.WK3))) c.WK1 = kPhaseIntroduce;
+      if (!Live(g, Slot(c.WK3))) {
+        c.WK1 = kPhaseIntroduce;
+        // A practice of a later attack goes on to it at once.
+        if (g.Practice.stage == 2 && g.Practice.attack > 1) Introduce(g, i);
+      }
       break;
   }
+}
+
+// A practice of attack two, three or four: the boss announces that attack at once,
+// with the life it would have reached it with (the conversation before attack three
+// is left out).
+bool StartPractisedAttack(Game& g, CharaRecord& c) {
+  const int attack = g.Practice.stage == 2 ? g.Practice.attack : 0;
+  if (attack < 2) return false;
+  c.ShotHantei = kTrue;
+  const Attack& practised = kAttacks[std::min(attack, 4) - 1];
+  const Attack& before = kAttacks[std::min(attack, 4) - 2];
+  c.Life = std::floor(c.MaxLife * before.lifeShare);  // the share that won the attack before
+  c.WK1 = practised.announce;
+  c.WS3 = 0;
+  return true;
 }
 
 // Phase 9: the clock starts, the boss's tune, portrait and the first caption.
@@ -242,6 +264,7 @@ void Introduce(Game& g, int i) {
     SpawnSimple(g, kKindPlayer, kAiBossTimeLimit, c.x, c.Y, kSpriteNone, 0, 0, false, limit);
     g.Chara[limit].WL6 = i;
     PlayMusic(g, 6);
+    if (StartPractisedAttack(g, c)) return;
     SpawnPortrait(g, i);
     c.WL6 = SpawnCaption(g, i, kAttacks[0].caption);
   }
@@ -390,6 +413,12 @@ void TimeUp(Game& g, int i) {
 }
 
 }  // namespace
+
+int StageTwoBossAttack(const CharaRecord& c) {
+  const int phase = static_cast<int>(c.WK1);
+  if (c.AI != kAiStageTwoBoss || !c.InUse || phase < kPhaseIntroduce || phase >= kPhaseDefeat) return 0;
+  return phase < kPhaseAnnounceTwo ? 1 : phase < kPhaseAnnounceThree ? 2 : phase < kPhaseAnnounceFour ? 3 : 4;
+}
 
 // WK1 phase; WK2 sideways speed (descent speed in phase 0, frame counter in 52);
 // WK3 vertical speed (dialogue slot in 2-3 and 52-54, explosion counter in 52);

@@ -26,6 +26,9 @@ namespace {
 constexpr int32_t kBossLife = 7200;
 constexpr int32_t kBossTimeLimit = 12000;
 constexpr int32_t kBossAttacks = 5;
+// Attacks one to three start at full life (two and three refill it); four and five
+// at the two thirds and the third that ended the attack before.
+constexpr double kPractiseLife[kBossAttacks] = {1, 1, 1, 0.6666, 0.3333};
 
 // Where the boss rests between attacks.
 constexpr double kRestX = 1440, kRestY = 640;
@@ -143,7 +146,8 @@ void BehaviourStageThreeBoss(Game& g, int i) {
                       .captionBase = kSpriteCaptionBossThreeAttackOne,
                       .attacks = kBossAttacks,
                       .opening = opening,
-                      .closing = closing};
+                      .closing = closing,
+                      .practiceLife = kPractiseLife};
   switch (BossFramework(g, i, plan, false)) {
     case 0: BetweenAttacks(g, i); break;
     case 1: AttackOne(g, i); break;

@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/game.h"
 #include "core/numbers.h"
+#include "replay/replay_file.h"
 
 namespace zk {
 
@@ -38,6 +39,13 @@ void LoadSettings(Game& g, const ConfigImage& image) {
   g.SorceryChoice[0] = ((b1 >> 4) & 3) + 1;
   g.SorceryChoice[1] = ((b1 >> 3) & 1) + 1;
   g.SorceryChoice[2] = ((b1 >> 1) & 3) + 1;
+  // The fields can name a fourth primary and a fourth option (one flipped bit does
+  // it); the game offers no such thing. Played, the value would be recorded in the
+  // replay, which then could not be loaded again: it becomes the first choice, as a
+  // fresh file gives, and the next save writes it so.
+  if (g.SorceryChoice[0] > kSorceryPrimaryChoices) g.SorceryChoice[0] = 1;
+  if (g.SorceryChoice[1] > kSorcerySecondaryChoices) g.SorceryChoice[1] = 1;
+  if (g.SorceryChoice[2] > kSorceryOptionChoices) g.SorceryChoice[2] = 1;
   g.SlowButton = 1 << ((b2 >> 6) & 3);
   g.SpecialButton = SwapSpecial(1 << ((b2 >> 4) & 3));
   g.ShotButton = SwapShot(1 << ((b2 >> 2) & 3));
