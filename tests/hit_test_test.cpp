@@ -95,7 +95,8 @@ TEST(HitTest, BulletsOfOneSpeedInAFrameGetOneRadius) {
       {"after the remembered speeds went round",
        {{"12", 50}, {"30", 50}, {"0", 50}, {"6", 50}, {"45", 50}, {"12", 14.1}, {"30", 19}},
        true},
-      {"after they went round, just outside", {{"12", 50}, {"30", 50}, {"0", 50}, {"6", 50}, {"45", 50}, {"12", 14.1}},
+      {"after they went round, just outside",
+       {{"12", 50}, {"30", 50}, {"0", 50}, {"6", 50}, {"45", 50}, {"12", 14.1}},
        false},
   };
   for (const Case& c : cases) {

@@ -189,8 +189,9 @@ TEST(StageScript, BadLinesAreReportedAndSkipped) {
 // The start-up check reads every line as the interpreter would, and finds what
 // would stop a stage: a line it cannot read, and an end it never reaches.
 TEST(StageScriptCheck, FindsTheFirstLineThatCannotRunAndCutShortScripts) {
-  const std::string good = "stage,01,4000,0.5\r\njiki\r\n' a comment\r\nsimple,3650,enemy,92,-5000,-5000\r\n"
-                           "enemy,2000,150,150,31,1,1,1,0,1,51,0,320,-640,20,2,20,6'note\r\n";
+  const std::string good =
+      "stage,01,4000,0.5\r\njiki\r\n' a comment\r\nsimple,3650,enemy,92,-5000,-5000\r\n"
+      "enemy,2000,150,150,31,1,1,1,0,1,51,0,320,-640,20,2,20,6'note\r\n";
   EXPECT_TRUE(CheckStageScript(good).ok()) << CheckStageScript(good).problem;
   struct Case {
     const char* name;
@@ -210,7 +211,8 @@ TEST(StageScriptCheck, FindsTheFirstLineThatCannotRunAndCutShortScripts) {
        "Type mismatch"},
       {"a 16-bit column too large", "stage,01,400,0\r\nbg,160,1,0,0,false,1,1,false,false,26,0,99999,0\r\n", 2,
        "Overflow"},
-      {"a sprite outside the table", "stage,01,400,0\r\neffect,160,1,0,300,false,1,1,0,0,26,0,0,0\r\n", 2, "sprite 300"},
+      {"a sprite outside the table", "stage,01,400,0\r\neffect,160,1,0,300,false,1,1,0,0,26,0,0,0\r\n", 2,
+       "sprite 300"},
       {"an optional column that is no number", "stage,01,400,0\r\nplayer,160,1,0,0,false,1,1,0,0,26,0,0,0,1,z\r\n", 2,
        "Type mismatch"},
       {"a scroll value that is no number", "stage,01,400,0\r\nsimple,1x0,enemy,92,0,0\r\n", 2, "Type mismatch"},

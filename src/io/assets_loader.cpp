@@ -237,7 +237,7 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     const fs::path path = root / "pictures" / ("stage" + std::to_string(stage) + ".png");
     std::error_code there;
     return (fs::exists(fs::symlink_status(path, there)) ? "Stage picture damaged, a plain one stands in: "
-                                                         : "Stage picture missing: ") +
+                                                        : "Stage picture missing: ") +
            path.string();
   };
   if (needs.laterStagePictures) {
@@ -262,8 +262,8 @@ void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std
     if (!ReadPng(path, s, &error) || s.width() != 1280 || s.height() != 1280) {
       if (error.empty()) error = path + ": the sheet must be 1280 x 1280 pixels";
       std::error_code there;
-      problems.push_back((fs::exists(fs::symlink_status(path, there)) ? "Sprite sheet damaged: " : "Sprite sheet missing: ") +
-                         error);
+      problems.push_back(
+          (fs::exists(fs::symlink_status(path, there)) ? "Sprite sheet damaged: " : "Sprite sheet missing: ") + error);
       s.Resize(1280, 1280, blank);
     }
   };

@@ -385,8 +385,7 @@ bool DesktopGame::Load() {
     // A pipe, a device or a folder under the settings file's name is ignored, as
     // one under the ini's name is: the game starts with the defaults and says so.
     if (!zk::ReadConfigFile(kSettingsFile, image, &error)) {
-      std::fprintf(stderr, "zelka-kalden: %s; its settings are not used and nothing is saved in it\n",
-                   error.c_str());
+      std::fprintf(stderr, "zelka-kalden: %s; its settings are not used and nothing is saved in it\n", error.c_str());
       image.fill(0);
       settingsIgnored_ = true;
       g_.platform.settings = nullptr;
@@ -439,8 +438,8 @@ bool DesktopGame::Load() {
                    "zelka-kalden: nothing will be saved: the folder %s cannot be written (%s). The game plays with "
                    "the settings read from it.\n",
                    here.c_str(), folders_.unwritable.c_str());
-      window_->ShowNotice("Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)",
-                          10.0);
+      window_->ShowNotice(
+          "Nothing will be saved: the folder cannot be written\n(" + folders_.unwritable + "; see the terminal)", 10.0);
     }
     // Debug mode can only come from the settings file (a damaged one sets it).
     if (g_.DebugMode) window_->ShowNotice(zk::kDebugModeNotice.en, 10.0);

@@ -66,9 +66,12 @@ size_t Columns(const std::string& ch) {
   const auto b = static_cast<unsigned char>(ch[0]);
   if (b < 0x80) return 1;
   uint32_t cp = 0;
-  if ((b & 0xE0) == 0xC0 && ch.size() >= 2) cp = ((b & 0x1Fu) << 6) | (ch[1] & 0x3Fu);
-  else if ((b & 0xF0) == 0xE0 && ch.size() >= 3) cp = ((b & 0x0Fu) << 12) | ((ch[1] & 0x3Fu) << 6) | (ch[2] & 0x3Fu);
-  else return 2;
+  if ((b & 0xE0) == 0xC0 && ch.size() >= 2)
+    cp = ((b & 0x1Fu) << 6) | (ch[1] & 0x3Fu);
+  else if ((b & 0xF0) == 0xE0 && ch.size() >= 3)
+    cp = ((b & 0x0Fu) << 12) | ((ch[1] & 0x3Fu) << 6) | (ch[2] & 0x3Fu);
+  else
+    return 2;
   return cp >= 0x1100 && !(cp >= 0xFF61 && cp <= 0xFF9F) ? 2 : 1;
 }
 

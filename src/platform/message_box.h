@@ -16,9 +16,9 @@ namespace zk {
 // line would run off the game's window.
 std::string WrapForMessageBox(const std::string& text, size_t columns = 64);
 
-// SDL_ShowMessageBox with the above, the message wrapped as WrapForMessageBox does. *interrupted tells that a termination request
-// closed the box: *pressed is then meaningless, and the request is queued again as
-// SDL_QUIT for the frame loop.
+// SDL_ShowMessageBox with the above, the message wrapped as WrapForMessageBox does. *interrupted tells that a
+// termination request closed the box: *pressed is then meaningless, and the request is queued again as SDL_QUIT for the
+// frame loop.
 int ShowMessageBoxEndingWithGame(const SDL_MessageBoxData& data, int* pressed, bool* interrupted);
 // The same for a box with one OK button.
 void ShowSimpleMessageBoxEndingWithGame(Uint32 flags, const char* title, const char* text, SDL_Window* parent,

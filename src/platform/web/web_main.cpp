@@ -345,7 +345,7 @@ struct Session {
   std::string lastStage;        // StageText after the previous frame
   std::string stageEnds;        // "stage-end" lines, as zksim --stage-hashes prints them
   bool waitingForPicture = false;
-  int turbo = 0;                // test only: frames a tick while Tab is held (0: as the desktop)
+  int turbo = 0;  // test only: frames a tick while Tab is held (0: as the desktop)
 
   Session() {
     zk::Game& g = *game;
