@@ -72,7 +72,7 @@ BENCHMARK(BM_StageThreeWorstFrame)->DenseRange(0, 2)->Iterations(1)->Unit(benchm
 // Many of one behaviour at once (the turrets come with the carriers, the extra-life
 // drops with big fairies shot down on the first frame).
 void BM_StageThreeCrowdWorstFrame(benchmark::State& state) {
-  const int ai = static_cast<int>(state.range(0));
+  const BehaviourId ai = BehaviourNumber(static_cast<int32_t>(state.range(0)));
   double worst = 0;
   for (auto _ : state) {
     TestGame t;
@@ -81,7 +81,7 @@ void BM_StageThreeCrowdWorstFrame(benchmark::State& state) {
     t.g.DebugMode = true;
     t.Start(3);
     t.Frames(2);
-    auto place = [&](int kind, int behaviour, double x, double y) {
+    auto place = [&](int kind, BehaviourId behaviour, double x, double y) {
       int32_t slot = 0;
       SpawnSimple(t.g, kind, behaviour, x, y, kSpriteNone, 0, 0, false, slot);
       return slot;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the behaviour map of docs/ARCHITECTURE.md: every behaviour number, its name,
-the routine the dispatcher calls and the file that holds it, read from the id table,
-the dispatcher and the sources. With --check it only compares and fails when the
+family and routine, read from the behaviour table (src/engine/ids/behaviour_ids.h),
+and the file that holds the routine, found in the sources. With --check it only compares and fails when the
 document is out of date (a ctest runs it that way)."""
 import os
 import re
@@ -19,15 +19,13 @@ def read(rel):
 
 
 def build_map():
-    ids = {}
-    for m in re.finditer(r'^\s*(kAi\w+)\s*=\s*(-?\d+),', read('src/engine/ids/behaviour_ids.h'), re.M):
-        ids[m.group(1)] = int(m.group(2))
-    routes = {}
-    for m in re.finditer(r'case (kAi\w+):\s*(\w+)\(g, index\)', read('src/game/dispatch.cpp')):
-        routes[m.group(1)] = m.group(2)
+    table = read('src/engine/ids/behaviour_ids.h')
+    rows = re.findall(r'^\s*X\((kAi\w+), (-?\d+), (\w+), (\w+)\)', table, re.M)
+    if not rows:
+        sys.exit('architecture-map: no rows in the behaviour table of src/engine/ids/behaviour_ids.h')
     defined = {}
     for folder, _, files in os.walk(os.path.join(ROOT, 'src')):
-        for name in files:
+        for name in sorted(files):
             if not name.endswith('.cpp'):
                 continue
             path = os.path.join(folder, name)
@@ -35,22 +33,18 @@ def build_map():
             with open(path, encoding='utf-8') as f:
                 for m in re.finditer(r'^void (\w+)\(Game& g, int \w+\) \{', f.read(), re.M):
                     defined.setdefault(m.group(1), rel)
-    rows = []
+    lines = []
     missing = []
-    for name, number in sorted(ids.items(), key=lambda kv: kv[1]):
-        routine = routes.get(name)
-        if routine is None:
-            rows.append(f'| {number} | `{name}` | (handled in the dispatcher) | `src/game/dispatch.cpp` |')
-            continue
+    for name, number, routine, family in sorted(rows, key=lambda r: int(r[1])):
         where = defined.get(routine)
         if where is None:
             missing.append(routine)
             continue
-        rows.append(f'| {number} | `{name}` | `{routine}` | `{where}` |')
+        lines.append(f'| {number} | `{name}` | {family} | `{routine}` | `{where}` |')
     if missing:
         sys.exit('architecture-map: no definition found for ' + ', '.join(missing))
-    head = ['| No. | Name | Routine | File |', '| --- | --- | --- | --- |']
-    return '\n'.join([BEGIN, *head, *rows, END])
+    head = ['| No. | Name | Family | Routine | File |', '| --- | --- | --- | --- | --- |']
+    return '\n'.join([BEGIN, *head, *lines, END])
 
 
 def main():

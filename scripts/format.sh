@@ -15,16 +15,25 @@ fi
 all_sources() { git ls-files '*.cpp' '*.h' | grep -v '/planted/'; }
 case "${1:-}" in
   --check)
-    bad=0
-    while IFS= read -r f; do
-      if ! clang-format --style=file "$f" | cmp -s - "$f"; then
-        echo "not formatted: $f"
-        bad=$((bad + 1))
-      fi
-    done < <(all_sources)
-    if [ "$bad" -gt 0 ]; then
-      echo "$bad file(s) differ from .clang-format; scripts/format.sh FILE... formats them" >&2
+    # One clang-format over the whole list: starting it once a file cost minutes.
+    # --dry-run names every place that would change as FILE:LINE:COL; the files are
+    # the verdict.
+    mapfile -t sources < <(all_sources)
+    set +e
+    report=$(clang-format --dry-run --Werror --style=file "${sources[@]}" 2>&1)
+    status=$?
+    set -e
+    mapfile -t bad < <(printf '%s\n' "$report" |
+      sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+    if [ "${#bad[@]}" -gt 0 ]; then
+      printf 'not formatted: %s\n' "${bad[@]}"
+      echo "${#bad[@]} file(s) differ from .clang-format; scripts/format.sh FILE... formats them" >&2
       exit 1
+    fi
+    if [ "$status" -ne 0 ]; then
+      # Anything else clang-format refused (a file it could not read, a bad style).
+      printf '%s\n' "$report" >&2
+      exit "$status"
     fi
     echo "every source file follows .clang-format"
     exit 0

@@ -29,9 +29,9 @@ class BossFrameworkTest : public test::BehaviourTest {
  protected:
   const BossPlan plan{.life = 1000,
                       .timeLimit = 4321,
-                      .sprite = 82,
-                      .portrait = 52,
-                      .captionBase = 150,
+                      .sprite = kSpriteStageThreeBoss,
+                      .portrait = kSpriteStageThreeBossPortrait,
+                      .captionBase = SpriteNumber(150),
                       .attacks = 3,
                       .opening = "@1HELLO",
                       .closing = "@2BYE"};
@@ -507,7 +507,7 @@ class FinalBossAttackTest : public test::BehaviourTest {
     g.Difficulty = "NORMAL";
     g.BulletSpeedFactor = 10000;
   }
-  int Controller(int32_t ai) {
+  int Controller(BehaviourId ai) {
     int32_t s = 0;
     SpawnSimple(g, kKindPlayer, ai, 0, 0, kSpriteNone, 0, 0, false, s);
     g.Chara[s].WL6 = kBoss;

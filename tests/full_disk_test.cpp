@@ -19,10 +19,10 @@
 
 #include "core/files.h"
 #include "core/game.h"
-#include "game/state_trace.h"
 #include "replay/replay.h"
 #include "scratch_folder.h"
 #include "ui/launcher/config.h"
+#include "zksim/tracer.h"
 
 namespace fs = std::filesystem;
 

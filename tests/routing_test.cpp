@@ -1,10 +1,11 @@
-// Behaviour routing, checked by running it: every behaviour number reaches its own
-// routine through the dispatch, and every other number does nothing.
+// Behaviour routing, checked by running it: every row of the behaviour table
+// (engine/ids/behaviour_ids.h) reaches its routine through the dispatch, every row
+// names its own behaviour's routine, and every other number does nothing.
 //
 // Each number is run twice from the same start: once through UpdateCharacter, once
-// by calling the routine the table below names for it. The two worlds must end
-// alike, and the routine must change its world within a few updates, so a number
-// wired to another routine, to none, or not wired at all shows as a difference.
+// by calling the routine its row names. The two worlds must end alike, and the
+// routine must change its world within a few updates, so a dispatch that loses a row
+// or a routine that does nothing shows as a difference.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -46,117 +47,16 @@ namespace {
 
 using Routine = void (*)(Game&, int);
 
-// What the dispatch does for the three numbers without a routine of their own.
-void RemoveSlot(Game& g, int index) { g.Chara[index].InUse = kFalse; }
-void StandStill(Game&, int) {}
-
 struct Route {
   BehaviourId ai;
   Routine routine;
 };
 
-// Every behaviour number and the routine it must reach, in the order of
-// kAllBehaviourIds.
+// Every row of the behaviour table and the routine it names.
 constexpr Route kRoutes[] = {
-    {kAiRemove, RemoveSlot},
-    {kAiPlayer, UpdatePlayer},
-    {kAiMagicShot, BehaviourMagicShot},
-    {kAiCarrier, BehaviourCarrier},
-    {kAiParticleBurst, BehaviourParticleBurst},
-    {kAiParticle, BehaviourParticle},
-    {kAiLightning, BehaviourLightning},
-    {kAiDamageCloud, BehaviourDamageCloud},
-    {kAiSmoke, BehaviourSmoke},
-    {kAiFlashLines, BehaviourFlashLines},
-    {kAiProjectile, BehaviourProjectile},
-    {kAiBossDuel, BehaviourBossDuel},
-    {kAiShrinkingPopup, BehaviourShrinkingPopup},
-    {kAiDiverSideways, BehaviourDiverSideways},
-    {kAiAimedTurret, BehaviourAimedTurret},
-    {kAiGameOver, BehaviourGameOver},
-    {kAiScenerySpawner, BehaviourScenerySpawner},
-    {kAiDiverUpward, BehaviourDiverUpward},
-    {kAiFiveWayTurret, BehaviourFiveWayTurret},
-    {kAiEightWayTurret, BehaviourEightWayTurret},
-    {kAiLaser, BehaviourLaser},
-    {kAiItem, BehaviourItem},
-    {kAiFairyWave, BehaviourFairyWave},
-    {kAiItemPopup, BehaviourItemPopup},
-    {kAiFairy, BehaviourFairy},
-    {kAiLightningTrail, BehaviourLightningTrail},
-    {kAiExpandingRing, BehaviourExpandingRing},
-    {kAiSorcerySelectScreen, BehaviourSorcerySelectScreen},
-    {kAiExplosionFlash, BehaviourExplosionFlash},
-    {kAiDefinitionSpawner, BehaviourDefinitionSpawner},
-    {kAiIdle, StandStill},
-    {kAiFloatingLabel, BehaviourFloatingLabel},
-    {kAiFallingParticle, BehaviourFallingParticle},
-    {kAiBomb, BehaviourBomb},
-    {kAiBombBeam, BehaviourBombBeam},
-    {kAiPlayerAura, BehaviourPlayerAura},
-    {kAiTextBlink, BehaviourTextBlink},
-    {kAiTextWipe, BehaviourTextWipe},
-    {kAiBlastSpark, BehaviourBlastSpark},
-    {kAiMessageWindow, BehaviourMessageWindow},
-    {kAiTileRowGenerator, BehaviourTileRowGenerator},
-    {kAiPlaneFormation, BehaviourPlaneFormation},
-    {kAiRedPlane, BehaviourRedPlane},
-    {kAiGunnerDiverWave, BehaviourGunnerDiverWave},
-    {kAiDiverSweep, BehaviourDiverSweep},
-    {kAiSkullGenerator, BehaviourSkullGenerator},
-    {kAiSkull, BehaviourSkull},
-    {kAiNut, BehaviourNut},
-    {kAiNutChain, BehaviourNutChain},
-    {kAiStraightFlyer, BehaviourStraightFlyer},
-    {kAiDiverBurst, BehaviourDiverBurst},
-    {kAiRisingPlane, BehaviourRisingPlane},
-    {kAiRisingPlaneGenerator, BehaviourRisingPlaneGenerator},
-    {kAiRisingPortrait, BehaviourRisingPortrait},
-    {kAiTestTarget, BehaviourTestTarget},
-    {kAiCapturedBullet, BehaviourCapturedBullet},
-    {kAiDialogueRunner, BehaviourDialogueRunner},
-    {kAiPortraitCutIn, BehaviourPortraitCutIn},
-    {kAiFadeOut, BehaviourFadeOut},
-    {kAiFadeIn, BehaviourFadeIn},
-    {kAiVisitor, BehaviourVisitor},
-    {kAiCompanion, BehaviourCompanion},
-    {kAiDiverColumnWave, BehaviourDiverColumnWave},
-    {kAiBurstDiver, BehaviourBurstDiver},
-    {kAiGunshipColumnWave, BehaviourGunshipColumnWave},
-    {kAiSpiralGunship, BehaviourSpiralGunship},
-    {kAiAimedShooter, BehaviourAimedShooter},
-    {kAiShooterColumnWave, BehaviourShooterColumnWave},
-    {kAiStageTwoBoss, BehaviourStageTwoBoss},
-    {kAiBouncingFamiliar, BehaviourBouncingFamiliar},
-    {kAiBossAttackOne, BehaviourBossAttackOne},
-    {kAiCaptionBanner, BehaviourCaptionBanner},
-    {kAiSmallFamiliar, BehaviourSmallFamiliar},
-    {kAiLargeFamiliar, BehaviourLargeFamiliar},
-    {kAiBossAttackTwo, BehaviourBossAttackTwo},
-    {kAiBossMarker, BehaviourBossMarker},
-    {kAiOrbitOrb, BehaviourOrbitOrb},
-    {kAiRingOrb, BehaviourRingOrb},
-    {kAiBossTimeLimit, BehaviourBossTimeLimit},
-    {kAiTestSpawner, BehaviourTestSpawner},
-    {kAiFrontEnd, UpdateFrontEnd},
-    {kAiRisingCarrier, BehaviourRisingCarrier},
-    {kAiCarrierTurret, BehaviourCarrierTurret},
-    {kAiCarrierWave, BehaviourCarrierWave},
-    {kAiArcFairy, BehaviourArcFairy},
-    {kAiBigFairy, BehaviourBigFairy},
-    {kAiBigFairySpawner, BehaviourBigFairySpawner},
-    {kAiLifeItemDrop, BehaviourLifeItemDrop},
-    {kAiStageThreeBoss, BehaviourStageThreeBoss},
-    {kAiTwinGunPod, BehaviourTwinGunPod},
-    {kAiRingCannon, BehaviourRingCannon},
-    {kAiFireballVolley, BehaviourFireballVolley},
-    {kAiConvergingFireball, BehaviourConvergingFireball},
-    {kAiClosingCircle, BehaviourClosingCircle},
-    {kAiConvergingBullet, BehaviourConvergingBullet},
-    {kAiDriftingEmitter, BehaviourDriftingEmitter},
-    {kAiAcceleratingNeedle, BehaviourAcceleratingNeedle},
-    {kAiEmitterSpiral, BehaviourEmitterSpiral},
-    {kAiEndingCaption, BehaviourEndingCaption},
+#define ZK_ROUTE(name, number, routine, family) {name, routine},
+    ZK_BEHAVIOURS(ZK_ROUTE)
+#undef ZK_ROUTE
 };
 
 // The heroine in slot 0 and, in slot `slot`, a fresh record running behaviour `ai`
@@ -207,11 +107,26 @@ void Place(test::TestGame& t, int ai, int slot) {
 }
 
 TEST(BehaviourRouting, TheTableListsEveryNumberOnce) {
-  std::set<int> listed;
-  for (BehaviourId id : kAllBehaviourIds) EXPECT_TRUE(listed.insert(id).second) << "listed twice: " << id;
-  std::set<int> routed;
-  for (const Route& r : kRoutes) EXPECT_TRUE(routed.insert(r.ai).second) << "routed twice: " << r.ai;
-  EXPECT_EQ(routed, listed);
+  std::set<int> numbers;
+  std::set<std::string> names;
+  for (const BehaviourRow& row : kBehaviourTable) {
+    EXPECT_TRUE(numbers.insert(row.id).second) << "listed twice: " << row.id;
+    EXPECT_TRUE(names.insert(row.name).second) << "listed twice: " << row.name;
+  }
+  EXPECT_EQ(numbers.size(), std::size(kAllBehaviourIds));
+}
+
+// A row names the routine of its own behaviour: kAiName runs BehaviourName (the
+// heroine and the front end are updated by UpdatePlayer and UpdateFrontEnd). A row
+// copied from its neighbour and left pointing at the neighbour's routine shows here.
+TEST(BehaviourRouting, EveryRowNamesItsOwnRoutine) {
+  for (const BehaviourRow& row : kBehaviourTable) {
+    const std::string name = row.name;
+    ASSERT_EQ(name.rfind("kAi", 0), 0u) << name;
+    const std::string own = name.substr(3);
+    const std::string expected = (own == "Player" || own == "FrontEnd") ? "Update" + own : "Behaviour" + own;
+    EXPECT_EQ(row.routine, expected) << name;
+  }
 }
 
 // Up to this many updates for a routine to show that it ran: some wait a frame or

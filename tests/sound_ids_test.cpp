@@ -6,8 +6,16 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <type_traits>
 
+#include "audio/sound.h"
+#include "core/game.h"
+#include "engine/chara.h"
+#include "engine/emitters.h"
+#include "engine/ids/behaviour_ids.h"
 #include "engine/ids/sound_ids.h"
+#include "engine/ids/sprite_ids.h"
+#include "gfx/draw_character.h"
 
 namespace zk {
 namespace {
@@ -34,6 +42,22 @@ TEST(SoundIds, EverySoundSourceHasAName) {
   }
   EXPECT_GT(sources, 0);
 }
+
+// Behaviour, sprite and sound ids are types at the functions that take them: a bare
+// number (or text, for a sound) written where one belongs does not build. These
+// fail to build, rather than to run, when a signature goes back to a plain number.
+static_assert(!std::is_convertible_v<int, BehaviourId> && !std::is_convertible_v<int, SpriteId>);
+static_assert(!std::is_convertible_v<const char*, SoundId> && !std::is_convertible_v<std::string_view, SoundId>);
+static_assert(!std::is_invocable_v<decltype(&SetAnime), Game&, int, int>);
+static_assert(std::is_invocable_v<decltype(&SetAnime), Game&, int, SpriteId>);
+static_assert(!std::is_invocable_v<decltype(&DrawSpriteAt), Game&, int, double, double>);
+static_assert(!std::is_invocable_v<decltype(&FireBullet), Game&, double, int, int32_t, int32_t, double>);
+static_assert(!std::is_invocable_v<decltype(&SpawnSimple), Game&, int32_t, int, double, double, SpriteId, int32_t,
+                                   int32_t, bool, int32_t&>);
+static_assert(!std::is_invocable_v<decltype(&SpawnSimple), Game&, int32_t, BehaviourId, double, double, int, int32_t,
+                                   int32_t, bool, int32_t&>);
+static_assert(!std::is_invocable_v<decltype(&PlaySoundEffect), Game&, const char*, std::string_view, bool>);
+static_assert(std::is_invocable_v<decltype(&PlaySoundEffect), Game&, SoundId, std::string_view, bool>);
 
 }  // namespace
 }  // namespace zk

@@ -42,7 +42,7 @@ class StageThreeTest : public test::BehaviourTest {
 
   // As the script's short form places a character: everything 0 but the kind,
   // the behaviour and the position.
-  int Place(int kind, int ai, double x = -5000, double y = -5000) {
+  int Place(int kind, BehaviourId ai, double x = -5000, double y = -5000) {
     int32_t slot = 0;
     SpawnSimple(g, kind, ai, x, y, kSpriteNone, 0, 0, false, slot);
     return slot;

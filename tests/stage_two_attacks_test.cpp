@@ -40,7 +40,7 @@ class StageTwoAttackTest : public test::BehaviourTest {
     return b;
   }
   // As the boss starts its attacks: SpawnSimple, then the link.
-  int StartAttack(int ai, double x, double y, int boss, bool linkInWL6) {
+  int StartAttack(BehaviourId ai, double x, double y, int boss, bool linkInWL6) {
     int32_t slot = 0;
     SpawnSimple(g, kKindPlayer, ai, x, y, kSpriteNone, 0, 0, false, slot);
     if (linkInWL6)
@@ -164,7 +164,7 @@ TEST_F(StageTwoAttackTest, BouncingFamiliarRisesThenFallsFiringAlongItsPathUntil
 // A shot-down familiar is not scored and replaced by smoke as an enemy would be: the
 // update retags it, and it then plays its own explosion once and goes.
 TEST_F(StageTwoAttackTest, FamiliarShotDownExplodesThroughTheBossAndDeadTags) {
-  for (int ai : {kAiSmallFamiliar, kAiLargeFamiliar}) {
+  for (BehaviourId ai : {kAiSmallFamiliar, kAiLargeFamiliar}) {
     SCOPED_TRACE(ai);
     Fresh();
     const int boss = PlaceBoss(1440, 300, 31);

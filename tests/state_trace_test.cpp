@@ -3,7 +3,7 @@
 // name only at the end, byte for byte what the samples format to; --verify reads it
 // back a sample at a time, still finds a difference late in a long run, and refuses a
 // damaged trace before the run, wherever in the file the damage lies.
-#include "game/state_trace.h"
+#include "zksim/tracer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -122,7 +122,7 @@ void BehaviourAimedTurret(Game& g, int i) {
     int32_t cx = 0, cy = 0;
     Muzzle(parent, t, cx, cy);
     const double speed = Val(t.WT1) + t.WS1 * static_cast<double>(t.WL3);
-    const int32_t sprite = CInt(t.WS2);
+    const SpriteId sprite = SpriteNumber(CInt(t.WS2));
     const double spread = Val(t.WT2);
     const CharaRecord& p = g.Chara[0];
     if (t.WL5 != 0) {

@@ -18,9 +18,9 @@ std::string TwoDigits(std::string_view number) {
   return std::string(number);
 }
 
-void PlaySoundEffect(Game& g, std::string_view number, std::string_view channel, bool loop) {
+void PlaySoundEffect(Game& g, SoundId effect, std::string_view channel, bool loop) {
   if (channel.size() != 1 || channel[0] < '0' || channel[0] > '6') return;
-  if (g.platform.sound) g.platform.sound->PlaySoundEffect(TwoDigits(number), channel, loop && channel == "0");
+  if (g.platform.sound) g.platform.sound->PlaySoundEffect(TwoDigits(effect.number), channel, loop && channel == "0");
 }
 
 void PlayMusic(Game& g, int stage) {

@@ -86,7 +86,7 @@ void BehaviourCaptionBanner(Game& g, int i) {
     if (c.WK1 == 0) c.WK1 = Int(19 * NextRandom(g) + 181);
     c.x = 3200;
     c.Y = 1400;
-    SetAnime(g, i, CLng(c.WK1));
+    SetAnime(g, i, SpriteNumber(CLng(c.WK1)));
     NoteAttackSeen(g, CLng(c.WK1));
     c.Life = kCaptionWaiting;
   } else if (c.Life == kCaptionWaiting) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/ids/sprite_ids.h"
+
 namespace zk {
 
 struct Game;
@@ -36,9 +38,9 @@ inline constexpr int kBossIntroductionFrames = 300;
 struct BossPlan {
   int32_t life = 0;
   int32_t timeLimit = 0;  // frames, counted from the end of the opening dialogue
-  int32_t sprite = 0;
-  int32_t portrait = 0;     // picture of the cut-in before each attack
-  int32_t captionBase = 0;  // caption of attack k is captionBase + k - 1
+  SpriteId sprite = kSpriteNone;
+  SpriteId portrait = kSpriteNone;     // picture of the cut-in before each attack
+  SpriteId captionBase = kSpriteNone;  // caption of attack k is captionBase + k - 1
   int32_t attacks = 0;
   std::string_view opening;
   std::string_view closing;

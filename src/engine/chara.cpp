@@ -118,7 +118,7 @@ void SpawnCharacter(Game& g, int s, const SpawnParams& p) {
   c.Rate = 0;
 }
 
-void SetAnime(Game& g, int index, int sprite) {
+void SetAnime(Game& g, int index, SpriteId sprite) {
   const SpriteRow& row = g.Sprite[sprite];
   CharaRecord& c = g.Chara[index];
   c.AnimeNumber = sprite;

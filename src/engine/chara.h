@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/chara_record.h"
+#include "engine/ids/sprite_ids.h"
 
 namespace zk {
 
@@ -14,7 +15,7 @@ int FindFreeSlot(const Game& g, int start, bool noReclaim, bool reverse);
 // Fills every field of slot s from p; does nothing for s = -1.
 void SpawnCharacter(Game& g, int s, const SpawnParams& p);
 // Changes a character's picture and its collision box.
-void SetAnime(Game& g, int index, int sprite);
+void SetAnime(Game& g, int index, SpriteId sprite);
 // Re-arms a character's life as a spawn would.
 void SetLife(Game& g, int index, int32_t life);
 // Marks every slot 0 ... 1502 free (start-up).

@@ -84,7 +84,7 @@ void FinishBullet(Game& g, int slot, int32_t sprite, double s) {
 
 }  // namespace
 
-void FireBullet(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, double angle) {
+void FireBullet(Game& g, double speed, SpriteId sprite, int32_t cx, int32_t cy, double angle) {
   const double s = g.BulletSpeedFactor * speed / 10000.0;
   const int slot = SpawnBullet(g, sprite, cx, cy);
   if (slot == -1) return;
@@ -94,7 +94,8 @@ void FireBullet(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, d
   FinishBullet(g, slot, sprite, s);
 }
 
-void FireAimed(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, double spread, int32_t& tx, int32_t& ty) {
+void FireAimed(Game& g, double speed, SpriteId sprite, int32_t cx, int32_t cy, double spread, int32_t& tx,
+               int32_t& ty) {
   const double s = g.BulletSpeedFactor * speed / 10000.0;
   if (tx == -5120 && ty == -5120) {
     tx = CLng(g.Chara[0].x);
@@ -117,7 +118,7 @@ void FireAimed(Game& g, double speed, int32_t sprite, int32_t cx, int32_t cy, do
   FinishBullet(g, slot, sprite, s);
 }
 
-void FireAtPlayer(Game& g, double speed, int32_t sprite, double x, double y, double angleOffset, int32_t& sx,
+void FireAtPlayer(Game& g, double speed, SpriteId sprite, double x, double y, double angleOffset, int32_t& sx,
                   int32_t& sy) {
   if (sx == -512) sx = CLng(x);
   if (sy == -512) sy = CLng(y);
@@ -125,8 +126,8 @@ void FireAtPlayer(Game& g, double speed, int32_t sprite, double x, double y, dou
   FireBullet(g, speed, sprite, sx, sy, a + angleOffset);
 }
 
-void SpawnSimple(Game& g, int32_t kind, int32_t ai, double x, double y, int32_t sprite, int32_t life, int32_t point,
-                 bool shotHantei, int32_t& slot) {
+void SpawnSimple(Game& g, int32_t kind, BehaviourId ai, double x, double y, SpriteId sprite, int32_t life,
+                 int32_t point, bool shotHantei, int32_t& slot) {
   if (slot == 0) slot = FindFreeSlot(g, 1, false, false);
   SpawnCharacter(g, slot,
                  {.Kind = kind,

@@ -8,4 +8,9 @@ struct Game;
 
 void UpdateCharacter(Game& g, int index);
 
+// The two rows of the behaviour table the dispatch handles itself: kAiRemove frees
+// the slot, kAiIdle stands still.
+void BehaviourRemove(Game& g, int index);
+void BehaviourIdle(Game& g, int index);
+
 }  // namespace zk

@@ -305,7 +305,7 @@ void RunFrame(Game& g) {
     if (!layers.Draw(g, kLayerBullet)) return;
     if (g.ActionHistory.size() >= 15 && g.ActionHistory.find_first_not_of('1') >= 15 && player.AI == kAiPlayer &&
         player.InUse) {
-      if (!Guard(g, [&] { DrawSpriteAt(g, 70, player.x, player.Y); })) return;
+      if (!Guard(g, [&] { DrawSpriteAt(g, kSpriteChargeBadge, player.x, player.Y); })) return;
     }
     // 7. Screen flash.
     if (g.TransitionLength > 0 && !Guard(g, [&] { DrawTransition(g); })) return;

@@ -44,8 +44,8 @@ class SpeedReader {
   int used_ = 0, next_ = 0;
 };
 
-void Explosion(Game& g, double cx, double cy, int32_t ai, int32_t life, double wk1, double wk2, double wk3, float ws1,
-               float ws2) {
+void Explosion(Game& g, double cx, double cy, BehaviourId ai, int32_t life, double wk1, double wk2, double wk3,
+               float ws1, float ws2) {
   const int slot = FindFreeSlot(g, 1, false, false);
   SpawnCharacter(g, slot,
                  {.Kind = kKindEffect,
@@ -113,11 +113,11 @@ void PlayerDestroyed(Game& g, double cx, double cy) {
     g.Chara[1502].WK1 = 0;
     if (g.platform.settings) g.platform.settings->Save(g);  // keeps the hi-score
   }
-  Explosion(g, cx, cy, 7, 30, 20, 100, 0, 0, 0);
-  Explosion(g, cx, cy, 7, 30, 20, 50, 0, 0, 0);
-  Explosion(g, cx, cy, 7, 30, 20, 50, 0, 0, 0);
-  Explosion(g, cx, cy, 7, 30, 20, 10, 0, 0, 0);
-  Explosion(g, cx, cy, 3, 1, 10, 100, 30, 6.0f, 0.5f);
+  Explosion(g, cx, cy, kAiSmoke, 30, 20, 100, 0, 0, 0);
+  Explosion(g, cx, cy, kAiSmoke, 30, 20, 50, 0, 0, 0);
+  Explosion(g, cx, cy, kAiSmoke, 30, 20, 50, 0, 0, 0);
+  Explosion(g, cx, cy, kAiSmoke, 30, 20, 10, 0, 0, 0);
+  Explosion(g, cx, cy, kAiParticleBurst, 1, 10, 100, 30, 6.0f, 0.5f);
   PlaySoundEffect(g, kSoundHeroineDestroyed, "3");
   if (!g.SoundEffectsOff) PlaySoundEffect(g, kSoundSorceryBlast, "0");
   if (!g.DebugMode) StopMusic(g);

@@ -67,7 +67,8 @@ BossFightView FindBossFight(const Game& g) {
   for (int i = g.Chara.NextMaybeLive(1); i <= kCharaLast; i = g.Chara.NextMaybeLive(i + 1)) {
     const CharaRecord& c = g.Chara.at_unchecked(i);
     if (!c.InUse) continue;
-    int attack = 0, stage = 0, caption = 0;
+    int attack = 0, stage = 0;
+    SpriteId caption = kSpriteNone;
     switch (c.AI) {
       case kAiBossDuel: attack = StageOneBossAttack(c), stage = 1, caption = kSpriteCaptionBossOnePhaseOne; break;
       case kAiStageTwoBoss: attack = StageTwoBossAttack(c), stage = 2, caption = kSpriteCaptionBossTwoAttackOne; break;
@@ -81,7 +82,7 @@ BossFightView FindBossFight(const Game& g) {
     v.boss = v.target = i;
     v.stage = stage;
     v.attack = attack;
-    v.caption = caption + attack - 1;
+    v.caption = SpriteNumber(caption + attack - 1);
     // While the boss cannot be hit, the piece that must be destroyed first (stage
     // three's gun pod and ring cannon) is what the fight is about.
     const int piece = c.WL5;

@@ -4,6 +4,8 @@
 // read the game and change nothing of it.
 #pragma once
 
+#include "engine/ids/sprite_ids.h"
+
 namespace zk {
 
 struct Game;
@@ -14,8 +16,8 @@ struct BossFightView {
   int target = -1;  // the slot whose life is shown: the boss, or the piece that
                     // must be destroyed while the boss cannot be hit
   int stage = 0;
-  int attack = 0;   // 1, 2, ...
-  int caption = 0;  // the sprite row of the attack's caption
+  int attack = 0;                  // 1, 2, ...
+  SpriteId caption = kSpriteNone;  // the sprite row of the attack's caption
 };
 BossFightView FindBossFight(const Game& g);
 

@@ -168,7 +168,7 @@ void DrawCharacter(Game& g, int i) {
   if (!g.Paused) AnimationStep(g, i);
 }
 
-void DrawSpriteAt(Game& g, int row, double x, double y) {
+void DrawSpriteAt(Game& g, SpriteId row, double x, double y) {
   const SpriteRow& r = g.Sprite[row];
   if (!g.WKchip || !g.WKmsk) return;
   const int dx = ToPixel(x / 10.0), dy = ToPixel(y / 10.0);

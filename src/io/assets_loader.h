@@ -7,6 +7,7 @@
 
 #include "core/files.h"  // ReadWholeFile
 #include "core/game.h"
+#include "engine/stage_folder.h"  // LoadStageScripts, for the stage scripts alone
 
 namespace zk {
 
@@ -37,12 +38,6 @@ struct AssetNeeds {
 // can still start.
 void LoadGameAssets(const std::string& dataDir, GameAssets& out, std::vector<std::string>& problems,
                     const AssetNeeds& needs = {});
-
-// Loads only the stage scripts from a folder of stage<N>.txt files (UTF-8). A
-// script that is not a plain file, or is larger than kMaxStageScriptBytes, is not
-// loaded (a problem line says why).
-inline constexpr size_t kMaxStageScriptBytes = 1024 * 1024;
-void LoadStageScripts(const std::string& dir, GameAssets& out, std::vector<std::string>& problems);
 
 // The scripts every game runs through: the title, the three stages, the ending and
 // the sorcery selection.

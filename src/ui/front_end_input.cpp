@@ -10,7 +10,7 @@
 
 namespace zk {
 
-void MenuSound(Game& g, std::string_view number) { PlaySoundEffect(g, number, "5"); }
+void MenuSound(Game& g, SoundId effect) { PlaySoundEffect(g, effect, "5"); }
 
 void WriteSettings(Game& g) {
   if (g.platform.settings) g.platform.settings->Save(g);

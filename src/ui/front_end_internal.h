@@ -44,7 +44,7 @@ inline constexpr const char* kDefaultReplayName = "ZelkaKaldenReplay";
 
 // ---- shared helpers (front_end_input.cpp)
 // Menu sounds: channel 5, never looping, played even with the effects switched off.
-void MenuSound(Game& g, std::string_view number);
+void MenuSound(Game& g, SoundId effect);
 // Writes config.cfg through the platform (leaving OPTION, the replay menu).
 void WriteSettings(Game& g);
 // n(bit): the device button number of a function bit (1 -> 1, 2 -> 2, 4 -> 3, 8 -> 4).

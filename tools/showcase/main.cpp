@@ -59,7 +59,7 @@ int Spawn(Game& g, int sprite, double x, double y, double vx, double vy, int lif
   return s;
 }
 
-void Ring(Game& g, int enemy, int sprite, double speed, int count, double phase) {
+void Ring(Game& g, int enemy, SpriteId sprite, double speed, int count, double phase) {
   const CharaRecord& e = g.Chara[enemy];
   if (!e.InUse || e.AI != kAiProjectile) return;
   for (int k = 0; k < count; ++k)
@@ -87,7 +87,7 @@ int StillBoss(Game& g, double phase) {
   return b;
 }
 
-void StartBossAttack(Game& g, int ai, int boss) {
+void StartBossAttack(Game& g, BehaviourId ai, int boss) {
   int32_t slot = 0;
   SpawnSimple(g, kKindPlayer, ai, g.Chara[boss].x, g.Chara[boss].Y, kSpriteNone, 0, 0, false, slot);
   if (ai == kAiBossAttackOne)
@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
                         g.InputDY = 0;
                       }
                       if (f > 120 && f % 22 == 0)
-                        for (size_t k = 0; k < skulls.size(); ++k) Ring(g, skulls[k], k % 2 ? 4 : 5, 14, 12, f * 3.0);
+                        for (size_t k = 0; k < skulls.size(); ++k)
+                          Ring(g, skulls[k], k % 2 ? kSpriteDirectedBullet : kSpriteHomingShot, 14, 12, f * 3.0);
                     }});
   // Stage two: DESTROY with the laser held, fairies streaming down.
   scenes.push_back({"screenshot-stage2", 2, {2, 1, 2}, 220, [](Game& g, int f) {
@@ -194,7 +195,7 @@ int main(int argc, char** argv) {
                       g.InputDX = f < 60 ? ((f / 20) % 2 ? 1 : -1) : 0;
                       g.InputDY = f < 30 ? 1 : 0;
                       if (f > 150 && f % 30 == 0)
-                        for (int e : fairies) Ring(g, e, 18, 12, 5, 90 - 50 + f);
+                        for (int e : fairies) Ring(g, e, kSpriteNeedle, 12, 5, 90 - 50 + f);
                     }});
   // Stage three: the sorcery at full power among a storm of needles.
   scenes.push_back({"screenshot-stage3", 3, {1, 2, 3}, 150, [](Game& g, int f) {
@@ -205,7 +206,8 @@ int main(int argc, char** argv) {
                         for (int k = 0; k < 4; ++k) pods.push_back(Spawn(g, 77, 300 + k * 750, 200, 0, 0.5, 5000));
                       }
                       if (f > 90 && f % 8 == 0)
-                        for (size_t k = 0; k < pods.size(); ++k) Ring(g, pods[k], 114, 14, 8, f * 7.0 + k * 9);
+                        for (size_t k = 0; k < pods.size(); ++k)
+                          Ring(g, pods[k], kSpriteReversedNeedle, 14, 8, f * 7.0 + k * 9);
                       g.InputButtons = (f > 118 && f < 124) ? g.SpecialButton : (f > 10 ? g.ShotButton : 0);
                       g.InputDX = 0;
                       g.InputDY = f < 40 ? 1 : 0;
@@ -303,7 +305,7 @@ int main(int argc, char** argv) {
   // Stage two's column waves: divers, gunships and shooters released column by column.
   scenes.push_back({"screenshot-stage2-waves", 2, {2, 1, 2}, 300, [](Game& g, int f) {
                       WeaveAndShoot(g, f);
-                      auto generator = [&](int ai) {
+                      auto generator = [&](BehaviourId ai) {
                         SpawnCharacter(g, FindFreeSlot(g, 1, false, false),
                                        {.Kind = kKindPlayer, .InUse = kTrue, .AI = ai, .x = -5000, .Y = -5000});
                       };
@@ -314,7 +316,7 @@ int main(int argc, char** argv) {
   // The boss's four attacks, each some way into its cycle.
   struct AttackShot {
     const char* name;
-    int ai;
+    BehaviourId ai;
     double phase;
     int frames;
   };

@@ -17,7 +17,6 @@
 #include "game/initialize_game.h"
 #include "game/keys.h"
 #include "game/state_hash.h"
-#include "game/state_trace.h"
 #include "io/assets_loader.h"
 #include "io/png_io.h"
 #include "io/system_font.h"
@@ -26,6 +25,7 @@
 #include "sections.h"
 #include "sim_input.h"
 #include "ui/front_end.h"
+#include "zksim/tracer.h"
 
 namespace {
 

@@ -126,4 +126,9 @@ enum SpriteId : int32_t {
   kSpriteLastPortraitRow = 25,
 };
 
+// A sprite row number that comes from data (a stage script, a character's work
+// field) or from arithmetic on a row: written out, so that a bare number never
+// passes for a row by accident.
+constexpr SpriteId SpriteNumber(int32_t row) { return static_cast<SpriteId>(row); }
+
 }  // namespace zk

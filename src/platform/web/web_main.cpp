@@ -28,6 +28,7 @@
 #include "core/raster.h"
 #include "core/text_codec.h"
 #include "engine/loop_error.h"
+#include "engine/stage_folder.h"
 #include "game/frame_loop.h"
 #include "game/initialize_game.h"
 #include "game/input.h"
@@ -404,15 +405,8 @@ Session& S() {
 }
 
 void LoadScripts(const std::string& dir) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("stage", 0) != 0 || entry.path().extension() != ".txt") continue;
-    const std::string digits = name.substr(5, name.size() - 5 - 4);
-    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string text;
-    if (zk::ReadWholeFile(entry.path().string(), text)) gAssets->StageScripts[std::stoi(digits)] = zk::GameText(text);
-  }
+  std::vector<std::string> problems;  // the packed folder holds what the build put there
+  zk::LoadStageScripts(dir, *gAssets, problems);
 }
 
 // A game ready for play with the options already in it: sheets, tables, the stored

@@ -61,12 +61,12 @@ constexpr int kEntryFrames = 700;
 constexpr double kUntouchedLife = 2000;
 
 // One bullet toward the heroine plus offset degrees, from the boss's centre.
-void AimedShot(Game& g, const CharaRecord& c, double speed, int sprite, double offset) {
+void AimedShot(Game& g, const CharaRecord& c, double speed, SpriteId sprite, double offset) {
   int32_t sx = -512, sy = -512;
   FireAtPlayer(g, speed, sprite, c.CenterX(), c.CenterY(), offset, sx, sy);
 }
 
-void Shot(Game& g, const CharaRecord& c, double speed, int sprite, double angle) {
+void Shot(Game& g, const CharaRecord& c, double speed, SpriteId sprite, double angle) {
   FireBullet(g, speed, sprite, CLng(c.CenterX()), CLng(c.CenterY()), angle);
 }
 
@@ -224,10 +224,10 @@ void FanVolleys(Game& g, CharaRecord& c) {
   if (FourthFrame(c, 100)) {
     c.WK2 = WrapAngle(c.WK2 + 8);
     for (double side : {1.0, -1.0}) {
-      AimedShot(g, c, 15, 16, side * c.WK2);
-      AimedShot(g, c, 16, 5, side * c.WK2);
-      AimedShot(g, c, 17, 5, side * c.WK2);
-      AimedShot(g, c, 18, 16, side * c.WK2);
+      AimedShot(g, c, 15, kSpriteAimedBullet, side * c.WK2);
+      AimedShot(g, c, 16, kSpriteHomingShot, side * c.WK2);
+      AimedShot(g, c, 17, kSpriteHomingShot, side * c.WK2);
+      AimedShot(g, c, 18, kSpriteAimedBullet, side * c.WK2);
     }
     c.WS2 = CSng(WrapAngle(c.WS2 + 7.0));
   }
@@ -239,7 +239,7 @@ void RotatingSpread(Game& g, CharaRecord& c) {
   if (FourthFrame(c, 100)) {
     c.WK2 = WrapAngle(c.WK2 + 8);
     const double a = c.WS2;
-    for (double angle : {a, a - 120, a + 120, 360 - a, 360 - (a + 180)}) Shot(g, c, 10, 4, angle);
+    for (double angle : {a, a - 120, a + 120, 360 - a, 360 - (a + 180)}) Shot(g, c, 10, kSpriteDirectedBullet, angle);
     c.WS2 = CSng(WrapAngle(c.WS2 + 7.0));
   }
   if (PhaseOver(c, 180)) c.WK1 = kFanVolleys;
@@ -252,8 +252,8 @@ void Spirals(Game& g, CharaRecord& c) {
   c.WS3 += 1;
   if (c.WS3 <= 180 && FourthFrame(c, 40)) {
     for (int k = 0; k < 4; ++k) {
-      Shot(g, c, 9 + k, 5, (c.WS3 - 0.9 * k) * 10);
-      AimedShot(g, c, 9 + k, 4, (c.WS3 + 0.9 * k) * 10);
+      Shot(g, c, 9 + k, kSpriteHomingShot, (c.WS3 - 0.9 * k) * 10);
+      AimedShot(g, c, 9 + k, kSpriteDirectedBullet, (c.WS3 + 0.9 * k) * 10);
     }
   }
   if (c.WS3 > 250) {
@@ -267,10 +267,10 @@ void Spirals(Game& g, CharaRecord& c) {
 void AlternatingFans(Game& g, CharaRecord& c) {
   c.WS1 += 1;
   if (c.WS1 == 20) {
-    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, 4, 10 * k);
+    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, 10 * k);
   } else if (c.WS1 == 40) {
     c.WS1 = 0;
-    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, 4, -10 * k);
+    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, -10 * k);
   }
   if (PhaseOver(c, 180)) c.WK1 = kDoubleFans;
 }
@@ -279,12 +279,12 @@ void AlternatingFans(Game& g, CharaRecord& c) {
 void DoubleFans(Game& g, CharaRecord& c) {
   c.WS3 += 1;
   if (c.WS3 == 25) {
-    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, 4, 10 * k);
-    for (int k = 1; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, 4, -10 * k);
+    for (int k = 0; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, 10 * k);
+    for (int k = 1; k < 16; ++k) AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, -10 * k);
   } else if (c.WS3 == 50) {
     for (int k = 0; k < 16; ++k) {
-      AimedShot(g, c, 20 + 2 * k, 4, 10 * k + 5);
-      AimedShot(g, c, 20 + 2 * k, 4, -10 * k - 5);
+      AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, 10 * k + 5);
+      AimedShot(g, c, 20 + 2 * k, kSpriteDirectedBullet, -10 * k - 5);
     }
     c.WS3 = 0;
     c.WK1 = kSpirals;
@@ -298,25 +298,25 @@ void DenseFans(Game& g, CharaRecord& c) {
   c.WS1 += 1;
   if (c.WS1 == 100) {
     for (int k = 0; k <= 18; ++k) {
-      AimedShot(g, c, 10, 5, 10 * k);
-      AimedShot(g, c, 10, 5, -10 * k);
-      AimedShot(g, c, 11, 5, 10 * k);
-      AimedShot(g, c, 11, 5, -10 * k);
+      AimedShot(g, c, 10, kSpriteHomingShot, 10 * k);
+      AimedShot(g, c, 10, kSpriteHomingShot, -10 * k);
+      AimedShot(g, c, 11, kSpriteHomingShot, 10 * k);
+      AimedShot(g, c, 11, kSpriteHomingShot, -10 * k);
     }
   } else if (c.WS1 == 112) {
     for (int k = 0; k <= 18; ++k) {
-      AimedShot(g, c, 20, 4, 10 * k);
-      AimedShot(g, c, 20, 4, -10 * k);
-      AimedShot(g, c, 19, 4, 10 * k + 2);
-      AimedShot(g, c, 19, 4, 2 - 10 * k);
-      AimedShot(g, c, 18, 4, 10 * k + 4);
-      AimedShot(g, c, 18, 4, 4 - 10 * k);
+      AimedShot(g, c, 20, kSpriteDirectedBullet, 10 * k);
+      AimedShot(g, c, 20, kSpriteDirectedBullet, -10 * k);
+      AimedShot(g, c, 19, kSpriteDirectedBullet, 10 * k + 2);
+      AimedShot(g, c, 19, kSpriteDirectedBullet, 2 - 10 * k);
+      AimedShot(g, c, 18, kSpriteDirectedBullet, 10 * k + 4);
+      AimedShot(g, c, 18, kSpriteDirectedBullet, 4 - 10 * k);
     }
   } else if (c.WS1 == 120) {
     c.WS1 = 0;
     for (int k = 0; k <= 5; ++k) {
-      AimedShot(g, c, 25 - 3 * k, 5, -3 * k - 5);
-      AimedShot(g, c, 30 - 4 * k, 5, 5 - 3 * k);
+      AimedShot(g, c, 25 - 3 * k, kSpriteHomingShot, -3 * k - 5);
+      AimedShot(g, c, 30 - 4 * k, kSpriteHomingShot, 5 - 3 * k);
     }
   }
   if (PhaseOver(c, 360)) {
@@ -335,7 +335,7 @@ void SweepingLines(Game& g, CharaRecord& c) {
       c.WS3 = 500;
     } else {
       const double angle = c.WS1 > 180 ? c.WS1 - 270.0 : 270.0 - c.WS1;
-      for (int k = 0; k <= 6; ++k) Shot(g, c, 30 + 5 * k, 18, angle);
+      for (int k = 0; k <= 6; ++k) Shot(g, c, 30 + 5 * k, kSpriteNeedle, angle);
     }
   }
   if (c.WS3 > 500) {

@@ -1,13 +1,15 @@
 // The stage-two boss (78) and its position marker (85).
 //
 // The boss descends over the shrine island, talks, is introduced with a portrait and
-// a caption, and then fights four attacks, each run by a controller character of its
-// own. Its life decides when the next attack starts; a conversation interrupts the
-// fight once, between attacks two and three. The time limit (88) writes "TIMEUP"
-// into the boss's WT2 when it runs out. Either ending leads to the last
-// conversation, a fade to black and the next stage.
+// a caption, and then fights the four attacks of kAttacks below, each run by a
+// controller character of its own (stages/stage2/attacks.cpp). Its life decides when
+// the next attack starts; a conversation interrupts the fight once, between attacks
+// two and three. The time limit (88) writes "TIMEUP" into the boss's WT2 when it
+// runs out. Either ending leads to the last conversation, a fade to black and the
+// next stage.
 #include "stages/stage2/boss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +60,54 @@ constexpr int kPhaseDefeat = 52;
 constexpr int kPhaseClosingWait = 53;
 constexpr int kPhaseFadeWait = 54;
 constexpr int kPhaseNextStage = 55;
+
+// The fight, attack by attack: the phases that announce, start and run it, the
+// caption it is announced with, the controller character that runs it and when it is
+// won. The controller's routine (Behaviour<Name> of its behaviour) is named beside.
+struct Attack {
+  int announce;  // portrait and caption (the first attack's come with the introduction)
+  int start;     // the controller is spawned (announce + 4, after the pause)
+  int run;       // the boss watches its life
+  int won;       // the phase after it: a break, or the defeat
+  SpriteId caption;
+  BehaviourId controller;
+  // Won below this share of the boss's life; 0: won when the boss is beaten.
+  double lifeShare;
+  // Each frame of the attack the boss's sideways speed is multiplied by this (0: not).
+  double sway;
+  // The controller is removed when the attack is won. Attack three's orbs are not:
+  // they see the boss's phase move on and fly off; attack four's ring is left to the
+  // defeat.
+  bool removeWhenWon;
+};
+
+constexpr Attack kAttacks[] = {
+    // Attack one: familiars thrown up that fall and fire (BehaviourBossAttackOne,
+    // BehaviourBouncingFamiliar).
+    {kPhaseIntroduce, kPhaseStartAttackOne, kPhaseAttackOne, kPhaseBreakOne, kSpriteCaptionBossTwoAttackOne,
+     kAiBossAttackOne, 0.8, 0, true},
+    // Attack two: swarms of small familiars, a charge, large familiars firing fans
+    // (BehaviourBossAttackTwo, BehaviourSmallFamiliar, BehaviourLargeFamiliar).
+    {kPhaseAnnounceTwo, kPhaseStartAttackTwo, kPhaseAttackTwo, kPhaseBreakTwo, kSpriteCaptionBossTwoAttackTwo,
+     kAiBossAttackTwo, 0.6, 0, true},
+    // Attack three: four orbs circle the boss, speed up, slow down and turn back
+    // (BehaviourOrbitOrb).
+    {kPhaseAnnounceThree, kPhaseStartAttackThree, kPhaseAttackThree, kPhaseBreakThree, kSpriteCaptionBossTwoAttackThree,
+     kAiOrbitOrb, 0.4, 0.9, false},
+    // Attack four: six orbs gather on a ring, wheel round it firing, and spiral out
+    // (BehaviourRingOrb).
+    {kPhaseAnnounceFour, kPhaseStartAttackFour, kPhaseAttackFour, kPhaseDefeat, kSpriteCaptionBossTwoAttackFour,
+     kAiRingOrb, 0, 0.95, false},
+};
+
+// The attack (0 to 3) phase `phase` announces, starts or runs.
+int AttackIn(int phase) {
+  for (int n = 0; n < 3; ++n) {
+    const Attack& a = kAttacks[n];
+    if (phase == a.announce || phase == a.start || phase == a.run) return n;
+  }
+  return 3;
+}
 
 constexpr int kBossLife = 6400;
 constexpr int kBreakPause = 240;  // frames a caption is shown before its attack starts
@@ -198,8 +248,10 @@ bool StartPractisedAttack(Game& g, CharaRecord& c) {
   const int attack = g.Practice.stage == 2 ? g.Practice.attack : 0;
   if (attack < 2) return false;
   c.ShotHantei = kTrue;
-  c.Life = std::floor(c.MaxLife * (attack == 2 ? 0.8 : attack == 3 ? 0.6 : 0.4));
-  c.WK1 = attack == 2 ? kPhaseAnnounceTwo : attack == 3 ? kPhaseAnnounceThree : kPhaseAnnounceFour;
+  const Attack& practised = kAttacks[std::min(attack, 4) - 1];
+  const Attack& before = kAttacks[std::min(attack, 4) - 2];
+  c.Life = std::floor(c.MaxLife * before.lifeShare);  // the share that won the attack before
+  c.WK1 = practised.announce;
   c.WS3 = 0;
   return true;
 }
@@ -214,50 +266,37 @@ void Introduce(Game& g, int i) {
     PlayMusic(g, 6);
     if (StartPractisedAttack(g, c)) return;
     SpawnPortrait(g, i);
-    c.WL6 = SpawnCaption(g, i, kSpriteCaptionBossTwoAttackOne);
+    c.WL6 = SpawnCaption(g, i, kAttacks[0].caption);
   }
   c.WS3 = CSng(c.WS3 + 1.0);
   if (c.WS3 > kBreakPause) c.WK1 = kPhaseStartAttackOne;
 }
 
-// Phases 10, 30, 40 and 50: an attack controller takes over.
+// Phases 10, 30, 40 and 50: an attack controller takes over. The first attack's
+// controller is linked to the boss through its WL6 and makes the boss open to shots;
+// the others start where the boss is and are linked through WL5. Attack three is
+// announced by a warning and starts from a standstill.
 void StartAttack(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
-  switch (static_cast<int>(c.WK1)) {
-    case kPhaseStartAttackOne: {
-      c.WL5 = FreeSlot(g, i);
-      SpawnCharacter(g, c.WL5, {.Kind = kKindPlayer, .InUse = kTrue, .AI = kAiBossAttackOne, .WL6 = i});
-      c.WK1 = kPhaseAttackOne;
-      c.ShotHantei = kTrue;
-      break;
-    }
-    case kPhaseStartAttackTwo: {
-      c.WK1 = kPhaseAttackTwo;
-      c.WL5 = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiBossAttackTwo, c.x, c.Y, kSpriteNone, 0, 0, false, c.WL5);
-      g.Chara[c.WL5].WL5 = i;
-      break;
-    }
-    case kPhaseStartAttackThree: {
-      int slot = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiOrbitOrb, c.x, c.Y, kSpriteNone, 0, 0, false, slot);
-      c.WL5 = slot;
-      g.Chara[slot].WL5 = i;
-      c.WK1 = kPhaseAttackThree;
-      c.WK2 = 0;
-      PlaySoundEffect(g, kSoundBossWarning, "6");
-      break;
-    }
-    default: {  // attack four
-      // The ring's first orb is kept in WL5 like every other controller, so a
-      // time-up removes it and never a stale slot some other character took since.
-      int slot = FreeSlot(g, i);
-      SpawnSimple(g, kKindPlayer, kAiRingOrb, c.x, c.Y, kSpriteNone, 0, 0, false, slot);
-      c.WL5 = slot;
-      g.Chara[slot].WL5 = i;
-      c.WK1 = kPhaseAttackFour;
-      break;
-    }
+  const int n = AttackIn(static_cast<int>(c.WK1));
+  const Attack& a = kAttacks[n];
+  if (n == 0) {
+    c.WL5 = FreeSlot(g, i);
+    SpawnCharacter(g, c.WL5, {.Kind = kKindPlayer, .InUse = kTrue, .AI = a.controller, .WL6 = i});
+    c.WK1 = a.run;
+    c.ShotHantei = kTrue;
+    return;
+  }
+  int slot = FreeSlot(g, i);
+  SpawnSimple(g, kKindPlayer, a.controller, c.x, c.Y, kSpriteNone, 0, 0, false, slot);
+  // The controller is kept in WL5 for every attack, so a time-up removes it and
+  // never a stale slot some other character took since.
+  c.WL5 = slot;
+  g.Chara[slot].WL5 = i;
+  c.WK1 = a.run;
+  if (n == 2) {
+    c.WK2 = 0;
+    PlaySoundEffect(g, kSoundBossWarning, "6");
   }
 }
 
@@ -265,37 +304,13 @@ void StartAttack(Game& g, int i) {
 // share (80 %, 60 %, 40 %, then defeat).
 void WatchLife(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
-  switch (static_cast<int>(c.WK1)) {
-    case kPhaseAttackOne:
-      if (c.Life < 0.8 * c.MaxLife) {
-        c.WK1 = kPhaseBreakOne;
-        c.WS3 = 0;
-        Remove(g, c.WL5);
-      }
-      break;
-    case kPhaseAttackTwo:
-      if (c.Life < 0.6 * c.MaxLife) {
-        c.WK1 = kPhaseBreakTwo;
-        c.WS3 = 0;
-        Remove(g, c.WL5);
-      }
-      break;
-    case kPhaseAttackThree:
-      // The orbs are not removed: they see the phase move on and fly off.
-      c.WK2 *= 0.9;
-      if (c.Life < 0.4 * c.MaxLife) {
-        c.WK1 = kPhaseBreakThree;
-        c.WS3 = 0;
-      }
-      break;
-    default:  // attack four
-      c.WK2 *= 0.95;
-      if (c.Life <= 0 && c.WT2 == "DEAD") {
-        c.WK1 = kPhaseDefeat;
-        c.WS3 = 0;
-      }
-      break;
-  }
+  const Attack& a = kAttacks[AttackIn(static_cast<int>(c.WK1))];
+  if (a.sway != 0) c.WK2 *= a.sway;
+  const bool won = a.lifeShare > 0 ? c.Life < a.lifeShare * c.MaxLife : c.Life <= 0 && c.WT2 == "DEAD";
+  if (!won) return;
+  c.WK1 = a.won;
+  c.WS3 = 0;
+  if (a.removeWhenWon) Remove(g, c.WL5);
 }
 
 // Phases 25, 35 and 45: the caption goes, a blast marks the change of attack.
@@ -315,12 +330,8 @@ void Break(Game& g, int i) {
 // Phases 26, 36 and 46: portrait and the next attack's caption.
 void Announce(Game& g, int i) {
   CharaRecord& c = g.Chara[i];
-  const int phase = static_cast<int>(c.WK1);
-  const int banner = phase == kPhaseAnnounceTwo     ? kSpriteCaptionBossTwoAttackTwo
-                     : phase == kPhaseAnnounceThree ? kSpriteCaptionBossTwoAttackThree
-                                                    : kSpriteCaptionBossTwoAttackFour;
   SpawnPortrait(g, i);
-  c.WL6 = SpawnCaption(g, i, banner);
+  c.WL6 = SpawnCaption(g, i, kAttacks[AttackIn(static_cast<int>(c.WK1))].caption);
   c.WK1 += 1;
   c.WS3 = 0;
 }

@@ -21,12 +21,12 @@ namespace zk {
 namespace {
 
 // Positions reach the emitters as whole units, halves to even.
-void Fire(Game& g, double speed, int32_t sprite, double x, double y, double angle) {
+void Fire(Game& g, double speed, SpriteId sprite, double x, double y, double angle) {
   FireBullet(g, speed, sprite, CLng(x), CLng(y), angle);
 }
 
 // A controller that scores nothing when destroyed.
-void ArmTarget(Game& g, int i, int32_t sprite, int32_t life) {
+void ArmTarget(Game& g, int i, SpriteId sprite, int32_t life) {
   SetAnime(g, i, sprite);
   SetLife(g, i, life);
   CharaRecord& c = g.Chara[i];
@@ -253,7 +253,7 @@ void BehaviourConvergingFireball(Game& g, int i) {
       c.InUse = kFalse;
       for (int k = 0; k < 20; ++k) {
         const double speed = 150.0 * NextRandom(g) + 1.0;
-        const int32_t sprite = kSpriteSmallRedBullet + IntL(3.0 * NextRandom(g));
+        const SpriteId sprite = SpriteNumber(kSpriteSmallRedBullet + IntL(3.0 * NextRandom(g)));
         const double sx = c.x + 320.0 * NextRandom(g);
         const double sy = c.Y + 320.0 * NextRandom(g);
         Fire(g, speed, sprite, sx, sy, 270);
@@ -286,7 +286,7 @@ void BehaviourClosingCircle(Game& g, int i) {
       const double bx = boss.x + boss.Width / 2.0, by = boss.Y;
       for (int k = 0; k < 500; ++k) {
         const double speed = Int(360.0 * NextRandom(g) / 6.0) + 1.0;
-        const int32_t sprite = kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g));
+        const SpriteId sprite = SpriteNumber(kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g)));
         const double angle = 360.0 * NextRandom(g);
         Fire(g, speed, sprite, bx, by, angle);
       }
@@ -308,7 +308,7 @@ void BehaviourConvergingBullet(Game& g, int i) {
     case 0: {
       // Appears on a circle of radius 2500 about (1600, 600), mostly off screen.
       c.WK3 = 1;
-      SetAnime(g, i, kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g)));
+      SetAnime(g, i, SpriteNumber(kSpriteSmallRedBullet + IntL(2.0 * NextRandom(g))));
       c.Kind = kKindBullet;
       c.Life = 150;
       c.PlayerHantei = kTrue;
@@ -380,7 +380,7 @@ void BehaviourAcceleratingNeedle(Game& g, int i) {
   c.WK3 *= 1.03;
   if (c.WK1 == 0) {
     c.WK1 = 1;
-    SetAnime(g, i, c.AnimeNumber);
+    SetAnime(g, i, SpriteNumber(c.AnimeNumber));
     c.AnimeCount = 0;
     c.AnimeLoop = kFalse;
     // One picture per 15 degrees of direction; opposite directions share one. The

@@ -34,7 +34,7 @@ constexpr double kPractiseLife[kBossAttacks] = {1, 1, 1, 0.6666, 0.3333};
 constexpr double kRestX = 1440, kRestY = 640;
 
 // Spawns attack controller ai for boss i, linked both ways (boss WL5, controller WL6).
-void StartController(Game& g, int i, int32_t ai) {
+void StartController(Game& g, int i, BehaviourId ai) {
   CharaRecord& c = g.Chara[i];
   AttackSlot(c) = 0;
   SpawnSimple(g, kKindPlayer, ai, 0, 0, kSpriteNone, 0, 0, false, AttackSlot(c));
@@ -99,7 +99,7 @@ void AttackTwo(Game& g, int i) {
 }
 
 // Attacks three and four last until the boss's life falls below the threshold.
-void LifeAttack(Game& g, int i, int32_t ai, double threshold, bool refill) {
+void LifeAttack(Game& g, int i, BehaviourId ai, double threshold, bool refill) {
   CharaRecord& c = g.Chara[i];
   if (c.WS2 == 0) {
     c.ShotHantei = kTrue;

@@ -183,7 +183,7 @@ namespace {
 
 // A fairy's first frame: its picture, its life and open to shots. The life is set
 // before the kind changes, so its points follow the kind it was spawned with.
-void ArmFairy(Game& g, int i, int32_t sprite, int32_t life) {
+void ArmFairy(Game& g, int i, SpriteId sprite, int32_t life) {
   SetAnime(g, i, sprite);
   SetLife(g, i, life);
   CharaRecord& c = g.Chara[i];
@@ -213,16 +213,16 @@ void BehaviourArcFairy(Game& g, int i) {
       c.WS2 = 0;
       // Two shots at the heroine, starting out from the fairy's rim towards her.
       const int32_t a = AngleToPlayer(g, c.x + 80, c.Y + 80);
-      auto fireFrom = [&](double distance, double speed, int32_t sprite) {
+      auto fireFrom = [&](double distance, double speed, SpriteId sprite) {
         int32_t tx = -5120, ty = -5120;
         FireAimed(g, speed, sprite, CLng(c.x) + 80 + PolarX(0, a, distance), CLng(c.Y) + 80 - PolarY(0, a, distance), 0,
                   tx, ty);
       };
-      fireFrom(120, 30, 18);
+      fireFrom(120, 30, kSpriteNeedle);
       if (IsHard(g))
-        fireFrom(120, 27, 16);
+        fireFrom(120, 27, kSpriteAimedBullet);
       else
-        fireFrom(80, 30, 15);
+        fireFrom(80, 30, kSpriteSmallBlueBullet);
     }
   }
 }
