@@ -32,7 +32,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # The replay corpus plays the same stages many times over (each difficulty); under
 # the sanitizers the runs below play each once, which is what they can find.
-(cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" -LE "corpus|window" "$@")
+# The PostgreSQL board tests make a cluster of their own and run in the normal tree;
+# under the sanitizers the SQLite board tests cover the same server code.
+(cd "$ASAN_DIR" && ctest --output-on-failure -j"$(nproc)" -LE "corpus|window|board-pg" "$@")
 
 # Headless play under the sanitizers: the whole game from the title with the corpus's
 # scripted input, then every stage with a script on its own.

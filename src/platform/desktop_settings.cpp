@@ -118,11 +118,12 @@ std::string LocaleFromEnvironment() {
 }
 
 Language DecideLanguage(const std::string& iniPath, const std::string& commandLine, const std::string& locale,
-                        std::string* error) {
+                        std::string* error, bool mayStore) {
   Language language = Language::kJapanese;
   if (ParseLanguage(commandLine, language)) return language;
   if (ParseLanguage(ReadDesktopSetting(iniPath, "language"), language)) return language;
   language = LanguageFromLocale(locale);
+  if (!mayStore) return language;
   std::string why;
   if (!StoreLanguage(iniPath, language, why) && error) *error = why;
   return language;

@@ -32,8 +32,10 @@ std::string LocaleFromEnvironment();
 // the stored choice; else, on the first start, the locale's, stored so that the
 // player's own choice stands from then on. A store that fails is told in error and
 // the language is still used.
+// mayStore false (a folder that cannot be written): the locale's choice is used
+// for this run and nothing is tried.
 Language DecideLanguage(const std::string& iniPath, const std::string& commandLine, const std::string& locale,
-                        std::string* error);
+                        std::string* error, bool mayStore = true);
 // Stores the settings dialog's choice.
 bool StoreLanguage(const std::string& iniPath, Language language, std::string& error);
 // Several keys at once, in one replacement of the file; an empty value removes

@@ -637,7 +637,8 @@ int main(int argc, char** argv) {
   zk::Language language = zk::Language::kJapanese;
   {
     std::string error;
-    language = zk::DecideLanguage(zk::kDesktopSettingsFile, o.language, zk::LocaleFromEnvironment(), &error);
+    language = zk::DecideLanguage(zk::kDesktopSettingsFile, o.language, zk::LocaleFromEnvironment(), &error,
+                                  folders.unwritable.empty());
     if (!error.empty()) std::fprintf(stderr, "zelka-kalden: the language is not stored: %s\n", error.c_str());
     zk::SetBoxLanguage(language);
   }
