@@ -112,4 +112,11 @@ std::string FormatSample(const TraceSample& s) {
   return out;
 }
 
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g) {
+  char line[200];
+  std::snprintf(line, sizeof line, "%s stage=%s frame=%d hash=%016" PRIx64 " score=%d", what,
+                EscapeTraceText(stage).c_str(), g.FrameCounter, HashGameState(g), g.Score);
+  return line;
+}
+
 }  // namespace zk::sim

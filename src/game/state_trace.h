@@ -39,5 +39,9 @@ std::string FormatSample(const TraceSample& s);
 // one token (%XX for the others).
 std::string EscapeTraceText(const std::string& s);
 
+// "stage-end stage=S frame=F hash=H score=N" (or "run-end ...") for the state of g:
+// the line zksim and the browser page both print, so their games can be compared.
+std::string StageHashLine(const char* what, const std::string& stage, const Game& g);
+
 }  // namespace sim
 }  // namespace zk

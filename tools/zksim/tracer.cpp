@@ -209,13 +209,6 @@ void ReportDifference(const TraceSample& expected, const TraceSample& actual, lo
   std::fprintf(out, "--- state in this run\n%s", FormatSample(actual).c_str());
 }
 
-std::string StageHashLine(const char* what, const std::string& stage, const Game& g) {
-  char line[200];
-  std::snprintf(line, sizeof line, "%s stage=%s frame=%d hash=%016" PRIx64 " score=%d", what,
-                EscapeTraceText(stage).c_str(), g.FrameCounter, HashGameState(g), g.Score);
-  return line;
-}
-
 int Tracer::TakeOption(int argc, char** argv, int& i, std::string& error) {
   const std::string a = argv[i];
   if (a == "--stage-hashes") {

@@ -111,9 +111,6 @@ class Tracer {
   std::string stage_;  // the stage seen after the previous frame
 };
 
-// "stage-end stage=S frame=F hash=H score=N" (or "run-end ...") for the state of g.
-std::string StageHashLine(const char* what, const std::string& stage, const Game& g);
-
 // Writes the report of a difference: stage and frame, what differs, both states.
 void ReportDifference(const TraceSample& expected, const TraceSample& actual, long long lastMatch, std::FILE* out);
 
