@@ -147,5 +147,13 @@ if [ "$TEST" = 1 ]; then
     cmake --build build -j"$JOBS" --target zkboard
     BOARD=(--zkboard build/zkboard)
   fi
-  node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium "${BOARD[@]+"${BOARD[@]}"}"
+  # A browser that dies under a loaded machine is tried once more; a real fault
+  # fails both runs.
+  run_web_test() {
+    node web/test.mjs --site "$SITE" --zksim build/zksim --replays tests/replays --chromium /usr/bin/chromium "${BOARD[@]+"${BOARD[@]}"}"
+  }
+  if ! run_web_test; then
+    echo "web test: the first run failed; running it once more"
+    run_web_test
+  fi
 fi

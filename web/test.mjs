@@ -37,6 +37,9 @@ for (const k of ['site', 'zksim', 'replays', 'chromium'])
 const CORPUS_ENTRY = process.env.ZK_WEB_REPLAY || 'stage2-normal';
 
 let passed = 0, failed = 0;
+// Whatever ends the run early is told, so a failure in CI can be read.
+for (const ev of ['uncaughtException', 'unhandledRejection'])
+  process.on(ev, (e) => { console.error(`web test: ${ev}:`, e && e.stack || e); process.exit(1); });
 function check(ok, what, detail = '') {
   if (ok) { passed++; console.log('ok      ' + what + (detail ? ' (' + detail + ')' : '')); }
   else { failed++; console.log('FAILED  ' + what + (detail ? ': ' + detail : '')); }
